@@ -1,0 +1,44 @@
+// A child process whose standard output and error share one pipe that the parent polls.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tavrix::platform {
+
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ~ChildProcess();  // terminates a process still running and reaps it
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Starts argv[0] (looked up on PATH when it has no slash) directly, never through a
+  // shell. Standard input is empty. False when the pipe or the process cannot be
+  // created, including a program that does not exist or cannot be executed.
+  bool Start(const std::vector<std::string>& argv, std::string* error = nullptr);
+
+  // Bytes waiting in the pipe right now; never blocks.
+  std::size_t BytesAvailable() const;
+  // Reads at most maxBytes of what is waiting; never blocks. Returns the count read.
+  std::size_t Read(char* buffer, std::size_t maxBytes);
+  // Reaps the process when it has ended; true while it still runs.
+  bool IsRunning();
+  // Exit code once ended (128 + signal number for a killed process), -1 before.
+  int ExitCode() const { return exitCode_; }
+  // Kills the process and waits for it, so no zombie remains.
+  void Terminate();
+
+ private:
+  void ClosePipe();
+#ifdef _WIN32
+  void* process_ = nullptr;
+  void* readEnd_ = nullptr;
+#else
+  int pid_ = -1;
+  int readFd_ = -1;
+#endif
+  int exitCode_ = -1;
+};
+
+}  // namespace tavrix::platform

@@ -1,0 +1,137 @@
+#ifndef _WIN32
+#include "platform/child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavrix::platform {
+
+namespace {
+
+int DecodeStatus(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+void SetError(std::string* error, const std::string& what, int code) {
+  if (error) *error = what + ": " + std::strerror(code);
+}
+
+}  // namespace
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0) Terminate();
+  ClosePipe();
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& argv, std::string* error) {
+  if (argv.empty() || argv[0].empty()) {
+    if (error) *error = "empty command line";
+    return false;
+  }
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0) {
+    SetError(error, "pipe", errno);
+    return false;
+  }
+  // The child writes errno here when exec fails; a successful exec closes it.
+  int execStatus[2];
+  if (pipe2(execStatus, O_CLOEXEC) != 0) {
+    SetError(error, "pipe", errno);
+    close(output[0]);
+    close(output[1]);
+    return false;
+  }
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    SetError(error, "fork", errno);
+    for (int fd : {output[0], output[1], execStatus[0], execStatus[1]}) close(fd);
+    return false;
+  }
+  if (pid == 0) {
+    int devNull = open("/dev/null", O_RDONLY);
+    if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(output[1], STDERR_FILENO);
+    execvp(args[0], args.data());
+    int code = errno;
+    ssize_t ignored = write(execStatus[1], &code, sizeof code);
+    (void)ignored;
+    _exit(127);
+  }
+  close(output[1]);
+  close(execStatus[1]);
+  int childErrno = 0;
+  ssize_t got;
+  do {
+    got = read(execStatus[0], &childErrno, sizeof childErrno);
+  } while (got < 0 && errno == EINTR);
+  close(execStatus[0]);
+  if (got == sizeof childErrno) {
+    waitpid(pid, nullptr, 0);
+    close(output[0]);
+    SetError(error, "cannot execute " + argv[0], childErrno);
+    return false;
+  }
+  pid_ = pid;
+  readFd_ = output[0];
+  fcntl(readFd_, F_SETFL, fcntl(readFd_, F_GETFL) | O_NONBLOCK);
+  exitCode_ = -1;
+  return true;
+}
+
+std::size_t ChildProcess::BytesAvailable() const {
+  if (readFd_ < 0) return 0;
+  int count = 0;
+  if (ioctl(readFd_, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
+std::size_t ChildProcess::Read(char* buffer, std::size_t maxBytes) {
+  if (readFd_ < 0 || maxBytes == 0) return 0;
+  for (;;) {
+    ssize_t n = read(readFd_, buffer, maxBytes);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    return 0;  // nothing waiting, or end of output
+  }
+}
+
+bool ChildProcess::IsRunning() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  pid_t r = waitpid(pid_, &status, WNOHANG);
+  if (r == 0) return true;
+  if (r == pid_) exitCode_ = DecodeStatus(status);
+  pid_ = -1;
+  return false;
+}
+
+void ChildProcess::Terminate() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  exitCode_ = DecodeStatus(status);
+  pid_ = -1;
+}
+
+void ChildProcess::ClosePipe() {
+  if (readFd_ >= 0) close(readFd_);
+  readFd_ = -1;
+}
+
+}  // namespace tavrix::platform
+#endif
