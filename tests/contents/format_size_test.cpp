@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "contents/format_size.h"
+
+using tavrix::FormatSize;
+using tavrix::SizeUnit;
+
+struct SizeCase {
+  std::uint64_t bytes;
+  SizeUnit unit;
+  const char* expected;
+};
+
+class FormatSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(FormatSizeTest, FormatsInTheUnit) {
+  EXPECT_EQ(FormatSize(GetParam().bytes, GetParam().unit), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatSizeTest,
+    ::testing::Values(SizeCase{0, SizeUnit::Mixed, "0 B"}, SizeCase{1024, SizeUnit::Mixed, "1024 B"},
+                      SizeCase{1025, SizeUnit::Mixed, "1 KB"}, SizeCase{1536, SizeUnit::Mixed, "1.50 KB"},
+                      SizeCase{1048576, SizeUnit::Mixed, "1024 KB"}, SizeCase{1048577, SizeUnit::Mixed, "1 MB"},
+                      SizeCase{1073741825, SizeUnit::Mixed, "1 GB"}, SizeCase{1536, SizeUnit::KB, "1.50"},
+                      SizeCase{2048, SizeUnit::KB, "2"}, SizeCase{1024, SizeUnit::Bytes, "1024"},
+                      SizeCase{3145728, SizeUnit::MB, "3"}, SizeCase{1100, SizeUnit::KB, "1.07"}));
+
+TEST(FormatSize, UsesTheLocalesDecimalSeparator) {
+  EXPECT_EQ(FormatSize(1536, SizeUnit::Mixed, ','), "1,50 KB");
+  EXPECT_EQ(FormatSize(2048, SizeUnit::KB, ','), "2");
+}
