@@ -1,0 +1,54 @@
+#include "unpacker/failure_table.h"
+
+namespace tavrix {
+
+namespace {
+
+struct Row {
+  std::string_view text;
+  std::string_view alsoText;  // a second text that must be present too, or empty
+  bool firstOnly;
+  FailureMessage kind;
+  std::string_view key;
+};
+
+constexpr FailureMessage kKey = FailureMessage::Key;
+constexpr FailureMessage kDiagnose = FailureMessage::NotInstallerOrDamaged;
+
+const Row kRows[] = {
+    {"setup files are corrupted or made by", "", false, kDiagnose, ""},
+    {"Unpacking failed. This version is not supported", "", true, kKey, "Msg57"},
+    {"Signature detected:", "This is not a supported version", true, kKey, "Msg57"},
+    {"The source file is corrupted", "incorrect password", false, kKey, "Msg58"},
+    {"Critical error: Incorrect password specified", "", false, kKey, "Msg58"},
+    {"file is encrypted but no password has been specified", "", false, kKey, "Msg59"},
+    {"The source file is corrupted", "", true, kKey, "Msg52"},
+    {"Could not find a necessary file", "", false, kKey, "Msg53"},
+    {"Error (EAccessViolation)", "", false, kDiagnose, ""},
+    {"Can not open or read the specified file", "", false, kKey, "Msg54"},
+    {"Error (EOutOfMemory)", "", false, kDiagnose, ""},
+    {"Setup was unable to create the directory", "", false, FailureMessage::CannotCreateDirectory, ""},
+    {"Critical error: The setup files are corrupted", "", false, kDiagnose, ""},
+    {"Error (", "", true, kKey, "Msg50"},
+};
+
+bool Contains(std::string_view output, std::string_view text) {
+  return output.find(text) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<Failure> FindFailures(std::string_view output) {
+  std::vector<Failure> found;
+  int rowNumber = 0;
+  for (const Row& row : kRows) {
+    ++rowNumber;
+    if (row.firstOnly && !found.empty()) continue;
+    if (!Contains(output, row.text)) continue;
+    if (!row.alsoText.empty() && !Contains(output, row.alsoText)) continue;
+    found.push_back({rowNumber, row.kind, std::string(row.key)});
+  }
+  return found;
+}
+
+}  // namespace tavrix

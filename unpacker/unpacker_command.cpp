@@ -1,0 +1,34 @@
+#include "unpacker/unpacker_command.h"
+
+#include <fstream>
+
+#include "platform/command_line.h"
+
+namespace tavrix {
+
+bool IsWindowsExecutable(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char magic[2] = {};
+  return file.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+std::vector<std::string> UnpackerArguments(std::string_view commandLine,
+                                           const std::string& programFolder,
+                                           const std::string& launcher) {
+  std::vector<std::string> args = platform::SplitCommandLine(commandLine);
+  if (args.empty()) return args;
+  // Linux has no "program folder first" search: name the file in that folder outright,
+  // so no other program of the same name on the PATH is ever started.
+  args[0] = programFolder + args[0];
+#ifndef _WIN32
+  if (IsWindowsExecutable(args[0])) {
+    std::vector<std::string> withLauncher = platform::SplitCommandLine(launcher);
+    if (withLauncher.empty()) return args;  // no launcher: let the start fail plainly
+    withLauncher.insert(withLauncher.end(), args.begin(), args.end());
+    return withLauncher;
+  }
+#endif
+  return args;
+}
+
+}  // namespace tavrix
