@@ -48,7 +48,7 @@ class UnpackerRunner {
   // The whole output converted from the OEM code page; "error" after a recognised failure
   // was reported; "break" when StopFlag ended the run; empty when nothing could be started.
   // installer: full path of the installer, or empty; used only to word a failure message.
-  std::string RunUnpacker(std::string_view commandLine, bool progressMode,
+  std::string RunUnpacker(std::string_view commandLine, bool progressMode = false,
                           const std::string& installer = {});
 
   // For probes: no log and no failure messages. Returns the output's lines, without a

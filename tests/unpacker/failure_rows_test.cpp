@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "runner_fixture.h"
+
+namespace tavrix::test {
+namespace {
+
+struct FailureCase {
+  const char* name;
+  std::string output;
+  std::vector<std::string> keys;  // messages shown, in order
+  bool diagnose = false;          // the run names an installer that is no installer
+  bool administrator = false;
+};
+
+const char kNotInstaller[] =
+    "The setup files are corrupted or made by incompatible version. Maybe it's not an Inno "
+    "Setup installation at all.\n(00401234)\n";
+
+const FailureCase kCases[] = {
+    {"NotInstallerWithoutDiagnosis", kNotInstaller, {"Msg60"}},
+    {"NotInstallerDiagnosed", kNotInstaller, {"Msg46"}, true},
+    {"VersionNotSupported", "Unpacking failed. This version is not supported.\n", {"Msg57"}},
+    {"UnknownSignature",
+     "Signature detected: Inno Setup Setup Data (9.9.9). This is not a supported version.\n",
+     {"Msg57"}},
+    {"SourceCorruptedAndIncorrectPasswordOnce",
+     "The source file is corrupted\nWarning: incorrect password\n", {"Msg58"}},
+    {"WrongPasswordTwiceRowsFourAndFive",
+     "Critical error: Incorrect password specified\nThe source file is corrupted\n"
+     "Warning: incorrect password\n",
+     {"Msg58", "Msg58"}},
+    {"WrongPasswordOnce", "Critical error: Incorrect password specified\n", {"Msg58"}},
+    {"NoPassword", "#1 {app}\\a.dll\nfile is encrypted but no password has been specified\n",
+     {"Msg59"}},
+    {"SourceCorrupted", "#1 {app}\\a.dll\nThe source file is corrupted\n", {"Msg52"}},
+    {"MissingSliceHidesUnknownError",
+     "Could not find a necessary file\nError (EInOutError) 'x' at address 00401000\n",
+     {"Msg53"}},
+    {"AccessViolation", "Error (EAccessViolation) 'Access violation' at address 00401000\n",
+     {"Msg60"}},
+    {"AccessViolationDiagnosed", "Error (EAccessViolation) 'x' at address 00401000\n",
+     {"Msg46"}, true},
+    {"CannotOpen", "Can not open or read the specified file: \"/x.exe\" : No such file\n",
+     {"Msg54"}},
+    {"OutOfMemory", "Error (EOutOfMemory) 'Out of memory' at address 00401000\n", {"Msg60"}},
+    {"CannotCreateDirectory", "Setup was unable to create the directory \"/out\"\n", {"Msg56"}},
+    {"CannotCreateDirectoryAsAdministrator", "Setup was unable to create the directory\n",
+     {"Msg55"}, false, true},
+    {"SetupFilesCorrupted",
+     "Critical error: The setup files are corrupted. Please obtain a new copy of the program.\n",
+     {"Msg60"}},
+    {"UnknownError", "Error (EConvertError) 'x' at address 00401000\n", {"Msg50"}},
+    {"SeveralAlwaysRowsInTableOrder",
+     "Can not open or read the specified file: \"/b\"\nCould not find a necessary file\n"
+     "file is encrypted but no password has been specified\n",
+     {"Msg59", "Msg53", "Msg54"}},
+    {"FirstOnlyRowAfterAnotherRowIsSkipped",
+     "Critical error: Incorrect password specified\nThe source file is corrupted\n", {"Msg58"}},
+    {"EarlierFirstOnlyRowStillApplies",
+     "Critical error: Incorrect password specified\nUnpacking failed. This version is not "
+     "supported\n",
+     {"Msg57", "Msg58"}},
+    {"SignatureTriedAnywayIsNoFailure",
+     "Signature detected: Inno Setup Setup Data (9.9.9)\nTrying to unpack it as 5.5.0\n", {}},
+    {"LetterCaseMatters", "the source file is corrupted\nerror (x)\n", {}},
+};
+
+class FailureRows : public RunnerTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureRows, ShowTheirMessagesAndReturnError) {
+  const FailureCase& c = GetParam();
+  std::string installer;
+  if (c.diagnose) installer = Recording("MZ no installer here", "setup.exe");
+  options.isAdministrator = [&] { return c.administrator; };
+  const std::string recording = Recording(c.output);
+
+  const std::string result = Runner().RunUnpacker(Replay(recording), false, installer);
+
+  std::vector<std::string> expected;
+  for (const auto& key : c.keys) expected.push_back(texts.Get(key) + texts.Get("Msg51"));
+  EXPECT_EQ(messages.Texts(), expected);
+  EXPECT_EQ(result, c.keys.empty() ? c.output : "error");
+  EXPECT_EQ(log.contents, c.output);  // the raw output stays readable
+  for (const auto& request : messages.shown) {
+    EXPECT_EQ(request.kind, MsgKind::UnpackerError);
+    EXPECT_EQ(request.buttons, MsgButton::Ok | MsgButton::Abort);
+    EXPECT_EQ(request.captions, (std::vector<std::string>{texts.Get("MsgDlgBtn3"),
+                                                          texts.Get("MsgDlgBtn9")}));
+  }
+  EXPECT_EQ(progress.timerStops, static_cast<int>(c.keys.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailureRows, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, AnInstallerGivenForDiagnosisKeepsTheDamagedMessage) {
+  const std::string installer = Recording("MZ....Inno Setup Setup Data (5.5.0) (u)", "setup.exe");
+  Runner().RunUnpacker(Replay(Recording(kNotInstaller)), false, installer);
+  EXPECT_EQ(messages.Texts(),
+            std::vector<std::string>{texts.Get("Msg60") + texts.Get("Msg51")});
+}
+
+}  // namespace
+}  // namespace tavrix::test

@@ -1,0 +1,63 @@
+// A runner wired to port recorders, starting the fake unpacker from the build's bin folder.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/app_state.h"
+#include "port_recorders.h"
+#include "settings/language_texts.h"
+#include "unpacker/runner.h"
+
+namespace tavrix::test {
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavrix-runner-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    scratch_ = std::string(pattern) + "/";
+    state.ProgramFolder = std::string(TAVRIX_BIN_DIR) + "/";
+    state.UnpackerFileName = "fake-unpacker";
+  }
+  void TearDown() override { std::filesystem::remove_all(scratch_); }
+
+  UnpackerRunner Runner() {
+    return UnpackerRunner(state, texts, {messages, log, progress, pump, clock}, options);
+  }
+  static std::string Fixture(const std::string& name) {
+    return std::string(TAVRIX_TEST_DATA_DIR) + "/runner/" + name;
+  }
+  // Writes a recording into the scratch folder and returns its path.
+  std::string Recording(const std::string& text, const std::string& name = "out.txt") {
+    std::ofstream(scratch_ + name, std::ios::binary) << text;
+    return scratch_ + name;
+  }
+  // A command line that makes the fake unpacker replay the recording.
+  std::string Replay(const std::string& recording, const std::string& switches = "") {
+    return state.UnpackerFileName + " " + switches + " \"" + recording + "\"";
+  }
+
+  AppState state;
+  LanguageTexts texts;
+  MessageRecorder messages;
+  LogRecorder log;
+  ProgressRecorder progress;
+  PumpRecorder pump;
+  ShortClock clock;
+  RunnerOptions options;
+  std::string scratch_;
+};
+
+}  // namespace tavrix::test
