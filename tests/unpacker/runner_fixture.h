@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "port_recorders.h"
+#include "support/port_recorders.h"
 #include "settings/language_texts.h"
 #include "unpacker/runner.h"
 

@@ -1,0 +1,75 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "app/unpacker_choice.h"
+#include "app/work_folder.h"
+
+namespace tavrix {
+
+namespace {
+
+void ShowOkMessage(MessagePort& messages, const LanguageTexts& texts, const std::string& key,
+                   MsgKind kind) {
+  MessageRequest request;
+  request.text = texts.Get(key);
+  request.kind = kind;
+  request.buttons = MsgButton::Ok;
+  request.captions = {texts.Get("MsgDlgBtn3")};
+  messages.MsgDlg(request);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+void ApplyWorkFolderParameter(const StartupParameters& params, AppState& state) {
+  if (!params.workFolder || params.workFolder->empty()) return;
+  state.WorkFolder = *params.workFolder;
+  if (state.WorkFolder.back() != '/') state.WorkFolder.push_back('/');
+}
+
+bool PrepareWorkFolder(AppState& state, const std::string& tempFolder, const std::tm& now,
+                       MessagePort& messages, const LanguageTexts& texts) {
+  if (!state.WorkFolder.empty()) return true;
+  state.WorkFolder = CreateFreshWorkFolder(tempFolder, now);
+  if (!state.WorkFolder.empty()) return true;
+  state.BusyFlag = true;
+  ShowOkMessage(messages, texts, "Msg47", MsgKind::Error);
+  return false;
+}
+
+std::optional<std::string> PrepareUnpacker(AppState& state, const std::string& customName,
+                                           MessagePort& messages, const LanguageTexts& texts) {
+  state.UnpackerFileName = ChooseUnpackerFileName(state.ProgramFolder, customName);
+  if (state.UnpackerFileName.empty()) {
+    state.BusyFlag = true;
+    ShowOkMessage(messages, texts, "Msg21", MsgKind::Information);
+    return std::nullopt;
+  }
+  return DownloadCommandCaption(texts,
+                                UnpackerVersion(state.ProgramFolder + state.UnpackerFileName));
+}
+
+bool OpensAtStartup(const StartupParameters& params, const AppState& state) {
+  if (params.installer.empty() || !IsFile(params.installer)) return false;
+  return IsFile(state.ProgramFolder + kDefaultUnpackerName) ||
+         (!state.UnpackerFileName.empty() && IsFile(state.ProgramFolder + state.UnpackerFileName));
+}
+
+void DeleteWorkFiles(AppState& state, const std::string& tempFolder) {
+  for (const std::string& file : state.TemporaryFiles) std::remove(file.c_str());
+  state.TemporaryFiles.clear();
+  if (!state.WorkFolder.empty()) {
+    std::remove((state.WorkFolder + "code.txt").c_str());
+    std::remove((state.WorkFolder + "CompiledCode.bin").c_str());
+    RemoveTree(state.WorkFolder);
+  }
+  RemoveTavrixFolderWhenEmpty(tempFolder);
+}
+
+}  // namespace tavrix

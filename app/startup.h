@@ -1,0 +1,37 @@
+// The start-up and close steps of the main window that need no window: parameters into the
+// shared state, the work folder, the unpacker choice, and the clean-up at close.
+#pragma once
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/ports.h"
+#include "app/startup_parameters.h"
+#include "settings/language_texts.h"
+
+namespace tavrix {
+
+// Takes "-WDir:" as the work folder (with a trailing separator added when missing, so
+// that names appended to it stay inside it). An empty value is ignored.
+void ApplyWorkFolderParameter(const StartupParameters& params, AppState& state);
+
+// Creates the work folder unless one is set. On failure sets BusyFlag and shows Msg47;
+// returns false then.
+bool PrepareWorkFolder(AppState& state, const std::string& tempFolder, const std::tm& now,
+                       MessagePort& messages, const LanguageTexts& texts);
+
+// Chooses UnpackerFileName and returns the download command's caption. When no unpacker
+// is there: sets BusyFlag, shows Msg21 and returns nothing.
+std::optional<std::string> PrepareUnpacker(AppState& state, const std::string& customName,
+                                           MessagePort& messages, const LanguageTexts& texts);
+
+// Whether the installer of parameter 1 is opened at start: it exists and so does the
+// unpacker in the program folder.
+bool OpensAtStartup(const StartupParameters& params, const AppState& state);
+
+// The file clean-up at close: the temporary files, code.txt and CompiledCode.bin, the work
+// folder with everything in it, and the temporary folder's "Tavrix/" when empty. Silent.
+void DeleteWorkFiles(AppState& state, const std::string& tempFolder);
+
+}  // namespace tavrix

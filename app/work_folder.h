@@ -1,0 +1,26 @@
+// The per-instance work folder below the temporary folder: created safely, removed whole.
+#pragma once
+#include <ctime>
+#include <string>
+
+namespace tavrix {
+
+// "dd.mm.yy-hh.mm.ss" of a local time.
+std::string WorkFolderName(const std::tm& localTime);
+
+// Creates tempFolder + "Tavrix/" + the time's name (plus "-2", "-3"... when taken) and
+// returns it with a trailing separator; empty on failure, with the reason in error.
+// The folders are the user's own with mode 0700; a "Tavrix" entry that is a link or
+// belongs to someone else is refused, and an existing name is never reused, so no link
+// planted in the temporary folder is ever followed.
+std::string CreateFreshWorkFolder(const std::string& tempFolder, const std::tm& localTime,
+                                  std::string* error = nullptr);
+
+// Deletes a file, or a folder with everything in it. Links are removed, never followed.
+// Failures are silent.
+void RemoveTree(const std::string& path);
+
+// Removes tempFolder + "Tavrix/" when it holds nothing.
+void RemoveTavrixFolderWhenEmpty(const std::string& tempFolder);
+
+}  // namespace tavrix

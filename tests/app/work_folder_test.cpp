@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "app/work_folder.h"
+#include "support/port_recorders.h"
+
+namespace fs = std::filesystem;
+using namespace tavrix;
+
+namespace {
+
+class WorkFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavrix-workfolder-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    temp_ = std::string(pattern) + "/";
+    now_.tm_mday = 5;
+    now_.tm_mon = 2;
+    now_.tm_year = 124;
+    now_.tm_hour = 9;
+    now_.tm_min = 7;
+    now_.tm_sec = 3;
+  }
+  void TearDown() override { fs::remove_all(temp_); }
+
+  static mode_t Mode(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  }
+
+  std::string temp_;
+  std::tm now_{};
+};
+
+TEST_F(WorkFolderTest, SameSecondTwiceGivesTwoPrivateFolders) {
+  const std::string first = CreateFreshWorkFolder(temp_, now_);
+  const std::string second = CreateFreshWorkFolder(temp_, now_);
+  EXPECT_EQ(first, temp_ + "Tavrix/05.03.24-09.07.03/");
+  EXPECT_EQ(second, temp_ + "Tavrix/05.03.24-09.07.03-2/");
+  EXPECT_EQ(Mode(temp_ + "Tavrix"), 0700u);
+  EXPECT_EQ(Mode(first), 0700u);
+  EXPECT_EQ(Mode(second), 0700u);
+}
+
+TEST_F(WorkFolderTest, PlantedLinksAreNeverFollowed) {
+  const std::string elsewhere = temp_ + "elsewhere";
+  fs::create_directory(elsewhere);
+  // A link in place of the work folder's name: the name counts as taken.
+  fs::create_directory(temp_ + "Tavrix");
+  fs::create_directory_symlink(elsewhere, temp_ + "Tavrix/05.03.24-09.07.03");
+  EXPECT_EQ(CreateFreshWorkFolder(temp_, now_), temp_ + "Tavrix/05.03.24-09.07.03-2/");
+  // A link in place of "Tavrix" itself: refused.
+  fs::remove_all(temp_ + "Tavrix");
+  fs::create_directory_symlink(elsewhere, temp_ + "Tavrix");
+  std::string error;
+  EXPECT_EQ(CreateFreshWorkFolder(temp_, now_, &error), "");
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+TEST_F(WorkFolderTest, OpenTavrixFolderIsMadePrivateAgain) {
+  fs::create_directory(temp_ + "Tavrix");
+  chmod((temp_ + "Tavrix").c_str(), 0777);
+  EXPECT_NE(CreateFreshWorkFolder(temp_, now_), "");
+  EXPECT_EQ(Mode(temp_ + "Tavrix"), 0700u);
+}
+
+TEST_F(WorkFolderTest, FailureSetsBusyAndShowsMsg47) {
+  AppState state;
+  LanguageTexts texts;
+  test::MessageRecorder messages;
+  EXPECT_FALSE(PrepareWorkFolder(state, temp_ + "missing/", now_, messages, texts));
+  EXPECT_TRUE(state.BusyFlag);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg47"));
+  EXPECT_EQ(messages.shown[0].kind, MsgKind::Error);
+  EXPECT_EQ(state.WorkFolder, "");
+}
+
+TEST_F(WorkFolderTest, WorkFolderParameterIsUsedAndNoFolderIsMade) {
+  AppState state;
+  LanguageTexts texts;
+  test::MessageRecorder messages;
+  ApplyWorkFolderParameter(ReadStartupParameters({"a.exe", "x", "-WDir:" + temp_ + "given"}),
+                           state);
+  EXPECT_EQ(state.WorkFolder, temp_ + "given/");  // names appended to it stay inside
+  EXPECT_TRUE(PrepareWorkFolder(state, temp_, now_, messages, texts));
+  EXPECT_EQ(state.WorkFolder, temp_ + "given/");
+  EXPECT_FALSE(fs::exists(temp_ + "Tavrix"));
+}
+
+TEST_F(WorkFolderTest, CloseDeletesEverythingButWhatLinksPointTo) {
+  AppState state;
+  state.WorkFolder = CreateFreshWorkFolder(temp_, now_);
+  const std::string outside = temp_ + "outside/";
+  fs::create_directories(outside + "keep");
+  std::ofstream(outside + "keep/file.txt") << "x";
+  fs::create_directories(state.WorkFolder + "DNDrop/{app}/bin");
+  std::ofstream(state.WorkFolder + "DNDrop/{app}/bin/tool.dll") << "x";
+  std::ofstream(state.WorkFolder + "code.txt") << "x";
+  std::ofstream(state.WorkFolder + "CompiledCode.bin") << "x";
+  fs::create_directory_symlink(outside + "keep", state.WorkFolder + "DNDrop/link");
+  fs::create_symlink(outside + "keep/file.txt", state.WorkFolder + "filelink");
+  const std::string temporary = outside + "copy.tmp";
+  std::ofstream(temporary) << "x";
+  state.TemporaryFiles = {temporary};
+
+  DeleteWorkFiles(state, temp_);
+
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp_ + "Tavrix")));
+  EXPECT_TRUE(fs::exists(outside + "keep/file.txt"));
+  EXPECT_TRUE(state.TemporaryFiles.empty());
+}
+
+TEST_F(WorkFolderTest, CloseKeepsTavrixFolderOfOtherInstances) {
+  AppState state;
+  state.WorkFolder = CreateFreshWorkFolder(temp_, now_);
+  const std::string other = CreateFreshWorkFolder(temp_, now_);
+  DeleteWorkFiles(state, temp_);
+  EXPECT_FALSE(fs::exists(state.WorkFolder));
+  EXPECT_TRUE(fs::exists(other));
+}
+
+TEST_F(WorkFolderTest, WorkFolderThatIsALinkLosesOnlyTheLink) {
+  AppState state;
+  fs::create_directory(temp_ + "real");
+  std::ofstream(temp_ + "real/file") << "x";
+  fs::create_directory_symlink(temp_ + "real", temp_ + "link");
+  state.WorkFolder = temp_ + "link/";
+  DeleteWorkFiles(state, temp_);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp_ + "link")));
+  EXPECT_TRUE(fs::exists(temp_ + "real/file"));
+}
+
+}  // namespace
