@@ -4,6 +4,7 @@
 
 #include "platform/child_process.h"
 #include "platform/code_page.h"
+#include "platform/folders.h"
 #include "platform/user_rights.h"
 #include "unpacker/failure_table.h"
 #include "unpacker/installer_probe.h"
@@ -65,8 +66,10 @@ UnpackerRunner::UnpackerRunner(AppState& state, const LanguageTexts& texts, Runn
 
 bool UnpackerRunner::Start(platform::ChildProcess& child, std::string_view commandLine) {
   std::string error;
-  std::vector<std::string> args =
-      UnpackerArguments(commandLine, state_.ProgramFolder, options_.launcher);
+  // Never a bare name: that would let the PATH pick some other program of that name.
+  const std::string folder =
+      state_.ProgramFolder.empty() ? platform::ExecutableFolder() : state_.ProgramFolder;
+  std::vector<std::string> args = UnpackerArguments(commandLine, folder, options_.launcher);
   if (!args.empty() && child.Start(args, &error)) return true;
   ports_.progress.StopElapsedTimer();
   // The process layer names the step that failed first: "pipe: ..." when no pipe was made.
