@@ -115,7 +115,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view text) {
   if (fd < 0) return false;
   struct stat old {};
   if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  else fchmod(fd, 0644);
+  else {
+    // A new file gets the mode any newly created file would get.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
 
   const char* data = text.data();
   std::size_t left = text.size();

@@ -116,7 +116,10 @@ MessageDialog::MessageDialog(const MessageRequest& request, const LanguageTexts&
   // 2. The band (kept beneath everything), the icon and the buttons.
   band_ = new QWidget(this);
   band_->setObjectName("MsgDlgBand");
-  QPalette face = QApplication::palette();
+  // The standard dialog face colour, set explicitly so the white of the dialog does not
+  // pass down to the band.
+  QPalette face = band_->palette();
+  face.setColor(QPalette::Window, QApplication::style()->standardPalette().color(QPalette::Window));
   band_->setPalette(face);
   band_->setBackgroundRole(QPalette::Window);
   band_->setAutoFillBackground(true);

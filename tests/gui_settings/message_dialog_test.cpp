@@ -32,6 +32,8 @@ TEST_F(MessageDialogTest, ShortLineGivesTheMinimumWidthWithTheButtonCentredInThe
   EXPECT_EQ(dialog.windowTitle(), "Tavrix v0.9.2");
   QWidget* band = dialog.Band();
   EXPECT_EQ(band->height(), 44);
+  EXPECT_NE(band->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(Qt::white));
   EXPECT_EQ(band->geometry().bottom() + 1, dialog.height());
   ASSERT_EQ(dialog.Buttons().size(), 1u);
   QPushButton* ok = dialog.Buttons()[0];
