@@ -3,6 +3,7 @@
 #include <set>
 
 #include "settings/builtin_texts.h"
+#include "settings/caption_rules.h"
 #include "settings/interface_language.h"
 #include "settings/languages_file.h"
 #include "settings/message_text.h"
@@ -216,6 +217,25 @@ TEST(MessageButtons, DefaultCancelAndCloseBox) {
   EXPECT_EQ(CloseBoxResult(Ok | Cancel), MsgResult::Cancel);
   EXPECT_EQ(ChoiceResult(0), 4);
   EXPECT_EQ(ChoiceResult(2), 2);
+}
+
+}  // namespace
+}  // namespace tavrix
+
+
+namespace tavrix {
+namespace {
+
+TEST(CaptionRules, LanguageTextsBecomeCaptions) {
+  EXPECT_EQ(MenuCaption("MainMmA1", "Öffnen..."), "Öffnen...\tCtrl+O");
+  EXPECT_EQ(MenuCaption("MainMmA2", "Suchen..."), "Suchen...");
+  EXPECT_EQ(GroupCaption("Extract:"), " Extract: ");
+  EXPECT_EQ(NoFolderEntry("none"), "-none-");
+  EXPECT_TRUE(IsNoFolderEntry("-keine-"));
+  EXPECT_FALSE(IsNoFolderEntry("{app}"));
+  EXPECT_EQ(RelabelPanel("Total files: 1234", "Dateien gesamt:"), "Dateien gesamt: 1234");
+  EXPECT_EQ(RelabelPanel("Total files", "Dateien:"), "Dateien:");
+  EXPECT_EQ(ViewFileSubmenuCaption("View file (%s)..."), "View file");
 }
 
 }  // namespace
