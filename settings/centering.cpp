@@ -1,0 +1,30 @@
+#include "settings/centering.h"
+
+namespace tavrix {
+
+namespace {
+
+int Centered(int start, int extent, int size, int limit) {
+  int x = start + extent / 2 - size / 2;
+  if (x >= 0 && x + size <= limit) return x;
+  if (x + size > limit) return limit - size;
+  return 0;
+}
+
+}  // namespace
+
+int CenteredLeft(const WindowRect& reference, int width, int workAreaWidth) {
+  return Centered(reference.left, reference.width, width, workAreaWidth);
+}
+
+int CenteredTop(const WindowRect& reference, int height, int workAreaHeight) {
+  return Centered(reference.top, reference.height, height, workAreaHeight);
+}
+
+WindowPoint SecondaryWindowPosition(const WindowRect& mainWindow, int width, int height,
+                                    int workAreaWidth, int workAreaHeight) {
+  return {CenteredLeft(mainWindow, width, workAreaWidth),
+          CenteredTop(mainWindow, height, workAreaHeight) + 10};
+}
+
+}  // namespace tavrix

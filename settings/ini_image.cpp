@@ -1,0 +1,129 @@
+#include "settings/ini_image.h"
+
+namespace tavrix {
+
+std::string_view TrimIni(std::string_view text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+IniImage IniImage::Parse(std::string_view text) {
+  IniImage image;
+  Section* current = nullptr;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    // Lines end at CR LF, LF or a lone CR.
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = TrimIni(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+
+    if (line.empty()) {
+      if (end >= text.size()) break;
+      continue;
+    }
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      std::string_view name = TrimIni(line.substr(1, line.size() - 2));
+      // A section that appears twice is one section: its later lines join the first.
+      current = image.Find(name);
+      if (!current) {
+        image.sections_.push_back({std::string(name), {}});
+        current = &image.sections_.back();
+      }
+    } else if (!current) {
+      image.preamble_.emplace_back(line);
+    } else if (line.front() != ';' && line.find('=') != std::string_view::npos) {
+      std::size_t eq = line.find('=');
+      current->lines.push_back(
+          {std::string(TrimIni(line.substr(0, eq))), std::string(TrimIni(line.substr(eq + 1))), true});
+    } else {
+      current->lines.push_back({{}, std::string(line), false});
+    }
+    if (end >= text.size()) break;
+  }
+  return image;
+}
+
+std::string IniImage::Serialize() const {
+  std::string out;
+  for (const auto& raw : preamble_) out += raw + "\r\n";
+  if (!preamble_.empty()) out += "\r\n";
+  for (const auto& section : sections_) {
+    out += "[" + section.name + "]\r\n";
+    for (const auto& line : section.lines)
+      out += line.isValue ? line.key + "=" + line.value + "\r\n" : line.value + "\r\n";
+    out += "\r\n";
+  }
+  return out;
+}
+
+IniImage::Section* IniImage::Find(std::string_view section) {
+  for (auto& s : sections_)
+    if (SameName(s.name, section)) return &s;
+  return nullptr;
+}
+
+const IniImage::Section* IniImage::Find(std::string_view section) const {
+  for (const auto& s : sections_)
+    if (SameName(s.name, section)) return &s;
+  return nullptr;
+}
+
+std::optional<std::string> IniImage::Value(std::string_view section, std::string_view key) const {
+  if (const Section* s = Find(section))
+    for (const auto& line : s->lines)
+      if (line.isValue && SameName(line.key, key)) return line.value;
+  return std::nullopt;
+}
+
+void IniImage::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+  Section* s = Find(section);
+  if (!s) {
+    sections_.push_back({std::string(section), {}});
+    s = &sections_.back();
+  }
+  for (auto& line : s->lines)
+    if (line.isValue && SameName(line.key, key)) {
+      line.value = std::string(value);
+      return;
+    }
+  s->lines.push_back({std::string(key), std::string(value), true});
+}
+
+bool IniImage::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+
+void IniImage::EraseSection(std::string_view section) {
+  std::erase_if(sections_, [&](const Section& s) { return SameName(s.name, section); });
+}
+
+std::vector<std::string> IniImage::ListEntries(std::string_view section) const {
+  std::vector<std::string> entries;
+  if (const Section* s = Find(section))
+    for (const auto& line : s->lines)
+      if (line.isValue || line.value.empty() || line.value.front() != ';') entries.push_back(line.value);
+  return entries;
+}
+
+void IniImage::WriteList(std::string_view section, const std::vector<std::string>& entries) {
+  Section* s = Find(section);
+  if (!s) {
+    sections_.push_back({std::string(section), {}});
+    s = &sections_.back();
+  }
+  s->lines.clear();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    s->lines.push_back({std::to_string(i), entries[i], true});
+}
+
+}  // namespace tavrix

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+#include "settings/settings_file.h"
+#include "temp_folder.h"
+
+namespace tavrix {
+namespace {
+
+using test::ReadText;
+using test::TempFolder;
+using test::WriteText;
+
+std::size_t FilesIn(const std::string& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+TEST(SettingsFilePath, BesideTheProgramOrInTheConfigFolder) {
+  EXPECT_EQ(SettingsFilePath("/opt/tavrix/tavrix", true, "/home/u/.config/"), "/opt/tavrix/tavrix.dat");
+  EXPECT_EQ(SettingsFilePath("/opt/t/Tavrix.bin", true, "/c/"), "/opt/t/Tavrix.dat");
+  EXPECT_EQ(SettingsFilePath("/usr/bin/tavrix", false, "/home/u/.config/"),
+            "/home/u/.config/tavrix/tavrix.dat");
+}
+
+TEST(SettingsFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
+  TempFolder dir;
+  SettingsFile file(dir.File("sub/tavrix.dat"));  // even the folder is created on writing
+  SettingsFile::LoadState state;
+  file.Load(&state);
+  EXPECT_EQ(state, SettingsFile::LoadState::Missing);
+  EXPECT_EQ(file.ReadSetting("Options", "LastSaveDir", "/home"), "/home");
+  ASSERT_TRUE(file.WriteSetting("Options", "LastSaveDir", "/data"));
+  EXPECT_EQ(ReadText(file.Path()), "[Options]\r\nLastSaveDir=/data\r\n\r\n");
+}
+
+TEST(SettingsFile, EveryWriteKeepsWhatOthersWroteMeanwhile) {
+  TempFolder dir;
+  SettingsFile first(dir.File("t.dat")), second(dir.File("t.dat"));
+  ASSERT_TRUE(first.WriteSetting("Options", "A", "1"));
+  ASSERT_TRUE(second.WriteSetting("Options", "B", "2"));  // another copy of the program
+  ASSERT_TRUE(first.WriteSetting("Options", "A", "3"));
+  EXPECT_EQ(first.ReadSetting("Options", "B", ""), "2");
+  EXPECT_EQ(second.ReadSetting("options", "a", ""), "3");
+}
+
+TEST(SettingsFile, FileThatCannotBeReadIsNeverOverwritten) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir.File("t.dat"));
+  WriteText(dir.File("t.dat/keep"), "x");
+  SettingsFile file(dir.File("t.dat"));
+  EXPECT_EQ(file.ReadSetting("Options", "A", "def"), "def");
+  EXPECT_FALSE(file.WriteSetting("Options", "A", "1"));
+  EXPECT_EQ(ReadText(dir.File("t.dat/keep")), "x");
+}
+
+TEST(SettingsFile, FailedWriteReportsFalseAndLeavesNoTrace) {
+  TempFolder dir;
+  WriteText(dir.File("blocker"), "a file where a folder should be");
+  EXPECT_FALSE(SettingsFile(dir.File("blocker/t.dat")).WriteSetting("Options", "A", "1"));
+}
+
+// A write cut short (here by a file size limit, as by a full disk) leaves the old file.
+TEST(SettingsFile, WriteCutShortKeepsTheOldFile) {
+  TempFolder dir;
+  SettingsFile file(dir.File("t.dat"));
+  ASSERT_TRUE(file.WriteSetting("Options", "A", "old"));
+  const std::string before = ReadText(file.Path());
+
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit tight = saved;
+  tight.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &tight);
+  const bool written = file.WriteSetting("Options", "A", std::string(4096, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadText(file.Path()), before);
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);  // no temporary file left behind
+}
+
+TEST(SettingsFile, RewriteKeepsUnknownLinesAndPermissions) {
+  TempFolder dir;
+  WriteText(dir.File("t.dat"), "; my notes\n[Custom]\nhand written line\nMainGaugeHeight=9\n");
+  std::filesystem::permissions(dir.File("t.dat"), std::filesystem::perms(0600));
+  SettingsFile file(dir.File("t.dat"));
+  ASSERT_TRUE(file.WriteSetting("Custom", "PrivateMode", "1"));
+  EXPECT_EQ(ReadText(file.Path()),
+            "; my notes\r\n\r\n[Custom]\r\nhand written line\r\nMainGaugeHeight=9\r\nPrivateMode=1\r\n\r\n");
+  EXPECT_EQ(std::filesystem::status(file.Path()).permissions(), std::filesystem::perms(0600));
+}
+
+}  // namespace
+}  // namespace tavrix
