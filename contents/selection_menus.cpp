@@ -67,22 +67,19 @@ class FolderMenuBuilder {
 
   void AddFolder(const std::string& folder) {
     int parent = -1;
-    std::string path;
     std::size_t start = 0;
     while (start < folder.size()) {
       const std::size_t end = folder.find('\\', start);
       const std::string_view component = std::string_view(folder).substr(start, end - start);
       const std::string_view rest = std::string_view(folder).substr(end + 1);
-      path.append(component).push_back('\\');
-      parent = Child(parent, component, rest, path, !rest.empty());
+      parent = Child(parent, component, rest, !rest.empty());
       start = end + 1;
     }
   }
 
  private:
   // The item for component below parent: the existing one with that caption, else a new one.
-  int Child(int parent, std::string_view component, std::string_view rest, const std::string& path,
-            bool moreFollow) {
+  int Child(int parent, std::string_view component, std::string_view rest, bool moreFollow) {
     const std::string key = std::to_string(parent) + '\\' + LowerAscii(component);
     auto found = index_.find(key);
     if (found != index_.end()) {
@@ -93,7 +90,6 @@ class FolderMenuBuilder {
     FolderMenuItem item;
     item.caption = std::string(component);
     item.name = "r_dir_" + std::to_string(Fnv1a32(rest)) + "_" + std::to_string(Fnv1a32(component, randomPrime_())) + "_b";
-    item.folder = path;
     item.parent = parent;
     const int added = static_cast<int>(menu_.items.size());
     menu_.items.push_back(std::move(item));
@@ -106,7 +102,6 @@ class FolderMenuBuilder {
   void MakeSubmenu(int index) {
     FolderMenuItem select = menu_.items[index];
     menu_.items[index].submenu = true;
-    menu_.items[index].folder.clear();
     select.name.back() = 'p';
     menu_.items.push_back(std::move(select));
   }
@@ -136,6 +131,18 @@ std::vector<TypeMenuItem> BuildTypeMenu(const TypeIconIndex& icons) {
     items.push_back({std::move(extensions[i]), "r_type_" + std::to_string(i)});
   }
   return items;
+}
+
+std::string FolderMenuPath(const FolderMenu& menu, int index) {
+  // Captions from the item up to the menu, each followed by a backslash.
+  std::vector<const std::string*> captions;
+  for (int at = index; at >= 0 && at < static_cast<int>(menu.items.size()); at = menu.items[at].parent) {
+    captions.push_back(&menu.items[at].caption);
+    if (menu.items[at].parent >= at) break;  // parents always come first
+  }
+  std::string path;
+  for (auto caption = captions.rbegin(); caption != captions.rend(); ++caption) path.append(**caption).push_back('\\');
+  return path;
 }
 
 FolderMenu BuildFolderMenu(const std::vector<std::string_view>& folders, const FolderMenuOptions& options) {

@@ -23,15 +23,18 @@ std::vector<TypeMenuItem> BuildTypeMenu(const TypeIconIndex& icons);
 struct FolderMenuItem {
   std::string caption;  // one folder component
   std::string name;     // "r_dir_<hash>_<hash>_b" or "..._p"
-  std::string folder;   // the folder a click selects ("{app}\a\"); empty for a submenu
   int parent = -1;      // index of the submenu item holding this one; -1 for the menu itself
-  bool submenu = false;
+  bool submenu = false;  // opens a submenu; every other item selects its folder on click
 };
 
 struct FolderMenu {
   std::vector<FolderMenuItem> items;
   bool failed = false;  // building stopped on an error; items hold what was built
 };
+
+// The folder an item selects, spelt by the captions from the top ("{app}\a\"),
+// built on demand so that deep trees do not store a path per item.
+std::string FolderMenuPath(const FolderMenu& menu, int index);
 
 // FNV-1a, 32 bits, over the bytes of text; the prime is a parameter for the name's second number.
 std::uint32_t Fnv1a32(std::string_view text, std::uint32_t prime = 16777619u);
