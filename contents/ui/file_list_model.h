@@ -30,6 +30,7 @@ class FileListModel : public QAbstractTableModel {
                         Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
   FileList& List() { return list_; }
+  int IconFetchCount() const { return icons_.FetchCount(); }
   // Base captions Path, Name, Size, Date; the Size caption gets the unit's suffix.
   void SetColumnCaptions(const QStringList& captions);
   void SetUnit(SizeUnit unit);
