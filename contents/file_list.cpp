@@ -59,6 +59,11 @@ void FileList::Reserve(std::size_t entries, std::size_t nameBytes) {
   names_.reserve(nameBytes);
 }
 
+void FileList::ShrinkToFit() {
+  entries_.shrink_to_fit();
+  names_.shrink_to_fit();
+}
+
 std::uint32_t FileList::InternFolder(std::string_view folder) {
   // Listings group files by folder, so the previous folder is the likely one.
   if (lastFolder_ != UINT32_MAX && folders_[lastFolder_] == folder) return lastFolder_;

@@ -33,6 +33,7 @@ class FileList {
   // a new listing arrives in listing order until a header is clicked again.
   void Clear();
   void Reserve(std::size_t entries, std::size_t nameBytes);
+  void ShrinkToFit();
   // Adds one file; false (and nothing added) only when the name pool is full.
   bool Add(std::string_view folder, std::string_view name, std::uint64_t bytes, FileStamp stamp,
            BundledState bundled, int icon);

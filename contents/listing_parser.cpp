@@ -86,8 +86,8 @@ ListingFill FillFileList(std::string_view output, FileList& list, TypeIconIndex&
                          const ListingLineHook& afterLine) {
   ListingFill fill;
   fill.lines = CountLines(output);
-  // A listing line is about 40 bytes; reserving avoids regrowing for large installers.
-  list.Reserve(list.Count() + output.size() / 40, output.size() / 3);
+  // At most one entry per line: reserve once, give back what headers and odd lines left over.
+  list.Reserve(list.Count() + fill.lines, 0);
 
   std::size_t index = 0;
   while (!output.empty()) {
@@ -115,6 +115,7 @@ ListingFill FillFileList(std::string_view output, FileList& list, TypeIconIndex&
     }
     ++index;
   }
+  list.ShrinkToFit();
   return fill;
 }
 
