@@ -64,7 +64,7 @@ struct ListingResult {
   bool menusBuilt = false;
   std::vector<TypeMenuItem> typeMenu;
   FolderMenu folderMenu;
-  bool enableExtract = false;
+  bool enableExtract = false;  // enable the Extract button; false leaves it as it was
   std::array<std::string, 4> totals;  // status panels 0 to 3
 };
 
