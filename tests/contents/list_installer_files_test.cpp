@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "contents/file_list.h"
+#include "contents/list_installer_files.h"
+#include "contents/type_icon_index.h"
+#include "settings/language_texts.h"
+
+using namespace tavrix;
+
+namespace {
+
+std::string ReadListing(const std::string& scenario) {
+  std::ifstream in(std::string(TAVRIX_TEST_DATA_DIR) + "/listing/" + scenario + ".txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class RecordingProgress : public ProgressPort {
+ public:
+  void SetStatusText(int panel, const std::string& text) override { panels[panel] = text; }
+  void SetProgressMax(std::int64_t value) override { max = value; }
+  void SetProgressPosition(std::int64_t value) override { position = value; }
+  std::int64_t ProgressPosition() const override { return position; }
+  std::int64_t ProgressMax() const override { return max; }
+  void SetTaskbarProgress(std::int64_t, std::int64_t) override {}
+  void StopElapsedTimer() override { timerStopped = true; }
+
+  std::map<int, std::string> panels;
+  std::int64_t max = 0, position = 0;
+  bool timerStopped = false;
+};
+
+class CountingPump : public PumpPort {
+ public:
+  void ProcessPendingEvents() override {
+    ++calls;
+    if (onPump) onPump();
+  }
+  int calls = 0;
+  std::function<void()> onPump;
+};
+
+class FixedClock : public ClockPort {
+ public:
+  std::int64_t NowMilliseconds() const override { return now; }
+  void SleepMilliseconds(int) override {}
+  std::int64_t now = 3'723'000;
+};
+
+class RecordingMessages : public MessagePort {
+ public:
+  int MsgDlg(const MessageRequest& request) override {
+    shown.push_back(request.text);
+    return MsgResult::Ok;
+  }
+  std::vector<std::string> shown;
+};
+
+class ListInstallerFilesTest : public ::testing::Test {
+ protected:
+  ListInstallerFilesTest() {
+    state.UnpackerFileName = "innounp.exe";
+    texts.Set("MainSbt1", "Total files:");
+    texts.Set("MainSbt2", "Total size:");
+    texts.Set("MainSbt3", "Selected files:");
+    texts.Set("MainSbt4", "Selected size:");
+    texts.Set("MainSbt5", "Status:");
+    texts.Set("MainSbt6", "ready");
+  }
+
+  ListingResult List(std::string output, const std::string& installer = "/in/setup.exe") {
+    ListingContext context{state, texts, messages, progress, pump, clock, list, icons, {}, {}, false, 0};
+    context.processEmbeddedFiles = embedded;
+    context.runUnpacker = [this, output](const std::string& command) {
+      commands.push_back(command);
+      EXPECT_TRUE(state.BusyFlag);
+      return output;
+    };
+    return ListInstallerFiles(installer, context);
+  }
+
+  AppState state;
+  LanguageTexts texts;
+  RecordingMessages messages;
+  RecordingProgress progress;
+  CountingPump pump;
+  FixedClock clock;
+  FileList list;
+  TypeIconIndex icons;
+  bool embedded = false;
+  std::vector<std::string> commands;
+};
+
+}  // namespace
+
+TEST_F(ListInstallerFilesTest, ListsFilesAndReportsTotalsAndMenus) {
+  const ListingResult result = List(ReadListing("normal"));
+  ASSERT_TRUE(result.listed);
+  EXPECT_EQ(commands, (std::vector<std::string>{"innounp.exe -v -a \"/in/setup.exe\""}));
+  EXPECT_EQ(list.Count(), 7u);
+  EXPECT_EQ(result.totals[0], "Total files: 7");
+  EXPECT_EQ(result.totals[1], "Total size: 2.63 MB");  // always mixed units
+  EXPECT_EQ(result.totals[2], "Selected files: 0");
+  EXPECT_EQ(result.totals[3], "Selected size: 0 B");
+  EXPECT_EQ(progress.panels[0], result.totals[0]);
+  EXPECT_EQ(progress.panels[4], "Status: ready");
+  EXPECT_EQ(progress.panels[5], "");
+  EXPECT_EQ(progress.max, 10);
+  EXPECT_EQ(result.detectBundledTag, 1);
+  EXPECT_TRUE(result.menusBuilt);
+  EXPECT_EQ(result.typeMenu.size(), 6u);
+  EXPECT_EQ(result.folderMenu.items.size(), 6u);  // {app} _b/_p, bin _b/_p, data, {tmp}
+  EXPECT_TRUE(result.enableExtract);
+  EXPECT_FALSE(state.BusyFlag);
+  EXPECT_TRUE(progress.timerStopped);
+  EXPECT_GT(pump.calls, 0);
+}
+
+TEST_F(ListInstallerFilesTest, AsksForEmbeddedFilesWhenTheOptionIsOn) {
+  embedded = true;
+  List(ReadListing("embedded"));
+  EXPECT_EQ(commands, (std::vector<std::string>{"innounp.exe -v -m -a \"/in/setup.exe\""}));
+  EXPECT_EQ(list.Count(), 6u);
+}
+
+class FailedListingTest : public ListInstallerFilesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedListingTest, KeepsThePreviousList) {
+  List(ReadListing("normal"));
+  list.ClickColumn(ColumnSize);
+  const ListingResult result = List(GetParam());
+  EXPECT_FALSE(result.listed);
+  EXPECT_EQ(list.Count(), 7u);
+  EXPECT_EQ(list.Name(0), "LICENSE");
+  EXPECT_EQ(progress.panels[4], "Status: ready");
+  EXPECT_FALSE(state.BusyFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, FailedListingTest, ::testing::Values("", "error", " break\r\n"));
+
+TEST_F(ListInstallerFilesTest, RefusesAnInstallerPathThatWouldBreakOutOfItsQuotes) {
+  const ListingResult result = List(ReadListing("normal"), "/in/a\" -d\"/elsewhere");
+  EXPECT_FALSE(result.listed);
+  EXPECT_TRUE(commands.empty());
+  EXPECT_FALSE(state.BusyFlag);
+}
+
+TEST_F(ListInstallerFilesTest, StopKeepsTheEntriesReadAndSkipsTheMenus) {
+  std::string output = "; Version detected: 5500\n";
+  for (int i = 0; i < 1000; ++i) output += "        10  2015.03.01 10:20  {app}\\f" + std::to_string(i) + ".txt\n";
+  pump.onPump = [this] {
+    if (list.Count() > 0) state.StopFlag = true;
+  };
+  const ListingResult result = List(output);
+  EXPECT_TRUE(result.listed);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_GT(list.Count(), 0u);
+  EXPECT_LT(list.Count(), 1000u);
+  EXPECT_FALSE(result.menusBuilt);
+  EXPECT_FALSE(result.enableExtract);
+  EXPECT_EQ(result.totals[0], "Total files: " + std::to_string(list.Count()));
+}
+
+TEST_F(ListInstallerFilesTest, HeadersOnlyGiveAnEmptyListThatCanStillBeExtracted) {
+  const ListingResult result = List("; Version detected: 5500\nSize        Time              Filename\n-----\n");
+  EXPECT_TRUE(result.listed);
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(result.totals[1], "Total size: 0 B");
+  EXPECT_EQ(result.detectBundledTag, 0);
+  EXPECT_TRUE(result.enableExtract);
+}
+
+TEST(ElapsedText, ShowsHoursMinutesAndSeconds) {
+  EXPECT_EQ(ElapsedText(3'723'999), "01:02:03");
+  EXPECT_EQ(ElapsedText(-5), "00:00:00");
+}

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "contents/file_list.h"
+#include "contents/listing_parser.h"
+#include "contents/type_icon_index.h"
+#include "contents/ui/file_list_model.h"
+#include "contents/ui/file_row_delegate.h"
+
+using namespace tavrix;
+using namespace tavrix::ui;
+
+namespace {
+
+std::string ReadListing(const std::string& scenario) {
+  std::ifstream in(std::string(TAVRIX_TEST_DATA_DIR) + "/listing/" + scenario + ".txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class FileListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FillFileList(ReadListing("normal"), list, icons);
+    model = std::make_unique<FileListModel>(list, icons);
+    view.setObjectName("ListView1");
+    AttachFileListView(&view, model.get());
+    view.setItemDelegate(&delegate);
+    view.resize(700, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  }
+
+  QString Text(int row, int column) const { return model->index(row, column).data().toString(); }
+
+  void ClickHeader(int column) {
+    QHeaderView* header = view.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  QColor PixelInRow(int row, int column) {
+    const QRect cell = view.visualRect(model->index(row, column));
+    const QImage image = view.viewport()->grab().toImage();
+    return image.pixelColor(cell.right() - 2, cell.top() + 2);
+  }
+
+  FileList list;
+  TypeIconIndex icons;
+  std::unique_ptr<FileListModel> model;
+  FileRowDelegate delegate;
+  QTableView view;
+};
+
+}  // namespace
+
+TEST_F(FileListViewTest, ShowsTheListingInFourAlignedColumns) {
+  ASSERT_EQ(model->rowCount(), 7);
+  ASSERT_EQ(model->columnCount(), 4);
+  EXPECT_EQ(Text(0, 0), "{app}\\");
+  EXPECT_EQ(Text(0, 1), "readme.txt");
+  EXPECT_EQ(Text(0, 2), "12.06 KB");
+  EXPECT_EQ(Text(0, 3), "2015.03.01 10:20");
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Size");
+  const int alignments[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+  for (int column = 0; column < 4; ++column) {
+    EXPECT_EQ(model->index(0, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              alignments[column]);
+  }
+  EXPECT_FALSE(model->index(7, 0).data().isValid());
+}
+
+TEST_F(FileListViewTest, HeaderClicksSortAscendingDescendingAscending) {
+  ClickHeader(ColumnName);
+  EXPECT_EQ(Text(0, 1), "LICENSE");
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+  ClickHeader(ColumnName);
+  EXPECT_EQ(Text(0, 1), "tool.exe.txt");
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+  ClickHeader(ColumnSize);
+  EXPECT_EQ(Text(0, 1), "LICENSE");  // 0 bytes
+  EXPECT_EQ(Text(6, 1), "helper.dll");
+  ClickHeader(ColumnName);
+  EXPECT_EQ(Text(0, 1), "LICENSE");
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), ColumnName);
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(FileListViewTest, SortingClearsTheSelection) {
+  view.selectRow(2);
+  ASSERT_EQ(view.selectionModel()->selectedRows().size(), 1);
+  ClickHeader(ColumnDate);
+  EXPECT_TRUE(view.selectionModel()->selectedRows().isEmpty());
+  EXPECT_EQ(Text(0, 3), "2009.12.31 23:59");
+}
+
+TEST_F(FileListViewTest, NewUnitRepaintsSizesAndCaptionWithoutReset) {
+  QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+  QSignalSpy changes(model.get(), &QAbstractItemModel::dataChanged);
+  view.selectRow(1);
+  model->SetUnit(SizeUnit::KB);
+  EXPECT_EQ(Text(1, 2), "1992");
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Size (KB)");
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1);  // selection survives
+}
+
+TEST_F(FileListViewTest, RowsReadAsEmptyWhileTheListIsRefilled) {
+  QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+  list.BeginUpdate();
+  list.Clear();
+  EXPECT_EQ(model->rowCount(), 7);  // the view learns of it when the bracket closes
+  EXPECT_FALSE(model->index(5, 0).data().isValid());
+  view.viewport()->repaint();  // painting stale rows must not touch the emptied list
+  FillFileList(ReadListing("embedded"), list, icons);
+  list.EndUpdate();
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(model->rowCount(), 6);
+  EXPECT_EQ(Text(2, 1), "CompiledCode.bin");
+}
+
+struct TypeAheadCase {
+  int current;
+  const char* typed;
+  int expected;
+};
+
+class TypeAheadTest : public FileListViewTest, public ::testing::WithParamInterface<TypeAheadCase> {};
+
+TEST_P(TypeAheadTest, JumpsToTheNextRowWhosePathBeginsWithTheTypedText) {
+  view.setFocus();
+  view.setCurrentIndex(model->index(GetParam().current, 0));
+  view.keyboardSearch(GetParam().typed);
+  EXPECT_EQ(view.currentIndex().row(), GetParam().expected);
+}
+
+// Paths in listing order: {app}\ {tmp}\ \ {app}in\ {app}in\data\ {app}in\ {app}\ .
+INSTANTIATE_TEST_SUITE_P(Cases, TypeAheadTest,
+                         ::testing::Values(TypeAheadCase{0, "{TM", 1}, TypeAheadCase{3, "\\", 2},
+                                           TypeAheadCase{0, "{app}\\bin\\d", 4}, TypeAheadCase{2, "{sys}", 2}));
+
+TEST_F(FileListViewTest, IconsAreFetchedOncePerExtension) {
+  const QVariant first = model->index(0, 0).data(Qt::DecorationRole);
+  ASSERT_TRUE(first.canConvert<QIcon>());
+  model->index(5, 0).data(Qt::DecorationRole);  // also .txt
+  view.viewport()->repaint();
+  for (int row = 0; row < model->rowCount(); ++row) model->index(row, 0).data(Qt::DecorationRole);
+  EXPECT_EQ(model->IconFetchCount(), 6);  // .txt .dll .iss .exe .bin and none
+  EXPECT_FALSE(model->index(0, 1).data(Qt::DecorationRole).isValid());
+}
+
+TEST_F(FileListViewTest, PaintsBundledAndSelectionModeRowsInTheirColours) {
+  FileRowColors colors;
+  colors.bundledBackground = QColor(10, 200, 30);
+  colors.selectionMode = QColor(200, 20, 200);
+  delegate.SetColors(colors);
+  list.SetBundled(3, BundledState::Bundled);
+  list.SetEncryption(0, EncryptionState::Encrypted);
+  EXPECT_EQ(PixelInRow(3, 1), colors.bundledBackground);
+
+  delegate.SetSelectionMode(true);
+  view.selectRow(4);
+  EXPECT_EQ(PixelInRow(4, 1), colors.selectionMode);
+  EXPECT_NE(PixelInRow(5, 1), colors.selectionMode);
+}
