@@ -25,6 +25,9 @@ list(FILTER TAVRIX_UI_SOURCES EXCLUDE REGEX "/app/ui/main\\.cpp$")
 # The windows as a library, so GUI tests can drive them without main().
 add_library(tavrix_ui STATIC ${TAVRIX_UI_SOURCES})
 target_link_libraries(tavrix_ui PUBLIC tavrix_core Qt6::Widgets QScintilla::QScintilla)
+# A window header added to an existing build must be run through moc again: make the
+# moc step depend on every window source, so a new, newer file triggers it.
+set_property(TARGET tavrix_ui APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${TAVRIX_UI_SOURCES})
 
 add_executable(tavrix app/ui/main.cpp)
 target_link_libraries(tavrix PRIVATE tavrix_ui)
