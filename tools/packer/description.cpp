@@ -53,7 +53,7 @@ std::pair<std::string, std::string> SplitAt(const std::string& text, char c) {
 
 }  // namespace
 
-bool ConvertFromUtf8(const std::string& text, const std::string& charset, std::string& out) {
+bool ConvertFromUtf8(std::string text, const std::string& charset, std::string& out) {
   iconv_t cd = iconv_open(charset.c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   out.assign(text.size() * 4 + 16, '\0');

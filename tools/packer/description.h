@@ -22,6 +22,7 @@ bool BuildSpec(const std::string& descriptionPath,
                package::WriteSpec& spec, std::string& error);
 
 // Converts UTF-8 text to the charset (an iconv name); false when a character has no form.
-bool ConvertFromUtf8(const std::string& text, const std::string& charset, std::string& out);
+// `out` may be the same string as the one `text` was copied from.
+bool ConvertFromUtf8(std::string text, const std::string& charset, std::string& out);
 
 }  // namespace tavrix::packer
