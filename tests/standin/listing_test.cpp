@@ -15,6 +15,8 @@ struct ReportCase {
   std::vector<std::string> absent;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
 class Reports : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(Reports, PrintTheExpectedLines) {
