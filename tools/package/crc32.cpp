@@ -3,6 +3,11 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <nmmintrin.h>
+#define TAVRIX_HAVE_SSE42_PATH 1
+#endif
+
 namespace tavrix::package {
 
 namespace {
@@ -13,7 +18,7 @@ Tables MakeTables() {
   Tables t{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0x82F63B78u ^ (c >> 1) : c >> 1;
     t[0][i] = c;
   }
   for (std::uint32_t i = 0; i < 256; ++i)
@@ -28,7 +33,7 @@ const Tables& TheTables() {
 
 }  // namespace
 
-std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
+std::uint32_t Crc32Portable(std::uint32_t crc, const void* data, std::size_t size) {
   const Tables& t = TheTables();
   const auto* p = static_cast<const unsigned char*>(data);
   crc = ~crc;
@@ -46,5 +51,37 @@ std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
   while (size--) crc = t[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
+
+#ifdef TAVRIX_HAVE_SSE42_PATH
+namespace {
+
+__attribute__((target("sse4.2"))) std::uint32_t Crc32Hardware(std::uint32_t crc, const void* data,
+                                                              std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::uint64_t c = ~crc;
+  while (size >= 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    c = _mm_crc32_u64(c, v);
+    p += 8;
+    size -= 8;
+  }
+  auto c32 = static_cast<std::uint32_t>(c);
+  while (size--) c32 = _mm_crc32_u8(c32, *p++);
+  return ~c32;
+}
+
+const bool kHardware = __builtin_cpu_supports("sse4.2");
+
+}  // namespace
+
+std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
+  return kHardware ? Crc32Hardware(crc, data, size) : Crc32Portable(crc, data, size);
+}
+#else
+std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
+  return Crc32Portable(crc, data, size);
+}
+#endif
 
 }  // namespace tavrix::package

@@ -31,7 +31,7 @@ struct DataItem {
   std::uint32_t slice = 0;  // 0: in the main file, k: in <base>-k.bin
   std::uint64_t offset = 0; // in the main file: from the header text; in a slice: from its start
   std::uint64_t size = 0;
-  std::uint32_t crc = 0;    // CRC-32 of the plain (decrypted) data
+  std::uint32_t crc = 0;    // CRC-32C of the plain (decrypted) data
   bool encrypted = false;
 };
 
