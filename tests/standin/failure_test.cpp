@@ -1,0 +1,165 @@
+// Each failure text of the stand-in comes from a real cause: damaged copies, missing
+// slices, wrong passwords, folders that cannot be made, files that cannot be read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "package/package_writer.h"
+#include "unpacker_run.h"
+
+namespace fs = std::filesystem;
+using tavrix::package::WriteSpec;
+
+namespace {
+
+fs::path CopySample(const std::string& name, const fs::path& work) {
+  fs::copy_file(Sample(name), work / name);
+  return work / name;
+}
+
+// Flips the first byte of the first occurrence of `needle` (or of the byte `fromEnd`
+// bytes before the end) in the file.
+void Damage(const fs::path& file, const std::string& needle, std::size_t fromEnd = 0) {
+  std::string bytes = ReadFile(file);
+  const std::size_t at = needle.empty() ? bytes.size() - fromEnd : bytes.find(needle);
+  ASSERT_LT(at, bytes.size());
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+  WriteFile(file, bytes);
+}
+
+// A one-file package written directly with the package writer.
+fs::path SmallPackage(const fs::path& work, const std::function<void(WriteSpec&)>& adjust) {
+  WriteSpec spec;
+  spec.script = "[Setup]\r\nAppName=Small\r\n";
+  spec.items.push_back({[](std::string& b, std::string&) { b = "small file"; return true; }, false});
+  spec.entries.push_back({"{app}\\small.txt", "2020.02.02 20:20", 0});
+  adjust(spec);
+  std::string error;
+  const fs::path path = work / "small.exe";
+  EXPECT_TRUE(tavrix::package::WritePackage(spec, path.string(), error)) << error;
+  return path;
+}
+
+struct FailureCase {
+  const char* name;
+  // Prepares the cause in the scratch folder and returns the text after the file name.
+  std::function<std::string(const fs::path& work)> cause;
+  std::vector<std::string> printed;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class Failures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(Failures, ReportTheirCause) {
+  const auto& c = GetParam();
+  ScratchFolder work;
+  const auto run = RunStandIn(Expand(c.cause(work.Path()), work.Text()));
+  EXPECT_NE(run.exitCode, 0) << run.output;
+  for (const auto& text : c.printed) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+}
+
+const FailureCase kFailures[] = {
+    {"NotAPackage",
+     [](const fs::path& w) {
+       WriteFile(w / "notes.exe", "MZ just some program, no installer inside");
+       return std::string(R"( -v -a "<W>notes.exe")");
+     },
+     {"The setup files are corrupted or made by incompatible version. Maybe it's not an Inno Setup "
+      "installation at all.\n(000000"}},
+    {"DamagedSetupData",
+     [](const fs::path& w) {
+       Damage(CopySample("demo.exe", w), "", 3);  // inside the directory at the end
+       return std::string(R"( -v -a "<W>demo.exe")");
+     },
+     {"; Version detected: 5500\n",
+      "Critical error: The setup files are corrupted. Please obtain a new copy of the program."}},
+    {"DamagedFileData",
+     [](const fs::path& w) {
+       Damage(CopySample("demo.exe", w), "stand-in of the demo program");
+       return std::string(R"( -x -a -y -d"<W>out/" "<W>demo.exe")");
+     },
+     {"#1 {app}\\DemoApp.exe\nError: The source file is corrupted", "#2 {app}\\config.ini\n"}},
+    {"DamagedSliceData",
+     [](const fs::path& w) {
+       for (const char* n : {"split-0.bin", "split-1.bin", "split-2.bin", "split-3.bin"}) CopySample(n, w);
+       Damage(w / "split-2.bin", "line 20 of");
+       return std::string(R"( -x -a -t -b -d"<W>" "<W>split-0.bin")");
+     },
+     {"The source file is corrupted"}},
+    {"UnsupportedVersion",
+     [](const fs::path& w) {
+       SmallPackage(w, [](WriteSpec& s) { s.version = "7.0.0"; });
+       return std::string(R"( -v -a "<W>small.exe")");
+     },
+     {"Signature detected: Inno Setup Setup Data (7.0.0). This is not a supported version."}},
+    {"NewerPackageFormat",
+     [](const fs::path& w) {
+       SmallPackage(w, [](WriteSpec& s) { s.formatRevision = 2; });
+       return std::string(R"( -x -a -y -d"<W>" "<W>small.exe")");
+     },
+     {"Unpacking failed. This version is not supported."}},
+    {"MissingSlice",
+     [](const fs::path& w) {
+       for (const char* n : {"split-0.bin", "split-1.bin", "split-3.bin"}) CopySample(n, w);
+       return std::string(R"( -x -a -y -d"<W>out/" "<W>split-0.bin")");
+     },
+     {"Reading slice ", "Could not find a necessary file"}},
+    {"TargetFolderCannotBeMade",
+     [](const fs::path& w) {
+       WriteFile(w / "plain-file", "a file where a folder is wanted");
+       return std::string(R"( -x -a -y -d"<W>plain-file/out/" "<S>demo.exe")");
+     },
+     {"Setup was unable to create the directory"}},
+    {"FolderInsideTheTargetCannotBeMade",
+     [](const fs::path& w) {
+       WriteFile(w / "{app}", "a file where the {app} folder is wanted");
+       return std::string(R"( -x -a -y -d"<W>" "<S>demo.exe")");
+     },
+     {"Setup was unable to create the directory", "#7 {cf}\\TavrixDemo\\shared.dat\n"}},
+    {"InstallerCannotBeRead",
+     [](const fs::path&) { return std::string(R"( -v -a "<W>missing.exe")"); },
+     {"Can not open or read the specified file: \"", "missing.exe\" : No such file or directory"}},
+    {"InstallerIsAFolder",
+     [](const fs::path&) { return std::string(R"( "<W>")"); },
+     {"Can not open or read the specified file: \""}},
+    {"ListFileCannotBeRead",
+     [](const fs::path&) { return std::string(R"( -x -a -y -d"<W>" "<S>demo.exe" @"<W>nolist.txt")"); },
+     {"Can not open or read the specified file: \""}},
+    {"EncryptedInBatchModeWithoutPassword",
+     [](const fs::path&) { return std::string(R"( -x -a -y -b -d"<W>" "<S>encrypted.exe")"); },
+     {"#1 {app}\\licence.key\nError: this file is encrypted but no password has been specified\n"}},
+    {"EncryptedWithoutPasswordAndNoConsoleInput",
+     [](const fs::path&) { return std::string(R"( -x -a -y -d"<W>" "<S>encrypted.exe")"); },
+     {"Enter the password", "file is encrypted but no password has been specified"}},
+    {"TestOfAnEncryptedFileWithoutPassword",
+     [](const fs::path&) {
+       return std::string(R"( -x -a -t -b -d"<W>" "<S>encrypted.exe" -c"{app}\secret" "{app}\secret\plans.txt")");
+     },
+     {"no password"}},
+    {"WrongPassword",
+     [](const fs::path&) { return std::string(R"( -x -a -p"guess" -y -b -d"<W>" "<S>encrypted.exe")"); },
+     {"Critical error: Incorrect password specified"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(StandIn, Failures, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FailureLeftovers, DamagedDataIsNotLeftBehind) {
+  ScratchFolder work;
+  Damage(CopySample("demo.exe", work.Path()), "stand-in of the demo program");
+  RunStandIn(Expand(R"( -x -a -y -d"<W>out/" "<W>demo.exe")", work.Text()));
+  EXPECT_FALSE(fs::exists(work.Path() / "out/{app}/DemoApp.exe"));
+  EXPECT_TRUE(fs::exists(work.Path() / "out/{app}/config.ini"));
+}
+
+TEST(FailureLeftovers, EncryptedFilesAreSkippedAndTheRestWritten) {
+  ScratchFolder work;
+  RunStandIn(Expand(R"( -x -a -y -b -d"<W>" "<S>encrypted.exe")", work.Text()));
+  EXPECT_TRUE(fs::exists(work.Path() / "{app}/public.txt"));
+  EXPECT_FALSE(fs::exists(work.Path() / "{app}/secret/plans.txt"));
+}
+
+}  // namespace

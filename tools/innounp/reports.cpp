@@ -1,0 +1,80 @@
+#include "innounp/reports.h"
+
+#include <cstdio>
+
+namespace tavrix::innounp {
+
+void PrintHelp(Console& c) {
+  for (const char* line : {
+           "innounp (Tavrix stand-in), the Inno Setup package unpacker, version 0.9",
+           "Usage: innounp [command] [options] <setup.exe or setup-0.bin> [@list] [names or masks ...]",
+           "Commands:",
+           "  (none)  show general information about the installation",
+           "  -v      verbosely list the files (with sizes and times)",
+           "  -x      extract the files (below the current folder, see -d)",
+           "  -e      extract the files without their folders",
+           "  -t      test the files for integrity",
+           "  -k      verbosely list encrypted files",
+           "Options:",
+           "  -b      batch mode: never prompt for a password or a disk",
+           "  -m      process internal embedded files (compiled code, language files)",
+           "  -p<pw>  decrypt with the password <pw>",
+           "  -d<dir> extract below the folder <dir> (created when missing)",
+           "  -c<dir> take only the installation folder <dir> and write its files without it",
+           "  -y      overwrite existing files without asking",
+           "  -a      process all copies of duplicate files",
+           "  @<list> a file of names or masks, one a line, in the console code page",
+       })
+    c.Line(line);
+}
+
+void PrintDetails(const package::Package& p, bool embedded, Console& c) {
+  std::uint64_t bytes = 0;
+  std::size_t encrypted = 0;
+  for (const auto& e : p.entries) {
+    bytes += p.data[e.data].size;
+    if (p.data[e.data].encrypted) ++encrypted;
+  }
+  std::size_t files = p.entries.size();
+  if (embedded) {
+    if (!p.compiledCode.empty()) {
+      ++files;
+      bytes += p.compiledCode.size();
+    }
+    for (const auto& l : p.languages) {
+      ++files;
+      bytes += l.isl.size();
+    }
+  }
+  c.Line("Compression used: " + p.compression);
+  std::string line = "Files: " + std::to_string(files) + " ; Bytes: " + std::to_string(bytes);
+  if (p.slices > 1) line += " ; Disk slices: " + std::to_string(p.slices);
+  c.Line(line);
+  if (encrypted) c.Line(std::to_string(encrypted) + " file(s) are encrypted");
+  if (!p.compiledCode.empty())
+    c.Line("Compiled Pascal script: " + std::to_string(p.compiledCode.size()) + " byte(s)");
+}
+
+void PrintListing(const std::vector<Selected>& selected, Console& c) {
+  const char* rule = "--------------------------------------";
+  c.Line("Size        Time              Filename");
+  c.Line(rule);
+  char size[32];
+  for (const auto& s : selected) {
+    std::snprintf(size, sizeof size, "%10llu", static_cast<unsigned long long>(s.item->size));
+    c.Line(std::string(size) + "  " + s.item->date + "  " + s.item->path);
+  }
+  c.Line(rule);
+}
+
+void PrintEncrypted(const std::vector<Selected>& selected, Console& c) {
+  std::size_t count = 0;
+  for (const auto& s : selected) {
+    if (!s.item->encrypted) continue;
+    c.Line(s.item->path);
+    ++count;
+  }
+  c.Line(std::to_string(count) + " file(s) are encrypted");
+}
+
+}  // namespace tavrix::innounp

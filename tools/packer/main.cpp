@@ -1,0 +1,73 @@
+// tavrix-pack: writes the project's installer packages.
+//   tavrix-pack <description> <output> [--add <path inside>=<file>]...
+//   tavrix-pack --generate <output> [--files N] [--folders N] [--size BYTES] [--slices N] [--no-exe]
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "packer/description.h"
+#include "packer/generator.h"
+
+using namespace tavrix;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tavrix-pack <description> <output> [--add <path inside>=<file>]...\n"
+               "       tavrix-pack --generate <output> [--files N] [--folders N] [--size BYTES]"
+               " [--slices N] [--no-exe]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 2) return Usage();
+  package::WriteSpec spec;
+  std::string output, error;
+  try {
+    if (args[0] == "--generate") {
+      packer::GenerateOptions options;
+      output = args[1];
+      for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--no-exe") {
+          options.exe = false;
+          continue;
+        }
+        if (i + 1 >= args.size()) return Usage();
+        const unsigned long long v = std::stoull(args[++i]);
+        if (a == "--files") options.files = static_cast<std::uint32_t>(v);
+        else if (a == "--folders") options.folders = static_cast<std::uint32_t>(v);
+        else if (a == "--size") options.averageSize = v;
+        else if (a == "--slices") options.slices = static_cast<std::uint32_t>(v);
+        else return Usage();
+      }
+      spec = packer::GenerateSpec(options);
+    } else {
+      output = args[1];
+      std::vector<std::pair<std::string, std::string>> extra;
+      for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] != "--add" || i + 1 >= args.size()) return Usage();
+        const std::string& value = args[++i];
+        const auto at = value.find('=');
+        if (at == std::string::npos) return Usage();
+        extra.emplace_back(value.substr(0, at), value.substr(at + 1));
+      }
+      if (!packer::BuildSpec(args[0], extra, spec, error)) {
+        std::fprintf(stderr, "tavrix-pack: %s\n", error.c_str());
+        return 1;
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tavrix-pack: %s\n", e.what());
+    return 1;
+  }
+  if (!package::WritePackage(spec, output, error)) {
+    std::fprintf(stderr, "tavrix-pack: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
