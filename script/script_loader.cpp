@@ -13,6 +13,8 @@ namespace tavrix {
 bool LoadScript(const std::string& workFolder, ScriptState& state,
                 const LoadScriptContext& context) {
   const std::string path = workFolder + kScriptFileName;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream content;
@@ -31,7 +33,6 @@ bool LoadScript(const std::string& workFolder, ScriptState& state,
   values.insert(values.begin(), "[CustomMessages]");
   state.CustomMessageStore.Load(values);
 
-  std::error_code error;
   if (!std::filesystem::remove(path, error) && context.messages) {
     MessageRequest request;
     request.text = context.texts ? context.texts->Get("Msg3") : "Msg3";
