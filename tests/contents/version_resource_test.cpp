@@ -83,7 +83,9 @@ TEST_P(VersionResourceDamage, GivesNothingOrPartialResult) {
   const Damage& damage = GetParam();
   file.replace(damage.offset, damage.bytes.size(), damage.bytes);
   auto resource = ParseVersionResource(file);  // must return, whatever it finds
-  if (resource) EXPECT_LE(resource->strings.size(), 3u);
+  if (resource) {
+    EXPECT_LE(resource->strings.size(), 3u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
