@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "script/script_state.h"
+
 namespace tavrix {
 
 struct AppState {
@@ -14,6 +16,7 @@ struct AppState {
   bool BusyFlag = false;
   bool StopFlag = false;
   std::vector<std::string> TemporaryFiles;  // deleted at close
+  ScriptState Script;  // the script of the installer opened last
 };
 
 }  // namespace tavrix

@@ -21,7 +21,8 @@ struct VersionResource {
   };
   std::vector<Entry> strings;
 
-  // Value at "\StringFileInfo\<block>\<key>" (block compared without letter case), if any.
+  // Value at "\StringFileInfo\<block>\<key>" (block and key compared without letter
+  // case, as the system does), if any.
   std::optional<std::string> QueryString(std::string_view block, std::string_view key) const;
 };
 

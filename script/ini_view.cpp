@@ -1,0 +1,57 @@
+#include "script/ini_view.h"
+
+#include "script/ascii_text.h"
+
+namespace tavrix {
+
+void IniView::Load(const std::vector<std::string>& lines) {
+  sections_.clear();
+  Section* current = nullptr;
+  for (const auto& raw : lines) {
+    std::string_view line = TrimControl(raw);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      std::string name(TrimControl(line.substr(1, line.size() - 2)));
+      // A repeated header continues the section it names, so the first key still wins.
+      current = const_cast<Section*>(FindSection(name));
+      if (!current) current = &sections_.emplace_back(Section{std::move(name), {}});
+      continue;
+    }
+    if (!current) continue;  // text before the first header belongs to no section
+    Entry entry;
+    auto eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      entry.key = std::string(line);
+    } else {
+      entry.key = std::string(TrimControl(line.substr(0, eq)));
+      entry.value = std::string(TrimControl(line.substr(eq + 1)));
+      entry.hasValue = true;
+    }
+    current->entries.push_back(std::move(entry));
+  }
+}
+
+const IniView::Section* IniView::FindSection(std::string_view name) const {
+  for (const auto& section : sections_)
+    if (EqualsNoCase(section.name, name)) return &section;
+  return nullptr;
+}
+
+std::optional<std::string> IniView::Find(std::string_view section, std::string_view key) const {
+  const Section* found = FindSection(section);
+  if (!found) return std::nullopt;
+  for (const auto& entry : found->entries)
+    if (EqualsNoCase(entry.key, key)) return entry.value;
+  return std::nullopt;
+}
+
+std::vector<std::string> IniView::SectionValues(std::string_view section) const {
+  std::vector<std::string> values;
+  if (const Section* found = FindSection(section)) {
+    for (const auto& entry : found->entries)
+      values.push_back(entry.hasValue ? entry.key + "=" + entry.value : entry.key);
+  }
+  return values;
+}
+
+}  // namespace tavrix

@@ -1,0 +1,44 @@
+// An INI reading of text lines by the script's rules: trimmed lines, ";" comments,
+// [section] headers, key=value entries, names without letter case, first key wins.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrix {
+
+class IniView {
+ public:
+  IniView() = default;
+  explicit IniView(const std::vector<std::string>& lines) { Load(lines); }
+
+  void Load(const std::vector<std::string>& lines);
+  void Clear() { sections_.clear(); }
+  bool Empty() const { return sections_.empty(); }
+
+  // The value of the first entry of key in section; nothing when absent.
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  std::string Read(std::string_view section, std::string_view key) const {
+    return Find(section, key).value_or(std::string());
+  }
+  bool Exists(std::string_view section, std::string_view key) const {
+    return Find(section, key).has_value();
+  }
+  // Every entry of the section as "key=value" (or "key" for a line without "="), in order.
+  std::vector<std::string> SectionValues(std::string_view section) const;
+
+ private:
+  struct Entry {
+    std::string key, value;
+    bool hasValue = false;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
+  const Section* FindSection(std::string_view name) const;
+  std::vector<Section> sections_;
+};
+
+}  // namespace tavrix

@@ -1,0 +1,53 @@
+#include "script/script_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "script/ascii_text.h"
+#include "script/script_sections.h"
+
+namespace tavrix {
+
+bool LoadScript(const std::string& workFolder, ScriptState& state,
+                const LoadScriptContext& context) {
+  const std::string path = workFolder + kScriptFileName;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return false;
+  in.close();
+
+  state.Lines = SplitLines(content.view());
+  state.DecompiledCode.clear();
+  state.CustomMessageStore.Clear();
+  if (context.rebuildJumpMenu) context.rebuildJumpMenu(state.Lines);
+
+  std::vector<std::string> values = IniView(state.Lines).SectionValues("CustomMessages");
+  state.ScriptIsUnicode = !state.Lines.empty() && ContainsNoCase(state.Lines.front(), "(unicode)");
+  state.CMConversionActive = context.convertCMSection && !values.empty() && !state.ScriptIsUnicode;
+  values.insert(values.begin(), "[CustomMessages]");
+  state.CustomMessageStore.Load(values);
+
+  if (!std::filesystem::remove(path, error) && context.messages) {
+    MessageRequest request;
+    request.text = context.texts ? context.texts->Get("Msg3") : "Msg3";
+    request.kind = MsgKind::Error;
+    request.buttons = MsgButton::Ok;
+    context.messages->MsgDlg(request);
+  }
+  return true;
+}
+
+ScriptMenuState UpdateScriptMenus(const ScriptLines& lines) {
+  ScriptMenuState state;
+  state.viewRegistryEnabled = SectionHasEntries(lines, "[registry]", "Root:");
+  state.iniSectionEnabled = SectionHasEntries(lines, "[ini]", "Filename:");
+  return state;
+}
+
+}  // namespace tavrix

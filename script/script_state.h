@@ -1,0 +1,22 @@
+// The installation script of the installer opened last, and the stores derived from it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "script/ini_view.h"
+
+namespace tavrix {
+
+// Lines of install_script.iss exactly as loaded: line ends removed, nothing trimmed.
+using ScriptLines = std::vector<std::string>;
+
+struct ScriptState {
+  ScriptLines Lines;                // empty: no script loaded
+  IniView CustomMessageStore;       // one section, "CustomMessages"
+  bool ScriptIsUnicode = false;     // first line mentions "(unicode)", any case
+  bool CMConversionActive = false;  // convert [CustomMessages] by language code pages
+  std::string LanguageNames;        // "name1;name2;" from [Languages]
+  std::string DecompiledCode;       // cached decompiled [Code], cleared at each load
+};
+
+}  // namespace tavrix

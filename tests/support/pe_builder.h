@@ -1,0 +1,168 @@
+// Builds small Windows executables with a version resource for the tests and fuzz seeds.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavrix::testing {
+
+struct VersionInfoSpec {
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> translations = {{0x0409, 0x04b0}};
+  std::string block = "040904b0";  // name of the string table
+  std::vector<std::pair<std::string, std::string>> strings;  // ASCII keys and values
+  std::uint32_t fileVersionMS = 0x00050005, fileVersionLS = 0x00070000;
+};
+
+namespace pe_detail {
+
+inline void PutU16(std::string& s, std::uint16_t v) {
+  s += char(v & 0xFF);
+  s += char(v >> 8);
+}
+inline void PutU32(std::string& s, std::uint32_t v) {
+  PutU16(s, std::uint16_t(v & 0xFFFF));
+  PutU16(s, std::uint16_t(v >> 16));
+}
+inline void SetU16(std::string& s, std::size_t at, std::uint16_t v) {
+  s[at] = char(v & 0xFF);
+  s[at + 1] = char(v >> 8);
+}
+inline void SetU32(std::string& s, std::size_t at, std::uint32_t v) {
+  SetU16(s, at, std::uint16_t(v & 0xFFFF));
+  SetU16(s, at + 2, std::uint16_t(v >> 16));
+}
+inline void Pad4(std::string& s) {
+  while (s.size() % 4) s += '\0';
+}
+inline std::string Utf16z(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) PutU16(out, std::uint8_t(c));
+  PutU16(out, 0);
+  return out;
+}
+
+// One VS_VERSIONINFO node; children are already-built nodes.
+inline std::string Node(const std::string& key, const std::string& value, std::uint16_t valueLength,
+                        std::uint16_t type, const std::vector<std::string>& children = {}) {
+  std::string s(6, '\0');
+  s += Utf16z(key);
+  Pad4(s);
+  s += value;
+  if (!children.empty()) Pad4(s);
+  for (const auto& child : children) {
+    Pad4(s);
+    s += child;
+  }
+  SetU16(s, 0, std::uint16_t(s.size()));
+  SetU16(s, 2, valueLength);
+  SetU16(s, 4, type);
+  return s;
+}
+
+}  // namespace pe_detail
+
+// The VS_VERSIONINFO bytes of a resource.
+inline std::string BuildVersionInfo(const VersionInfoSpec& spec) {
+  using namespace pe_detail;
+  std::string fixed;
+  PutU32(fixed, 0xFEEF04BD);
+  PutU32(fixed, 0x00010000);
+  PutU32(fixed, spec.fileVersionMS);
+  PutU32(fixed, spec.fileVersionLS);
+  while (fixed.size() < 52) fixed += '\0';
+
+  std::vector<std::string> strings;
+  for (const auto& [key, value] : spec.strings) {
+    std::string text = Utf16z(value);
+    strings.push_back(Node(key, text, std::uint16_t(text.size() / 2), 1));
+  }
+  std::string pairs;
+  for (const auto& [language, codePage] : spec.translations) {
+    PutU16(pairs, language);
+    PutU16(pairs, codePage);
+  }
+  std::vector<std::string> children;
+  if (!spec.strings.empty())
+    children.push_back(Node("StringFileInfo", "", 0, 1, {Node(spec.block, "", 0, 1, strings)}));
+  if (!spec.translations.empty())
+    children.push_back(Node("VarFileInfo", "", 0, 1,
+                            {Node("Translation", pairs, std::uint16_t(pairs.size()), 0)}));
+  return Node("VS_VERSION_INFO", fixed, 52, 0, children);
+}
+
+// A minimal PE file (PE32, or PE32+ with pe64) whose one section holds a resource
+// directory with the given version resource; without one the file has no resources.
+// Offsets of interest for tests that damage the file are fixed:
+// e_lfanew at 0x3C, PE header at 0x40, resource section at file offset 0x200 (RVA 0x1000).
+inline std::string BuildPe(const std::string& versionInfo, bool pe64 = false) {
+  using namespace pe_detail;
+  const std::uint32_t sectionRva = 0x1000, sectionFile = 0x200;
+  std::string rsrc;
+  if (!versionInfo.empty()) {
+    auto directory = [&rsrc](std::uint32_t id, std::uint32_t offset) {
+      rsrc += std::string(14, '\0');
+      PutU16(rsrc, 1);  // one id entry
+      PutU32(rsrc, id);
+      PutU32(rsrc, offset);
+    };
+    directory(16, 0x80000000u | 0x18);    // RT_VERSION
+    directory(1, 0x80000000u | 0x30);     // VS_VERSION_INFO
+    directory(0x0409, 0x48);              // language, leaf
+    PutU32(rsrc, sectionRva + 0x58);      // data entry: RVA, size, code page, reserved
+    PutU32(rsrc, std::uint32_t(versionInfo.size()));
+    PutU32(rsrc, 0);
+    PutU32(rsrc, 0);
+    rsrc += versionInfo;
+  } else {
+    rsrc = std::string(16, '\xC3');
+  }
+  const std::uint32_t rawSize = std::uint32_t((rsrc.size() + 0x1FF) & ~std::size_t(0x1FF));
+
+  std::string file(0x40, '\0');
+  file[0] = 'M';
+  file[1] = 'Z';
+  SetU32(file, 0x3C, 0x40);
+  file += std::string("PE\0\0", 4);
+  const std::uint16_t optionalSize = pe64 ? 240 : 224;
+  PutU16(file, pe64 ? 0x8664 : 0x014C);
+  PutU16(file, 1);  // sections
+  PutU32(file, 0);
+  PutU32(file, 0);
+  PutU32(file, 0);
+  PutU16(file, optionalSize);
+  PutU16(file, 0x0102);
+  const std::size_t optional = file.size();
+  file += std::string(optionalSize, '\0');
+  SetU16(file, optional, pe64 ? 0x20B : 0x10B);
+  const std::size_t directories = optional + (pe64 ? 112 : 96);
+  SetU32(file, directories - 4, 16);
+  if (!versionInfo.empty()) {
+    SetU32(file, directories + 16, sectionRva);
+    SetU32(file, directories + 20, std::uint32_t(rsrc.size()));
+  }
+  std::string section(".rsrc\0\0\0", 8);
+  PutU32(section, std::uint32_t(rsrc.size()));
+  PutU32(section, sectionRva);
+  PutU32(section, rawSize);
+  PutU32(section, sectionFile);
+  section += std::string(16, '\0');
+  file += section;
+  file.resize(sectionFile, '\0');
+  rsrc.resize(rawSize, '\0');
+  return file + rsrc;
+}
+
+// An executable whose version resource has the given Comments string.
+inline std::string BuildPeWithComments(const std::string& comments) {
+  VersionInfoSpec spec;
+  spec.strings = {{"CompanyName", "Tavrix Test"}, {"Comments", comments}};
+  return BuildPe(BuildVersionInfo(spec));
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+}  // namespace tavrix::testing
