@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "script/ascii_case.h"
+#include "contents/fnv_hash.h"
+#include "script/ascii_text.h"
 
 namespace tavrix {
 
@@ -16,20 +17,9 @@ std::string WithoutAmpersands(std::string text) {
 
 }  // namespace
 
-std::uint32_t Fnv1a32(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 16777619u;
-  }
-  return hash;
-}
-
 bool RecentFiles::Contains(const std::string& path) const {
-  const std::string wanted = AsciiLower(path);
-  return std::any_of(items_.begin(), items_.end(), [&](const Item& item) {
-    return AsciiLower(WithoutAmpersands(item.path)) == wanted;
-  });
+  return std::any_of(items_.begin(), items_.end(),
+                     [&](const Item& item) { return EqualsNoCase(WithoutAmpersands(item.path), path); });
 }
 
 std::string RecentFiles::NewItemName(const std::string& path) const {

@@ -45,7 +45,4 @@ class RecentFiles {
   std::function<std::uint32_t()> random_;
 };
 
-// FNV-1a, 32 bits, over the bytes of the text.
-std::uint32_t Fnv1a32(std::string_view text);
-
 }  // namespace tavrix

@@ -113,15 +113,6 @@ class FolderMenuBuilder {
 
 }  // namespace
 
-std::uint32_t Fnv1a32(std::string_view text, std::uint32_t prime) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= prime;
-  }
-  return hash;
-}
-
 std::vector<TypeMenuItem> BuildTypeMenu(const TypeIconIndex& icons) {
   std::vector<std::string> extensions = icons.Extensions();
   std::stable_sort(extensions.begin(), extensions.end(), LessIgnoringCase);

@@ -1,5 +1,6 @@
 // Data of the list's two selection menus: select by file type and select a folder.
 #pragma once
+#include "contents/fnv_hash.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,9 +36,6 @@ struct FolderMenu {
 // The folder an item selects, spelt by the captions from the top ("{app}\a\"),
 // built on demand so that deep trees do not store a path per item.
 std::string FolderMenuPath(const FolderMenu& menu, int index);
-
-// FNV-1a, 32 bits, over the bytes of text; the prime is a parameter for the name's second number.
-std::uint32_t Fnv1a32(std::string_view text, std::uint32_t prime = 16777619u);
 
 struct FolderMenuOptions {
   // Draws the prime for the second number of each item's name; by default a random

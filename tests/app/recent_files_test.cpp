@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/recent_files.h"
+#include "contents/fnv_hash.h"
 
 using tavrix::RecentFiles;
 using Paths = std::vector<std::string>;
