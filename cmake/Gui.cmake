@@ -1,6 +1,5 @@
 # The Qt program: windows of every subsystem plus the entry point.
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport)
-set(CMAKE_AUTOMOC ON)
 
 find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h PATH_SUFFIXES qt6 x86_64-linux-gnu/qt6)
 find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6)
@@ -24,6 +23,7 @@ list(FILTER TAVRIX_UI_SOURCES EXCLUDE REGEX "/app/ui/main\\.cpp$")
 
 # The windows as a library, so GUI tests can drive them without main().
 add_library(tavrix_ui STATIC ${TAVRIX_UI_SOURCES})
+set_target_properties(tavrix_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(tavrix_ui PUBLIC tavrix_core Qt6::Widgets QScintilla::QScintilla)
 # A window header added to an existing build must be run through moc again: make the
 # moc step depend on every window source, so a new, newer file triggers it.
