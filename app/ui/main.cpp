@@ -1,11 +1,15 @@
 // Entry point of the Tavrix program.
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "app/ui/main_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   tavrix::ui::MainWindow window;
-  window.show();
+  window.Start(args);
   return app.exec();
 }
