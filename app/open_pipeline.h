@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/open_gate.h"
 #include "app/ports.h"
 #include "app/recent_files.h"
 #include "contents/list_installer_files.h"
@@ -23,6 +25,7 @@ class TypeIconIndex;
 
 // Where an open came from; the gate's buttons and the recent-files step depend on it.
 enum class OpenEntry { StartUp, OpenDialog, Drop, RecentFile, Search };
+// (The gate's pure decisions and the drop rules live in app/open_gate.h.)
 
 // The main window's effects during an open that the generic ports lack. The GUI implements
 // it on its widgets; tests record the calls. Timer3 is started here and stopped through
@@ -130,14 +133,15 @@ class OpenPipeline {
   const ListingResult& LastListing() const { return listing_; }
 
  private:
+  GateAnswer Gate(const std::string& path, OpenEntry entry, bool force);
   bool RunPipeline(const std::string& path, OpenEntry entry, bool force);
-  bool Gate(const std::string& path, OpenEntry entry, bool force);
-  bool UnpackerPresent() const;
+  bool Available(const std::string& path) const;  // the file and the unpacker exist
   void FetchFailed();
 
   OpenContext c_;
   DetailsWindowState details_;
   ListingResult listing_;
+  std::optional<std::int64_t> fetchStart_;  // Timer3's start, handed on to the listing
 };
 
 }  // namespace tavrix
