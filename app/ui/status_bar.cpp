@@ -11,8 +11,9 @@ namespace tavrix::ui {
 
 namespace {
 
-// Least widths, so the panels do not jump as their values grow.
-constexpr std::array<int, MainStatusBar::kPanels> kMinWidths{120, 140, 130, 150, 230, 110, 80, 40};
+// Least widths, so the panels jump little as their values grow. The elapsed-time panel
+// takes what the others leave.
+constexpr std::array<int, MainStatusBar::kPanels> kMinWidths{80, 100, 90, 110, 150, 0, 60, 34};
 
 QColor Shade(const QColor& color, int percent) {
   const Rgb rgb = DarkenColor(Rgb{color.red(), color.green(), color.blue()}, percent);

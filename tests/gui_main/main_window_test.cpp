@@ -8,8 +8,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_bar.h"
+#include "extract/ui/log_window.h"
 #include "contents/ui/file_list_model.h"
 #include "settings/settings_file.h"
 #include "support/port_recorders.h"
@@ -52,12 +55,12 @@ class MainWindowTest : public ::testing::Test {
     fs::remove_all(temp_);
   }
 
-  MainWindow& Make() {
+  MainWindow& Make(const std::string& languagesPath = "-") {
     ui::MainWindowSetup setup;
     setup.programFolder = std::string(TAVRIX_BIN_DIR) + "/";
     setup.settingsPath = temp_ + "tavrix.dat";
     setup.tempFolder = temp_;
-    setup.languagesPath = "-";
+    setup.languagesPath = languagesPath;
     setup.messages = &messages_;
     window_ = std::make_unique<MainWindow>(setup);
     return *window_;
@@ -102,6 +105,49 @@ TEST_F(MainWindowTest, StartUpOpenListsTheDemoWithItsPanels) {
   EXPECT_FALSE(w.Menus().stopAction->isVisible());
   EXPECT_TRUE(w.ListView()->isEnabled());
   EXPECT_NE(w.ListView()->selectionBehavior(), QAbstractItemView::SelectItems);
+  const std::pair<const char*, int> timers[] = {{"Timer1", 50}, {"Timer2", 300}, {"Timer3", 1000},
+                                                {"Timer4", 500}, {"Timer5", 200}};
+  for (const auto& [name, interval] : timers) {
+    auto* timer = w.findChild<QTimer*>(name);
+    ASSERT_NE(timer, nullptr) << name;
+    EXPECT_EQ(timer->interval(), interval) << name;
+  }
+  EXPECT_FALSE(w.findChild<QTimer*>("Timer3")->isActive());  // the listing stopped it
+}
+
+TEST_F(MainWindowTest, LogWindowKeepsItsGeometryInTheSettings) {
+  MainWindow& w = StartOnDemo();
+  w.Menus().log1->trigger();
+  ASSERT_TRUE(w.Log()->isVisible());
+  EXPECT_FALSE(w.Log()->TextArea()->toPlainText().isEmpty());  // the runs' raw output
+  w.Log()->resize(640, 380);
+  w.close();
+  const SettingsFile settings(temp_ + "tavrix.dat");
+  EXPECT_EQ(settings.ReadSetting("Options", "LogZoomed", ""), "0");
+  EXPECT_EQ(settings.ReadSetting("Options", "LogWidth", ""), "640");
+  EXPECT_EQ(settings.ReadSetting("Options", "LogHeight", ""), "380");
+}
+
+TEST_F(MainWindowTest, StoredLanguageAppliedAtStartOrForgottenWhenUnlisted) {
+  const std::string languages = temp_ + "Languages.ini";
+  std::ofstream(languages) << "[LangList]\n1=Deutsch|de\n[de]\nMainTbtn2=Entpacken\n";
+  SettingsFile settings(temp_ + "tavrix.dat");
+  settings.WriteSetting("Options", "CurrentLanguage", "Deutsch|de");
+  MainWindow& w = Make(languages);
+  w.Start({});
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(w.Menus().extractButton->text().toStdString(), "Entpacken");
+  EXPECT_EQ(w.Menus().fileButton->text().toStdString(), "File");
+  EXPECT_TRUE(w.Menus().language1->isVisible());
+  window_.reset();
+
+  settings.WriteSetting("Options", "CurrentLanguage", "Français|fr");
+  MainWindow& again = Make(languages);
+  again.Start({});
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find("Français"), std::string::npos);
+  EXPECT_EQ(again.Menus().extractButton->text().toStdString(), "Extract");
+  EXPECT_EQ(settings.ReadSetting("Options", "CurrentLanguage", "?"), "");
 }
 
 TEST_F(MainWindowTest, HeaderClicksSortAndUnitsSwitchThroughTheModel) {
@@ -110,9 +156,8 @@ TEST_F(MainWindowTest, HeaderClicksSortAndUnitsSwitchThroughTheModel) {
   const QPoint nameColumn(header->sectionViewportPosition(1) + 5, header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameColumn);
   std::vector<std::string> names = Names(w);
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
-  }));
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameColumn);
   std::vector<std::string> reversed = Names(w);
   std::reverse(reversed.begin(), reversed.end());
