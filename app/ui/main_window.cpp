@@ -113,8 +113,9 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
-  // The model reads the list until it is gone.
-  if (list_) list_->setModel(nullptr);
+  // The model talks to the file list, a member that is gone before the children are.
+  list_->setModel(nullptr);
+  delete model_;
 }
 
 void MainWindow::BuildWidgets() {

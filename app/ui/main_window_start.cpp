@@ -63,7 +63,7 @@ void MainWindow::RunOpen(const std::function<void()>& open) {
     return;
   }
   ++openDepth_;
-  state_.StopFlag = false;  // a Stop belongs to the job it was pressed in
+  if (!state_.BusyFlag) state_.StopFlag = false;  // a Stop belongs to the job it was pressed in
   menus_->stopAction->setVisible(true);
   open();
   menus_->stopAction->setVisible(false);
