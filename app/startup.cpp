@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "app/unpacker_choice.h"
@@ -61,10 +62,29 @@ bool OpensAtStartup(const StartupParameters& params, const AppState& state) {
          (!state.UnpackerFileName.empty() && IsFile(state.ProgramFolder + state.UnpackerFileName));
 }
 
+bool IsInsideWorkArea(const std::string& folder, const std::string& tempFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (folder.empty() || tempFolder.empty()) return false;
+  fs::path path = fs::absolute(fs::path(folder), ec).lexically_normal();
+  if (ec) return false;
+  if (!path.has_filename()) path = path.parent_path();  // drop the trailing separator
+  const std::string name = path.filename().string();
+  if (name.empty() || name == "." || name == "..") return false;
+  const fs::path parent = fs::weakly_canonical(path.parent_path(), ec);
+  if (ec) return false;
+  const fs::path area = fs::weakly_canonical(fs::path(tempFolder) / "Tavrix", ec);
+  if (ec) return false;
+  auto a = area.begin(), p = parent.begin();
+  for (; a != area.end(); ++a, ++p)
+    if (p == parent.end() || *a != *p) return false;
+  return true;
+}
+
 void DeleteWorkFiles(AppState& state, const std::string& tempFolder) {
   for (const std::string& file : state.TemporaryFiles) std::remove(file.c_str());
   state.TemporaryFiles.clear();
-  if (!state.WorkFolder.empty()) {
+  if (IsInsideWorkArea(state.WorkFolder, tempFolder)) {
     std::remove((state.WorkFolder + "code.txt").c_str());
     std::remove((state.WorkFolder + "CompiledCode.bin").c_str());
     RemoveTree(state.WorkFolder);

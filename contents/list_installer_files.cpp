@@ -6,6 +6,7 @@
 #include "contents/format_size.h"
 #include "contents/type_icon_index.h"
 #include "settings/language_texts.h"
+#include "unpacker/command_lines.h"
 
 namespace tavrix {
 
@@ -32,12 +33,6 @@ void Call(const F& hook, auto... arguments) {
 
 }  // namespace
 
-std::optional<std::string> FileListCommand(const std::string& unpacker, const std::string& installer,
-                                           bool embeddedFiles) {
-  if (installer.find('"') != std::string::npos) return std::nullopt;
-  return unpacker + " -v" + (embeddedFiles ? " -m " : " ") + "-a \"" + installer + "\"";
-}
-
 std::string ElapsedText(std::int64_t milliseconds) {
   const std::int64_t seconds = milliseconds < 0 ? 0 : milliseconds / 1000;
   char text[32];
@@ -60,7 +55,7 @@ ListingResult ListInstallerFiles(const std::string& installerPath, ListingContex
   activity("MainSbt7");
 
   std::string output;
-  if (auto command = FileListCommand(context.state.UnpackerFileName, installerPath, context.processEmbeddedFiles)) {
+  if (auto command = ListingCommand(context.state.UnpackerFileName, installerPath, context.processEmbeddedFiles)) {
     output = context.runUnpacker ? context.runUnpacker(*command) : std::string();
   }
   const std::string verdict = Trimmed(output);

@@ -19,12 +19,6 @@ class FileList;
 class LanguageTexts;
 class TypeIconIndex;
 
-// The unpacker's file-list command: verbose, all copies, embedded files when asked.
-// Nothing when the installer path holds a double quote, which would end the quoted
-// argument and let the rest of the name pass as switches.
-std::optional<std::string> FileListCommand(const std::string& unpacker, const std::string& installer,
-                                           bool embeddedFiles);
-
 // "hh:nn:ss" of a span of milliseconds.
 std::string ElapsedText(std::int64_t milliseconds);
 

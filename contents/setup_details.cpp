@@ -5,10 +5,18 @@
 #include "contents/details_text.h"
 #include "contents/format_size.h"
 #include "script/ascii_text.h"
+#include "unpacker/command_lines.h"
 
 namespace tavrix {
 
 namespace {
+
+// A path that cannot be quoted is never run; its empty output reads as a failed run.
+std::string RunDetails(const UnpackerRun& run, const std::string& unpacker,
+                       const std::string& installer, bool withEmbedded) {
+  auto command = DetailsCommand(unpacker, installer, withEmbedded);
+  return command && run ? run(*command) : std::string();
+}
 
 constexpr std::string_view kVersionLineMark = ";innosetupversion=";
 constexpr std::string_view kEncryptedMark = "file(s) are encrypted";
@@ -88,11 +96,6 @@ std::string WithoutConversionMark(std::string version) {
 
 }  // namespace
 
-std::string DetailsCommandLine(const std::string& unpackerFileName, const std::string& installer,
-                               bool withEmbedded) {
-  return unpackerFileName + (withEmbedded ? " -m " : " ") + "\"" + installer + "\"";
-}
-
 SetupDetails ParseSetupDetails(std::string_view output, const ScriptLines& script) {
   SetupDetails details;
   details.compilerVersion = ValueAfter("version detected:", output);
@@ -168,7 +171,7 @@ void ReadSetupDetails(const std::string& installer, const std::string& unpackerF
     state.detectEncryptedTag = 0;
     return;
   }
-  const std::string output = run(DetailsCommandLine(unpackerFileName, installer, false));
+  const std::string output = RunDetails(run, unpackerFileName, installer, false);
   ApplySetupDetails(output, script, texts, state);
 }
 
@@ -235,7 +238,7 @@ bool FillPropertiesDetails(const std::string& installer, const std::string& unpa
     ShowError(messages, texts, FormatWithPath(texts.Get("Msg70"), installer));
     return false;
   }
-  const std::string output = JoinLines(SplitLines(run(DetailsCommandLine(unpackerFileName, installer, true))));
+  const std::string output = JoinLines(SplitLines(RunDetails(run, unpackerFileName, installer, true)));
   std::string_view trimmed = TrimControl(output);
   if (trimmed.empty() || trimmed == "error" || trimmed == "break") {
     ShowError(messages, texts, texts.Get("Msg49"));

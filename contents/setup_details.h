@@ -18,10 +18,6 @@ namespace tavrix {
 // word "error" or "break"; the open code plugs RunUnpacker in here.
 using UnpackerRun = std::function<std::string(const std::string& commandLine)>;
 
-// The details command: file name, optionally " -m", then the quoted installer path.
-std::string DetailsCommandLine(const std::string& unpackerFileName, const std::string& installer,
-                               bool withEmbedded);
-
 struct SetupDetails {
   std::string compilerVersion = "-";  // after "version detected:"
   std::string scriptVersion;          // from the script's ";InnoSetupVersion=" line

@@ -7,7 +7,7 @@
 #include "platform/folders.h"
 #include "platform/user_rights.h"
 #include "unpacker/failure_table.h"
-#include "unpacker/installer_probe.h"
+#include "contents/installer_identification.h"
 #include "unpacker/output_lines.h"
 #include "unpacker/unpacker_command.h"
 
@@ -60,7 +60,7 @@ MessageRequest PlainError(std::string text, const LanguageTexts& texts) {
 UnpackerRunner::UnpackerRunner(AppState& state, const LanguageTexts& texts, RunnerPorts ports,
                                RunnerOptions options)
     : state_(state), texts_(texts), ports_(ports), options_(std::move(options)) {
-  if (!options_.isInstaller) options_.isInstaller = HoldsSetupDataSignature;
+  if (!options_.isInstaller) options_.isInstaller = [](const std::string& path) { return IsInnoSetupInstaller(path); };
   if (!options_.isAdministrator) options_.isAdministrator = platform::UserIsAdministrator;
 }
 

@@ -34,7 +34,7 @@ struct RunnerOptions {
   // Command that starts a Windows executable on another host (the Custom launcher setting).
   std::string launcher = "wine";
   // Identification of installers, asked only to word the "not an installer" failure.
-  // The default looks for the set-up data signature; the full identification replaces it.
+  // The default is the installer identification with its default buffer size.
   std::function<bool(const std::string& path)> isInstaller;
   // Administrator rights, asked only to word the "cannot create the directory" failure.
   std::function<bool()> isAdministrator;

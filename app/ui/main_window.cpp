@@ -1,16 +1,267 @@
 #include "app/ui/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/unpacker_choice.h"
+#include "app/ui/main_menus.h"
+#include "app/ui/progress_strip.h"
+#include "app/ui/qt_progress_port.h"
+#include "app/ui/status_bar.h"
+#include "app/ui/taskbar_progress.h"
+#include "contents/ui/file_list_model.h"
+#include "contents/ui/file_row_delegate.h"
+#include "extract/ui/log_window.h"
+#include "platform/folders.h"
+#include "settings/caption_rules.h"
+#include "settings/interface_language.h"
+#include "settings/languages_file.h"
+#include "settings/ui/language_menu.h"
+#include "settings/ui/message_dialog.h"
+#include "unpacker/runner.h"
 
 namespace tavrix::ui {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+QColor ToQColor(Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+MainWindowSetup Completed(MainWindowSetup setup) {
+  if (setup.programFolder.empty()) setup.programFolder = platform::ExecutableFolder();
+  if (setup.settingsPath.empty()) setup.settingsPath = DefaultSettingsFilePath();
+  if (setup.tempFolder.empty()) setup.tempFolder = platform::TempFolder();
+  if (setup.languagesPath.empty()) setup.languagesPath = FindLanguagesFile(LanguageFolders());
+  if (setup.languagesPath == "-") setup.languagesPath.clear();
+  return setup;
+}
+
+SystemColors HostColors() {
+  const QPalette palette = QApplication::palette();
+  auto rgb = [](const QColor& c) { return Rgb{c.red(), c.green(), c.blue()}; };
+  SystemColors colors;
+  colors.window = rgb(palette.color(QPalette::Base));
+  colors.highlight = rgb(palette.color(QPalette::Highlight));
+  colors.windowText = rgb(palette.color(QPalette::Text));
+  return colors;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
+    : QMainWindow(parent), setup_(Completed(std::move(setup))), settingsFile_(setup_.settingsPath) {
   setObjectName("TForm1");
-  setWindowTitle("Tavrix v0.9.2");
-  auto* list = new QTableView(this);
-  list->setObjectName("ListView1");
-  setCentralWidget(list);
-  resize(760, 520);
+  setWindowTitle("Tavrix");
+  setAcceptDrops(true);
+  state_.ProgramFolder = setup_.programFolder;
+
+  if (setup_.messages) {
+    messages_ = setup_.messages;
+  } else {
+    ownMessages_ = std::make_unique<QtMessagePort>(texts_);
+    messages_ = ownMessages_.get();
+  }
+  BuildWidgets();
+  BuildTimers();
+  LoadSettings();
+
+  // The shared objects and the ports the logic talks through.
+  pump_ = std::make_unique<QtPump>();
+  taskbar_ = std::make_unique<NullTaskbarProgress>();
+  progress_ = std::make_unique<QtProgressPort>(*status_, *strip_, *taskbar_, [this] { timer3_->stop(); });
+  runner_ = std::make_unique<UnpackerRunner>(
+      state_, texts_, RunnerPorts{*messages_, *logWindow_, *progress_, *pump_, clock_},
+      OpenRunnerOptions(settings_));
+  pipeline_ = std::make_unique<OpenPipeline>(OpenContext{state_, texts_, settings_, *runner_, *messages_,
+                                                         *progress_, *pump_, clock_, files_, icons_,
+                                                         recent_, *this});
+  ApplySettings();
+
+  // Without the decompiler library the [Code] view stays off for good (its tag 1).
+  if (!FileExists(state_.ProgramFolder + "libdisasm.so")) {
+    menus_->codesection1->setEnabled(false);
+    menus_->codesection1->setProperty("tag", 1);
+    menus_->dumpcode1->setEnabled(false);
+    menus_->dumpcode1->setChecked(false);
+    settings_.DumpCodeSection = false;
+  }
+  helpAvailable_ = FileExists(state_.ProgramFolder + "Help.chm");
+
+  // The language list and the Language submenu, built once.
+  language_ = std::make_unique<InterfaceLanguage>(texts_, settingsFile_, setup_.languagesPath, *messages_);
+  languageMenu_ = new LanguageMenu(menus_->languageMenu, language_->List(), language_->Available(),
+                                   QString::fromStdString(texts_.Get("MainMmC36")), this);
+  menus_->language1->setVisible(language_->Available());
+  menus_->languageSeparator->setVisible(language_->Available());
+  ConnectCommands();
+  qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  // The model talks to the file list, a member that is gone before the children are.
+  list_->setModel(nullptr);
+  delete model_;
+}
+
+void MainWindow::BuildWidgets() {
+  menus_ = std::make_unique<MainMenus>(this);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  list_ = new QTableView(central);
+  list_->setObjectName("ListView1");
+  model_ = new FileListModel(files_, icons_, this);
+  AttachFileListView(list_, model_);
+  delegate_ = new FileRowDelegate(list_);
+  list_->setItemDelegate(delegate_);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(list_, 1);
+
+  // The list-search bar. Its search is not built yet: the box only takes the focus.
+  searchPanel_ = new QWidget(central);
+  searchPanel_->setObjectName("Panel1");
+  auto* searchLayout = new QHBoxLayout(searchPanel_);
+  searchLayout->setContentsMargins(4, 2, 4, 2);
+  searchBox_ = new QLineEdit(searchPanel_);
+  searchBox_->setObjectName("Edit2");
+  searchLayout->addWidget(searchBox_);
+  searchPanel_->hide();
+  layout->addWidget(searchPanel_);
+
+  strip_ = new ProgressStrip(central);
+  layout->addWidget(strip_);
+  status_ = new MainStatusBar(central);
+  layout->addWidget(status_);
+  setCentralWidget(central);
+
+  logWindow_ = new LogWindow(this);
+  logWindow_->setWindowFlag(Qt::Window);
+  logWindow_->installEventFilter(this);
+}
+
+void MainWindow::BuildTimers() {
+  auto make = [this](const char* name, int interval, bool singleShot) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(name);
+    timer->setInterval(interval);
+    timer->setSingleShot(singleShot);
+    return timer;
+  };
+  // Timer1 kept a standard dialog centred over the window; Qt centres dialogs over their
+  // parent, so it only counts down and stops.
+  timer1_ = make("Timer1", 50, true);
+  timer2_ = make("Timer2", 300, true);  // starts the extraction job once that exists
+  timer3_ = make("Timer3", 1000, false);
+  timer4_ = make("Timer4", 500, true);
+  timer5_ = make("Timer5", 200, true);
+  connect(timer3_, &QTimer::timeout, this, &MainWindow::TickElapsed);
+  connect(timer4_, &QTimer::timeout, this, [this] { QApplication::alert(this); });
+  connect(timer5_, &QTimer::timeout, this, [this] { close(); });
+}
+
+void MainWindow::LoadSettings() {
+  colors_ = HostColors();
+  SettingsHost host;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    host.screenWidth = screen->geometry().width();
+    host.screenHeight = screen->geometry().height();
+  }
+  host.colors = colors_;
+  host.fileExists = FileExists;
+  settings_ = LoadMainSettings(settingsFile_, host);
+}
+
+void MainWindow::ApplySettings() {
+  const MainSettings& s = settings_;
+  menus_->ApplyToolBarMode(s.custom.ToolBarDisplayMode, s.custom.ToolBarArrowVisible);
+  resize(s.MainWidth, s.MainHeight);
+  move(s.MainLeft, s.MainTop);
+
+  strip_->SetJobHeight(s.custom.MainGaugeHeight);
+  strip_->gauge()->SetColors(ToQColor(s.custom.MainGaugeForeColor), ToQColor(s.custom.MainGaugeBackColor));
+  FileRowColors rowColors;
+  rowColors.encrypted = ToQColor(s.custom.MainEncFilesColor);
+  rowColors.selectionMode = ToQColor(s.custom.MainSelModeColor);
+  rowColors.bundledBackground = ToQColor(s.custom.MainBundInstColor);
+  delegate_->SetColors(rowColors);
+
+  for (int i = 0; i < 4; ++i) list_->horizontalHeader()->resizeSection(i, s.ColumnWidths[static_cast<std::size_t>(i)]);
+  list_->setShowGrid(s.ListViewGridlines);
+  (s.ListViewGridlines ? menus_->gridShow1 : menus_->gridHide1)->setChecked(true);
+  SetUnitsSetting(s.ListViewUnits);
+
+  for (const std::string& path : s.RecentFiles) recent_.Add(path, true);
+  recent_.AddHousekeeping();
+  RecentFilesChanged(recent_);
+
+  menus_->loaddirnames1->setChecked(s.LoadDirNames);
+  menus_->processinternalembeddedfiles1->setChecked(s.ProcessEmbeddedFiles);
+  menus_->dumpreg1->setChecked(s.DumpRegSection);
+  menus_->dumpcode1->setChecked(s.DumpCodeSection);
+  menus_->dumpini1->setChecked(s.DumpINISection);
+  menus_->autodetect1->setChecked(s.AutodetectEncFiles);
+  if (s.MainWindowTitle >= 0 && s.MainWindowTitle < 4) menus_->titleModes[static_cast<std::size_t>(s.MainWindowTitle)]->setChecked(true);
+  menus_->dndModes[s.DefaultDnDBehavior ? 1 : 0]->setChecked(true);
+  if (s.ChildWindowsOnTop >= 0 && s.ChildWindowsOnTop < 3) menus_->onTopModes[static_cast<std::size_t>(s.ChildWindowsOnTop)]->setChecked(true);
+  selectionMode_ = s.SelectionMode;
+  menus_->selectionmode1->setChecked(selectionMode_);
+  delegate_->SetSelectionMode(selectionMode_);
+  searchPanel_->setVisible(s.MainSearchVisible);
+  searchBox_->setText(QString::fromStdString(s.MainSearchPhrase));
+
+  // External file editors beyond the limit are not offered.
+  const int editors = std::clamp(s.custom.ExtEditorsLimit, 0, 3);
+  for (int i = 0; i < 3; ++i) {
+    menus_->fileEditors[static_cast<std::size_t>(i)]->setVisible(i < editors);
+    menus_->viewfilenotepad[static_cast<std::size_t>(i)]->setVisible(i < editors);
+  }
+}
+
+void MainWindow::ApplyTexts() {
+  menus_->ApplyTexts(texts_);
+  downloadCaption_ = DownloadCommandCaption(texts_, unpackerVersion_);
+  menus_->download1->setText(QString::fromStdString(downloadCaption_));
+  menus_->contents1->setText(QString::fromStdString(texts_.Get(helpAvailable_ ? "MainMmD1" : "MainMmD2")));
+  languageMenu_->SetDefaultCaption(QString::fromStdString(texts_.Get("MainMmC36")));
+  model_->SetColumnCaptions({QString::fromStdString(texts_.Get("MainClm1")), QString::fromStdString(texts_.Get("MainClm2")),
+                             QString::fromStdString(texts_.Get("MainClm3")), QString::fromStdString(texts_.Get("MainClm4"))});
+  // The labels change; the values after them stay.
+  const char* labels[] = {"MainSbt1", "MainSbt2", "MainSbt3", "MainSbt4"};
+  for (int i = 0; i < 4; ++i)
+    status_->SetText(i, QString::fromStdString(RelabelPanel(status_->Text(i).toStdString(), texts_.Get(labels[i]))));
+  if (!status_->Text(MainStatusBar::kElapsedPanel).isEmpty())
+    status_->SetText(MainStatusBar::kElapsedPanel, QString::fromStdString(RelabelPanel(
+        status_->Text(MainStatusBar::kElapsedPanel).toStdString(), texts_.Get("MainSbt20"))));
+  if (!state_.BusyFlag)
+    status_->SetText(4, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
+  logWindow_->setWindowTitle(QString::fromStdString(texts_.Get("LogFrm")));
+}
+
+void MainWindow::SetInitialStatus() {
+  status_->SetText(0, QString::fromStdString(texts_.Get("MainSbt1") + " -"));
+  status_->SetText(1, QString::fromStdString(texts_.Get("MainSbt2") + " -"));
+  status_->SetText(2, QString::fromStdString(texts_.Get("MainSbt3") + " 0"));
+  status_->SetText(3, QString::fromStdString(texts_.Get("MainSbt4") + " " + FormatSize(0, SizeUnit::Mixed)));
+  status_->SetText(4, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
+  status_->SetText(MainStatusBar::kElapsedPanel, QString());
 }
 
 }  // namespace tavrix::ui

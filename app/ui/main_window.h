@@ -1,19 +1,201 @@
-// The main window (object name TForm1).
+// The main window (TForm1): toolbar of drop-down menus, the file list, the list-search
+// bar, the progress strip and the status bar. It owns the shared state and the shared
+// objects, runs the start-up and close sequences and is the open pipeline's window.
 #pragma once
 #include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app_state.h"
+#include "app/menu_state.h"
+#include "app/open_pipeline.h"
+#include "app/recent_files.h"
+#include "app/system_clock.h"
+#include "contents/file_list.h"
+#include "contents/type_icon_index.h"
+#include "settings/language_texts.h"
+#include "settings/main_settings.h"
+#include "settings/settings_file.h"
+
+class QLineEdit;
+class QTableView;
+class QTimer;
+
+namespace tavrix {
+class InterfaceLanguage;
+class UnpackerRunner;
+}
 
 namespace tavrix::ui {
 
-class MainWindow : public QMainWindow {
+class FileListModel;
+class FileRowDelegate;
+class LanguageMenu;
+class LogWindow;
+class MainStatusBar;
+class ProgressStrip;
+class QtProgressPort;
+class QtPump;
+class TaskbarProgress;
+struct MainMenus;
+
+// Where the window finds its files; empty fields take the running program's own.
+struct MainWindowSetup {
+  std::string programFolder;  // the unpacker's folder, ends with the separator
+  std::string settingsPath;
+  std::string tempFolder;     // the work folders go below its "Tavrix/"
+  std::string languagesPath;  // Languages.ini; "-" for none
+  MessagePort* messages = nullptr;  // none: the message dialog
+};
+
+class MainWindow : public QMainWindow, public OpenWindowPort {
   Q_OBJECT
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  explicit MainWindow(MainWindowSetup setup = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Start-up after the window is built: the parameters, the first show (languages, work
+  // folder, unpacker), then the start-up open when parameter 1 names an existing file.
+  void Start(const std::vector<std::string>& args);
+
+  // The Open dialog's confirmed file (also what the dialog calls).
+  void OpenFile(const std::string& path);
+  // Files dropped on the window.
+  void DropFiles(const std::vector<std::string>& paths);
+  // The enabling rules' view of the window right now.
+  MenuState CurrentMenuState() const;
+
   AppState& State() { return state_; }
+  MainSettings& Settings() { return settings_; }
+  const LanguageTexts& Texts() const { return texts_; }
+  FileList& Files() { return files_; }
+  RecentFiles& Recent() { return recent_; }
+  OpenPipeline& Pipeline() { return *pipeline_; }
+  MainMenus& Menus() { return *menus_; }
+  MainStatusBar* StatusPanels() const { return status_; }
+  QTableView* ListView() const { return list_; }
+  FileListModel* Model() const { return model_; }
+  LogWindow* Log() const { return logWindow_; }
+  QLineEdit* SearchBox() const { return searchBox_; }
+  const std::string& DownloadCaption() const { return downloadCaption_; }
+  // Replaces the Open dialog (start folder, filter) -> chosen file; for tests.
+  void SetOpenDialog(std::function<QString(const QString&, const QString&)> dialog) {
+    openDialog_ = std::move(dialog);
+  }
+
+  // OpenWindowPort.
+  void EnableList(bool enabled) override;
+  void DeselectAll() override;
+  void EnableLog() override;
+  void ResetForNewInstaller() override;
+  void StartElapsedTimer(std::int64_t startTick) override;
+  void SetWindowTitle(const std::string& title) override;
+  void ApplyDetails(const DetailsWindowState& details) override;
+  void ApplyScriptMenus(const ScriptMenuState& menus) override;
+  void ApplyListing(const ListingResult& result) override;
+  void RecentFilesChanged(const RecentFiles& recent) override;
+  void AcceptDrops(bool accept) override;
+  void CloseProgram() override;
+  void ShowInstallerSearch(const std::vector<std::string>& items) override;
+  void FocusList() override;
+  void ShowProgressStrip(bool shown) override;
+  void SetTaskbarState(int state) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Construction (main_window.cpp).
+  void BuildWidgets();
+  void BuildTimers();
+  void LoadSettings();
+  void ApplySettings();
+  void ConnectCommands();
+  void ApplyTexts();
+  void SetInitialStatus();
+
+  // Commands (main_window_commands.cpp).
+  void ShowOpenDialog();
+  void ShowLog();
+  void SetUnitsSetting(int listViewUnits);
+  void ToggleSearchBar();
+  void SelectAll();
+  void InvertSelection();
+  void ToggleSelectionMode();
+  void UpdateSelectionPanels();
+  void ShowContextMenu(const QPoint& pos);
+  void UpdateFileMenu();
+  void UpdateViewMenu();
+  void UpdateOptionsMenu();
+  bool HandleShortcut(int key);
+  void TickElapsed();
+  void ApplyChildWindowsOnTop();
+  void BuildSelectionMenus(const ListingResult& result);
+  void SelectRows(const std::function<bool(std::size_t row)>& wanted);
+  // Runs one open with Stop shown; a close asked for meanwhile is carried out afterwards.
+  void RunOpen(const std::function<void()>& open);
+
+  // Close and settings (main_window_close.cpp).
+  void StoreWindowState();
+  void SaveLogGeometry();
+  void RestoreLogGeometry();
+
+  std::function<QString(const QString&, const QString&)> openDialog_;
+  MainWindowSetup setup_;
+  SettingsFile settingsFile_;
   AppState state_;
+  MainSettings settings_;
+  SystemColors colors_;
+  LanguageTexts texts_;
+  FileList files_;
+  TypeIconIndex icons_;
+  RecentFiles recent_;
+  SystemClock clock_;
+
+  std::unique_ptr<MessagePort> ownMessages_;
+  MessagePort* messages_ = nullptr;
+  std::unique_ptr<QtPump> pump_;
+  std::unique_ptr<TaskbarProgress> taskbar_;
+  std::unique_ptr<QtProgressPort> progress_;
+  std::unique_ptr<UnpackerRunner> runner_;
+  std::unique_ptr<OpenPipeline> pipeline_;
+  std::unique_ptr<InterfaceLanguage> language_;
+  std::unique_ptr<MainMenus> menus_;
+  LanguageMenu* languageMenu_ = nullptr;
+
+  QTableView* list_ = nullptr;
+  FileListModel* model_ = nullptr;
+  FileRowDelegate* delegate_ = nullptr;
+  QWidget* searchPanel_ = nullptr;
+  QLineEdit* searchBox_ = nullptr;
+  ProgressStrip* strip_ = nullptr;
+  MainStatusBar* status_ = nullptr;
+  LogWindow* logWindow_ = nullptr;
+  QTimer *timer1_ = nullptr, *timer2_ = nullptr, *timer3_ = nullptr, *timer4_ = nullptr,
+         *timer5_ = nullptr;
+
+  DetailsWindowState details_;
+  std::string downloadCaption_;
+  std::string unpackerVersion_;
+  std::int64_t elapsedStart_ = 0;
+  int listTag_ = -1;
+  int detectBundledTag_ = 0;
+  bool bundledFound_ = false;
+  bool selectionMode_ = false;
+  bool dropsAccepted_ = true;
+  bool helpAvailable_ = false;
+  bool logPlaced_ = false;
+  int openDepth_ = 0;
+  bool closePending_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace tavrix::ui

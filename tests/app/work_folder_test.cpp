@@ -133,11 +133,46 @@ TEST_F(WorkFolderTest, WorkFolderThatIsALinkLosesOnlyTheLink) {
   AppState state;
   fs::create_directory(temp_ + "real");
   std::ofstream(temp_ + "real/file") << "x";
-  fs::create_directory_symlink(temp_ + "real", temp_ + "link");
-  state.WorkFolder = temp_ + "link/";
+  fs::create_directory(temp_ + "Tavrix");
+  fs::create_directory_symlink(temp_ + "real", temp_ + "Tavrix/link");
+  state.WorkFolder = temp_ + "Tavrix/link/";
   DeleteWorkFiles(state, temp_);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temp_ + "link")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp_ + "Tavrix/link")));
   EXPECT_TRUE(fs::exists(temp_ + "real/file"));
 }
+
+// A "-WDir:" folder is deleted at close only inside the temporary folder's "Tavrix/", so a
+// mistyped parameter can never cost the user a folder.
+struct GivenFolderCase {
+  const char* folder;  // relative to the temporary folder
+  bool deleted;
+};
+class GivenWorkFolderTest : public WorkFolderTest,
+                            public ::testing::WithParamInterface<GivenFolderCase> {};
+
+TEST_P(GivenWorkFolderTest, DeletedOnlyInsideTheWorkArea) {
+  fs::create_directories(temp_ + "Tavrix/sibling");
+  fs::create_directories(temp_ + "home/docs");
+  fs::create_directory_symlink(temp_ + "home", temp_ + "Tavrix/homelink");
+  const std::string folder = temp_ + GetParam().folder;
+  fs::create_directories(folder);
+  std::ofstream(folder + "/code.txt") << "mine";
+  AppState state;
+  ApplyWorkFolderParameter(ReadStartupParameters({"", "", "-WDir:" + folder}), state);
+  DeleteWorkFiles(state, temp_);
+  EXPECT_EQ(!fs::exists(folder + "/code.txt"), GetParam().deleted) << GetParam().folder;
+  EXPECT_EQ(!fs::exists(folder), GetParam().deleted) << GetParam().folder;
+  EXPECT_TRUE(fs::exists(temp_ + "home/docs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, GivenWorkFolderTest,
+    ::testing::Values(GivenFolderCase{"Tavrix/05.03.24-09.07.03", true},
+                      GivenFolderCase{"Tavrix/TTO-parent/inner", true},
+                      GivenFolderCase{"home", false},
+                      GivenFolderCase{"home/docs", false},
+                      GivenFolderCase{"Tavrix/../home", false},
+                      GivenFolderCase{"Tavrix/homelink/docs", false},
+                      GivenFolderCase{"Tavrix", false}));
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The ways an installer reaches the open pipeline besides OpenInstaller itself: forced and
+// checked opens, drops on the main window, and the recent-files menu.
+#include <filesystem>
+#include <system_error>
+
+#include "app/open_pipeline.h"
+#include "app/unpacker_choice.h"
+
+namespace tavrix {
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+void ShowInformation(MessagePort& messages, const LanguageTexts& texts, const char* key) {
+  MessageRequest request;
+  request.text = texts.Get(key);
+  request.kind = MsgKind::Information;
+  request.buttons = MsgButton::Ok;
+  request.captions = {texts.Get("MsgDlgBtn3")};
+  messages.MsgDlg(request);
+}
+
+}  // namespace
+
+bool OpenPipeline::Available(const std::string& path) const {
+  if (!IsFile(path)) return false;
+  const std::string& folder = c_.state.ProgramFolder;
+  return IsFile(folder + kDefaultUnpackerName) ||
+         (!c_.state.UnpackerFileName.empty() && IsFile(folder + c_.state.UnpackerFileName));
+}
+
+bool OpenPipeline::OpenForced(const std::string& path) {
+  if (c_.state.BusyFlag || !Available(path)) return false;
+  c_.state.BusyFlag = true;
+  c_.window.AcceptDrops(false);
+  const bool opened = RunPipeline(path, OpenEntry::Search, true);
+  c_.window.AcceptDrops(true);
+  c_.state.BusyFlag = false;
+  return opened;
+}
+
+bool OpenPipeline::OpenChecked(const std::string& path) {
+  if (!Available(path)) return false;
+  return OpenInstaller(path, OpenEntry::Search);
+}
+
+void OpenPipeline::HandleDrop(const std::vector<std::string>& paths) {
+  switch (ClassifyDrop(paths, c_.state.BusyFlag, IsFolder)) {
+    case DropAction::None:
+      break;
+    case DropAction::Search:
+      c_.window.ShowInstallerSearch(paths);
+      break;
+    case DropAction::Busy:
+      ShowInformation(c_.messages, c_.texts, "Msg22");
+      break;
+    case DropAction::Unsupported:
+      ShowInformation(c_.messages, c_.texts, "Msg23");
+      break;
+    case DropAction::Open:
+      OpenInstaller(paths.front(), OpenEntry::Drop);
+      break;
+  }
+}
+
+void OpenPipeline::OpenRecent(const std::string& path) {
+  if (c_.state.BusyFlag) return;
+  if (IsFile(path)) {
+    OpenInstaller(path, OpenEntry::RecentFile);
+    return;
+  }
+  MessageRequest request;
+  request.text = c_.texts.Get("Msg24");
+  request.kind = MsgKind::Error;
+  request.buttons = MsgButton::Yes | MsgButton::No;
+  request.captions = {c_.texts.Get("MsgDlgBtn1"), c_.texts.Get("MsgDlgBtn2")};
+  if (c_.messages.MsgDlg(request) != MsgResult::Yes) return;
+  c_.recent.Remove(path);
+  c_.window.RecentFilesChanged(c_.recent);
+}
+
+void OpenPipeline::ClearNonExistentRecent() {
+  c_.recent.ClearNonExistent(IsFile);
+  c_.window.RecentFilesChanged(c_.recent);
+}
+
+void OpenPipeline::ClearAllRecent() {
+  c_.recent.ClearAll();
+  c_.window.RecentFilesChanged(c_.recent);
+}
+
+}  // namespace tavrix

@@ -1,0 +1,371 @@
+// The main window's commands: menus and their enabling, the keyboard, the list's
+// selection and context menu, the Open dialog and dropped files.
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "app/ui/main_menus.h"
+#include "app/ui/main_window.h"
+#include "app/ui/status_bar.h"
+#include "contents/selection_menus.h"
+#include "contents/ui/file_list_model.h"
+#include "contents/ui/file_row_delegate.h"
+#include "extract/ui/log_window.h"
+#include "settings/interface_language.h"
+#include "settings/private_mode.h"
+#include "settings/ui/language_menu.h"
+
+namespace tavrix::ui {
+
+namespace {
+
+// ListViewUnits 0 mixed, 1 bytes, 2 KB, 3 MB.
+SizeUnit UnitOfSetting(int value) {
+  switch (value) {
+    case 1: return SizeUnit::Bytes;
+    case 2: return SizeUnit::KB;
+    case 3: return SizeUnit::MB;
+    default: return SizeUnit::Mixed;
+  }
+}
+
+}  // namespace
+
+void MainWindow::ConnectCommands() {
+  MainMenus& m = *menus_;
+  connect(m.fileMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateFileMenu);
+  connect(m.viewMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateViewMenu);
+  connect(m.optionsMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateOptionsMenu);
+
+  connect(m.open1, &QAction::triggered, this, &MainWindow::ShowOpenDialog);
+  connect(m.exit1, &QAction::triggered, this, &QWidget::close);
+  connect(m.exitButton, &QToolButton::clicked, this, &QWidget::close);
+  connect(m.stopButton, &QToolButton::clicked, this, [this] { state_.StopFlag = true; });
+  connect(m.log1, &QAction::triggered, this, &MainWindow::ShowLog);
+  connect(m.search2, &QAction::triggered, this, [this] {
+    if (!(QApplication::keyboardModifiers() & Qt::ControlModifier)) ToggleSearchBar();
+  });
+  connect(m.search1, &QAction::triggered, m.search2, &QAction::trigger);
+  m.log1->setEnabled(false);  // the first script fetch enables it
+  for (QAction* a : {m.viewregistry1, m.codesection1, m.inisection1, m.detectencryptedfiles1,
+                     m.detectbundledinstallers1})
+    a->setEnabled(false);
+
+  // Not built yet, present and without effect: the Extract dialog, the installer search,
+  // the single-file actions, the script views, setup properties, the external editors,
+  // the shell verb, the web links and the About window.
+
+  const std::pair<QAction*, int> units[] = {{m.mixed1, 0}, {m.bytes1, 1}, {m.kb1, 2}, {m.mb1, 3}};
+  for (const auto& [action, value] : units)
+    connect(action, &QAction::triggered, this, [this, value] { SetUnitsSetting(value); });
+  connect(m.gridShow1, &QAction::triggered, this, [this] { list_->setShowGrid(true); });
+  connect(m.gridHide1, &QAction::triggered, this, [this] { list_->setShowGrid(false); });
+  for (QAction* a : m.onTopModes) connect(a, &QAction::triggered, this, &MainWindow::ApplyChildWindowsOnTop);
+  // The pipeline reads these options from the settings at each open.
+  connect(m.loaddirnames1, &QAction::toggled, this, [this](bool on) { settings_.LoadDirNames = on; });
+  connect(m.processinternalembeddedfiles1, &QAction::toggled, this,
+          [this](bool on) { settings_.ProcessEmbeddedFiles = on; });
+  connect(m.autodetect1, &QAction::toggled, this, [this](bool on) { settings_.AutodetectEncFiles = on; });
+
+  connect(languageMenu_, &LanguageMenu::languageChosen, this, [this](const QString& caption) {
+    if (auto entry = language_->Choose(caption.toStdString(), "TForm1")) {
+      languageMenu_->Check(*entry);
+      ApplyTexts();
+    }
+  });
+  connect(languageMenu_, &LanguageMenu::defaultChosen, this, [this] {
+    language_->ChooseDefault();
+    languageMenu_->Check("");
+    ApplyTexts();
+  });
+
+  connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowContextMenu);
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &MainWindow::UpdateSelectionPanels);
+  connect(model_, &FileListModel::rowsReplaced, this, &MainWindow::UpdateSelectionPanels);
+  connect(m.selectall1, &QAction::triggered, this, &MainWindow::SelectAll);
+  connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
+  connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
+  connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
+}
+
+MenuState MainWindow::CurrentMenuState() const {
+  MenuState s;
+  s.busy = state_.BusyFlag;
+  s.loaded = !state_.LoadedInstaller.empty();
+  s.recentHasItems = !recent_.Items().empty();
+  s.extractButtonEnabled = menus_->extractButton->isEnabled();
+  s.rowCount = static_cast<int>(files_.Count());
+  const QModelIndexList rows = list_->selectionModel()->selectedRows();
+  s.selectedRows = static_cast<int>(rows.size());
+  if (rows.size() == 1 && static_cast<std::size_t>(rows.front().row()) < files_.Count()) {
+    const auto row = static_cast<std::size_t>(rows.front().row());
+    s.selectedName = std::string(files_.Name(row));
+    s.selectedBundled = files_.SubValue(row, 5);
+  }
+  s.detectEncryptedTag = menus_->detectencryptedfiles1->property("tag").toInt();
+  s.detectBundledTag = detectBundledTag_;
+  s.bundledFound = bundledFound_;
+  s.cascadedEditors = settings_.custom.CascadedExtEditors;
+  for (QAction* a : menus_->viewFileMenu->actions()) s.cascadeHasChildren |= a->isVisible();
+  return s;
+}
+
+void MainWindow::UpdateFileMenu() {
+  const FileMenuRules rules = FileMenu(CurrentMenuState());
+  menus_->open1->setEnabled(rules.open);
+  menus_->researcher1->setEnabled(rules.researcher);
+  menus_->recentfiles1->setEnabled(rules.recentFiles);
+  menus_->properties1->setEnabled(rules.properties);
+  menus_->exit1->setEnabled(rules.exit);
+}
+
+void MainWindow::UpdateViewMenu() {
+  const MenuState s = CurrentMenuState();
+  const ViewMenuRules rules = ViewMenu(s);
+  for (QAction* a : {menus_->script1, menus_->scritpassociated1, menus_->scriptassociated1})
+    a->setEnabled(rules.script);
+  menus_->setupinfo1->setEnabled(rules.setupInfo);
+  menus_->detectencryptedfiles1->setEnabled(rules.detectEncrypted);
+  menus_->detectbundledinstallers1->setEnabled(rules.detectBundled);
+}
+
+void MainWindow::UpdateOptionsMenu() {
+  const OptionsMenuRules rules = OptionsMenu(CurrentMenuState());
+  menus_->innounp1->setEnabled(rules.general);
+  menus_->list1->setEnabled(rules.listDisplay);
+  menus_->customeditor1->setEnabled(rules.externalEditors);
+  menus_->language1->setEnabled(rules.language);
+  menus_->shellintegration1->setEnabled(rules.shellIntegration);
+}
+
+void MainWindow::ShowContextMenu(const QPoint& pos) {
+  UpdateSelectionPanels();
+  const ContextMenuRules rules = ContextMenu(CurrentMenuState());
+  MainMenus& m = *menus_;
+  m.rytoopen1->setVisible(rules.tryToOpenVisible);
+  if (rules.tryToOpenVisible) m.rytoopen1->setText(QString::fromStdString(texts_.Get(rules.tryToOpenCaptionKey)));
+  m.extract1->setEnabled(rules.extract);
+  for (QAction* a : {m.selectall1, m.selectnone1, m.invertselect1, m.selectdir1, m.selectbytype1, m.selectionmode1})
+    a->setEnabled(rules.selectionCommands);
+  for (QAction* a : {m.run1, m.viewfileinternal1, m.propertiesdlg1}) a->setEnabled(rules.singleFileCommands);
+  for (QAction* a : m.viewfilenotepad) a->setEnabled(rules.singleFileCommands);
+  m.viewfilecascade1->setEnabled(settings_.custom.CascadedExtEditors ? rules.cascade : rules.singleFileCommands);
+  m.contextMenu->popup(list_->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::UpdateSelectionPanels() {
+  if (files_.Count() == 0 || state_.BusyFlag) return;
+  std::uint64_t bytes = 0;
+  const QModelIndexList rows = list_->selectionModel()->selectedRows();
+  for (const QModelIndex& index : rows)
+    if (static_cast<std::size_t>(index.row()) < files_.Count()) bytes += files_.Bytes(static_cast<std::size_t>(index.row()));
+  status_->SetText(2, QString::fromStdString(texts_.Get("MainSbt3") + " " + std::to_string(rows.size())));
+  status_->SetText(3, QString::fromStdString(texts_.Get("MainSbt4") + " " +
+                                             FormatSize(bytes, SizeUnit::Mixed, files_.DecimalSeparator())));
+}
+
+void MainWindow::SelectAll() { list_->selectAll(); }
+
+void MainWindow::InvertSelection() {
+  if (files_.Count() == 0) return;
+  const QItemSelection all(model_->index(0, 0), model_->index(static_cast<int>(files_.Count()) - 1, ColumnCount - 1));
+  list_->selectionModel()->select(all, QItemSelectionModel::Toggle);
+}
+
+void MainWindow::ToggleSelectionMode() {
+  selectionMode_ = !selectionMode_;
+  menus_->selectionmode1->setChecked(selectionMode_);
+  delegate_->SetSelectionMode(selectionMode_);
+  // Every click toggles its row while the mode is on.
+  list_->setSelectionMode(selectionMode_ ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
+  list_->viewport()->update();
+}
+
+void MainWindow::SelectRows(const std::function<bool(std::size_t row)>& wanted) {
+  QItemSelection selection;
+  const std::size_t count = files_.Count();
+  for (std::size_t row = 0; row < count;) {
+    if (!wanted(row)) {
+      ++row;
+      continue;
+    }
+    std::size_t end = row;
+    while (end + 1 < count && wanted(end + 1)) ++end;
+    selection.select(model_->index(static_cast<int>(row), 0), model_->index(static_cast<int>(end), ColumnCount - 1));
+    row = end + 1;
+  }
+  list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void MainWindow::BuildSelectionMenus(const ListingResult& result) {
+  QMenu* types = menus_->selectTypeMenu;
+  types->clear();
+  for (const TypeMenuItem& item : result.typeMenu) {
+    QAction* action = types->addAction(QString::fromStdString(item.caption));
+    action->setObjectName(QString::fromStdString(item.name));
+    const std::string extension = item.caption;
+    connect(action, &QAction::triggered, this, [this, extension] {
+      SelectRows([&](std::size_t row) { return LowerExtension(files_.Name(row)) == extension; });
+    });
+  }
+  QMenu* folders = menus_->selectDirMenu;
+  folders->clear();
+  auto menu = std::make_shared<FolderMenu>(result.folderMenu);
+  std::vector<QMenu*> submenus(menu->items.size(), nullptr);
+  for (std::size_t i = 0; i < menu->items.size(); ++i) {
+    const FolderMenuItem& item = menu->items[i];
+    QMenu* parent = item.parent < 0 ? folders : submenus[static_cast<std::size_t>(item.parent)];
+    if (!parent) continue;
+    QString caption = QString::fromStdString(item.caption);
+    caption.replace("&", "&&");
+    if (item.submenu) {
+      submenus[i] = parent->addMenu(caption);
+      submenus[i]->menuAction()->setObjectName(QString::fromStdString(item.name));
+      continue;
+    }
+    QAction* action = parent->addAction(caption);
+    action->setObjectName(QString::fromStdString(item.name));
+    connect(action, &QAction::triggered, this, [this, menu, i] {
+      const std::string path = FolderMenuPath(*menu, static_cast<int>(i));
+      SelectRows([&](std::size_t row) { return files_.Caption(row).find(path) != std::string_view::npos; });
+    });
+  }
+}
+
+void MainWindow::SetUnitsSetting(int listViewUnits) {
+  QAction* items[] = {menus_->mixed1, menus_->bytes1, menus_->kb1, menus_->mb1};
+  if (listViewUnits < 0 || listViewUnits > 3) return;  // no item selected, sizes stay mixed
+  items[listViewUnits]->setChecked(true);
+  model_->SetUnit(UnitOfSetting(listViewUnits));
+}
+
+void MainWindow::ToggleSearchBar() {
+  // The search itself comes with the list search; the bar only shows and takes the focus.
+  if (searchPanel_->isHidden()) {
+    searchPanel_->show();
+    searchBox_->setFocus();
+  } else {
+    searchPanel_->hide();
+    if (list_->isEnabled()) list_->setFocus();
+  }
+}
+
+void MainWindow::ShowOpenDialog() {
+  if (state_.BusyFlag) return;
+  QMimeDatabase types;
+  const QString exe = types.mimeTypeForFile("setup.exe", QMimeDatabase::MatchExtension).comment();
+  const QString bin = types.mimeTypeForFile("setup.bin", QMimeDatabase::MatchExtension).comment();
+  const QString filter = exe + " (*.exe);;" + bin + " (*-0.bin)";
+  const QString start = QString::fromStdString(StartFolder(settings_.custom.PrivateMode, settings_.LastOpenDir));
+  timer1_->start();
+  const QString file = openDialog_ ? openDialog_(start, filter)
+                                   : QFileDialog::getOpenFileName(this, QString(), start, filter);
+  timer1_->stop();
+  if (!file.isEmpty()) OpenFile(file.toStdString());
+}
+
+void MainWindow::OpenFile(const std::string& path) {
+  RunOpen([this, path] { pipeline_->OpenInstaller(path, OpenEntry::OpenDialog); });
+  settings_.LastOpenDir = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
+}
+
+void MainWindow::DropFiles(const std::vector<std::string>& paths) {
+  RunOpen([this, paths] { pipeline_->HandleDrop(paths); });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (dropsAccepted_ && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  // Opened after the drop returns, so the dragging program is not held up.
+  QTimer::singleShot(0, this, [this, paths] { DropFiles(paths); });
+}
+
+bool MainWindow::HandleShortcut(int key) {
+  const MenuState s = CurrentMenuState();
+  const bool inSearchBox = searchBox_->hasFocus();
+  auto allowed = [&](Shortcut shortcut, bool itemVisible = true) {
+    return ShortcutAllowed(shortcut, s, inSearchBox, itemVisible);
+  };
+  switch (key) {
+    case Qt::Key_F:
+      ToggleSearchBar();
+      return true;
+    case Qt::Key_O:
+      if (!allowed(Shortcut::Open)) return false;
+      QTimer::singleShot(0, this, &MainWindow::ShowOpenDialog);
+      return true;
+    case Qt::Key_L:
+      if (!allowed(Shortcut::Log)) return false;
+      ShowLog();
+      return true;
+    case Qt::Key_Q:
+      if (!allowed(Shortcut::SelectionMode)) return false;
+      ToggleSelectionMode();
+      return true;
+    case Qt::Key_A:
+      if (!allowed(Shortcut::SelectAll)) return false;
+      SelectAll();
+      return true;
+    // Their commands are not built yet: view file, external editors, setup properties,
+    // Extract, next bundled, next selected and the script views.
+    case Qt::Key_QuoteLeft: return allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible());
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+      return allowed(Shortcut::ViewExternal,
+                     menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible());
+    case Qt::Key_I: return allowed(Shortcut::SetupInfo);
+    case Qt::Key_E: return allowed(Shortcut::Extract);
+    case Qt::Key_B: return allowed(Shortcut::NextBundled);
+    case Qt::Key_N: return allowed(Shortcut::NextSelected);
+    case Qt::Key_S: return allowed(Shortcut::ScriptNotepad);
+    case Qt::Key_D: return allowed(Shortcut::ScriptInternal);
+    case Qt::Key_W: return allowed(Shortcut::ScriptAssociated);
+    default: return false;
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == logWindow_ && event->type() == QEvent::Close) {
+    SaveLogGeometry();
+    return false;
+  }
+  if (event->type() != QEvent::KeyRelease || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != this) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  // The window sees keys before its controls: a shortcut it runs goes no further.
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return HandleShortcut(key->key());
+  if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) UpdateSelectionPanels();
+  return false;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) ApplyChildWindowsOnTop();
+}
+
+}  // namespace tavrix::ui

@@ -1,0 +1,77 @@
+// The unpacker log window as the main window shows it: its stored geometry and the rule
+// that keeps child windows on top.
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/ui/main_menus.h"
+#include "app/ui/main_window.h"
+#include "extract/ui/log_window.h"
+#include "settings/centering.h"
+
+namespace tavrix::ui {
+
+namespace {
+
+int ReadInt(const SettingsFile& file, const char* key, int fallback) {
+  const std::string text = file.ReadSetting("Options", key, "");
+  try {
+    std::size_t used = 0;
+    const int value = std::stoi(text, &used);
+    return used == text.size() ? value : fallback;
+  } catch (...) {
+    return fallback;
+  }
+}
+
+}  // namespace
+
+void MainWindow::ShowLog() {
+  if (!logPlaced_) RestoreLogGeometry();
+  logWindow_->Show();
+  ApplyChildWindowsOnTop();
+}
+
+void MainWindow::RestoreLogGeometry() {
+  logPlaced_ = true;
+  const int width = ReadInt(settingsFile_, "LogWidth", 715);
+  const int height = ReadInt(settingsFile_, "LogHeight", 405);
+  QRect area(0, 0, 1024, 768);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  const WindowPoint centred = SecondaryWindowPosition({x(), y(), this->width(), this->height()}, width,
+                                                     height, area.width(), area.height());
+  logWindow_->resize(width, height);
+  logWindow_->move(ReadInt(settingsFile_, "LogLeft", centred.left), ReadInt(settingsFile_, "LogTop", centred.top));
+  if (ReadInt(settingsFile_, "LogZoomed", 0) == 1) logWindow_->setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::SaveLogGeometry() {
+  if (!logPlaced_) return;
+  const bool zoomed = logWindow_->isMaximized();
+  const QRect normal = logWindow_->geometry();
+  const QPoint corner = logWindow_->pos();
+  // Errors while writing are of no concern to the user here.
+  settingsFile_.Update([&](IniImage& image) {
+    image.SetValue("Options", "LogZoomed", zoomed ? "1" : "0");
+    if (zoomed) return;
+    image.SetValue("Options", "LogLeft", std::to_string(corner.x()));
+    image.SetValue("Options", "LogTop", std::to_string(corner.y()));
+    image.SetValue("Options", "LogHeight", std::to_string(normal.height()));
+    image.SetValue("Options", "LogWidth", std::to_string(normal.width()));
+  });
+}
+
+// ChildWindowsOnTop: 0 never, 1 always, 2 while the main window is maximised. Of the child
+// windows only the log exists so far.
+void MainWindow::ApplyChildWindowsOnTop() {
+  int mode = 0;
+  for (int i = 0; i < 3; ++i)
+    if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
+  if (!logWindow_->isVisible()) return;
+  const bool onTop = mode == 1 || (mode == 2 && isMaximized());
+  if (logWindow_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  logWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  logWindow_->show();  // changing the flag hides the window
+}
+
+}  // namespace tavrix::ui

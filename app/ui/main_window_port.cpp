@@ -1,0 +1,122 @@
+// What the open pipeline changes in the main window.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/ui/main_menus.h"
+#include "app/ui/main_window.h"
+#include "app/ui/progress_strip.h"
+#include "app/ui/status_bar.h"
+#include "app/ui/taskbar_progress.h"
+#include "contents/list_installer_files.h"
+
+namespace tavrix::ui {
+
+void MainWindow::EnableList(bool enabled) { list_->setEnabled(enabled); }
+
+void MainWindow::DeselectAll() {
+  list_->clearSelection();
+  UpdateSelectionPanels();
+}
+
+void MainWindow::EnableLog() { menus_->log1->setEnabled(true); }
+
+void MainWindow::ResetForNewInstaller() {
+  bundledFound_ = false;
+  searchBox_->setPalette(QPalette());
+  searchBox_->setProperty("tag", 0);
+  listTag_ = -1;
+}
+
+void MainWindow::StartElapsedTimer(std::int64_t startTick) {
+  elapsedStart_ = startTick;
+  timer3_->start();
+}
+
+void MainWindow::TickElapsed() {
+  status_->SetText(MainStatusBar::kElapsedPanel,
+                   QString::fromStdString(texts_.Get("MainSbt20") + " " +
+                                          ElapsedText(clock_.NowMilliseconds() - elapsedStart_)));
+}
+
+void MainWindow::SetWindowTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void MainWindow::ApplyDetails(const DetailsWindowState& details) {
+  details_ = details;
+  status_->SetText(MainStatusBar::kVersionPanel, QString::fromStdString(details.versionPanelText));
+  status_->SetHint(MainStatusBar::kVersionPanel, QString::fromStdString(details.versionPanelHint));
+  status_->SetIndent(MainStatusBar::kVersionPanel, details.versionPanelIndent);
+  status_->ShowEncryptionPanel(details.encryptionPanelShown);
+  status_->SetHint(MainStatusBar::kEncryptionPanel, QString::fromStdString(details.encryptionPanelHint));
+  // Tag 1 marks the [Code] view as unavailable for good (no decompiler library).
+  if (menus_->codesection1->property("tag").toInt() != 1) {
+    menus_->codesection1->setProperty("tag", details.codeSectionTag);
+    menus_->codesection1->setEnabled(details.codeSectionEnabled);
+  }
+  menus_->detectencryptedfiles1->setProperty("tag", details.detectEncryptedTag);
+  menus_->detectencryptedfiles1->setEnabled(details.detectEncryptedEnabled);
+}
+
+void MainWindow::ApplyScriptMenus(const ScriptMenuState& menus) {
+  menus_->viewregistry1->setEnabled(menus.viewRegistryEnabled);
+  menus_->inisection1->setEnabled(menus.iniSectionEnabled);
+}
+
+void MainWindow::ApplyListing(const ListingResult& result) {
+  if (result.menusBuilt) BuildSelectionMenus(result);
+  detectBundledTag_ = result.detectBundledTag;
+  menus_->detectbundledinstallers1->setProperty("tag", detectBundledTag_);
+  if (result.enableExtract) menus_->extractButton->setEnabled(true);
+  UpdateSelectionPanels();
+}
+
+void MainWindow::RecentFilesChanged(const RecentFiles& recent) {
+  QMenu* menu = menus_->recentMenu;
+  menu->clear();
+  for (const RecentFiles::Item& item : recent.Items()) {
+    QString caption = QString::fromStdString(item.path);
+    caption.replace("&", "&&");
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromStdString(item.name));
+    const std::string path = item.path;
+    // Deferred: the open may rebuild the menu that holds the item.
+    connect(action, &QAction::triggered, this, [this, path] {
+      QTimer::singleShot(0, this, [this, path] { RunOpen([this, path] { pipeline_->OpenRecent(path); }); });
+    });
+  }
+  if (recent.HasHousekeeping()) {
+    menu->addSeparator()->setObjectName("r_name_func0");
+    QAction* clearMissing = menu->addAction(QString::fromStdString(texts_.Get("MainMmA4")));
+    clearMissing->setObjectName("r_name_func1");
+    // Deferred: the menu that holds the item is rebuilt by the command.
+    connect(clearMissing, &QAction::triggered, this,
+            [this] { QTimer::singleShot(0, this, [this] { pipeline_->ClearNonExistentRecent(); }); });
+    QAction* clearAll = menu->addAction(QString::fromStdString(texts_.Get("MainMmA5")));
+    clearAll->setObjectName("r_name_func2");
+    connect(clearAll, &QAction::triggered, this,
+            [this] { QTimer::singleShot(0, this, [this] { pipeline_->ClearAllRecent(); }); });
+  }
+  menus_->recentfiles1->setProperty("tag", recent.HasHousekeeping() ? 1 : 0);
+}
+
+void MainWindow::AcceptDrops(bool accept) { dropsAccepted_ = accept; }
+
+void MainWindow::CloseProgram() { timer5_->start(); }
+
+// The installer search window is not built yet; several dropped items or a folder go nowhere.
+void MainWindow::ShowInstallerSearch(const std::vector<std::string>&) {}
+
+void MainWindow::FocusList() {
+  if (list_->isEnabled() && !searchBox_->hasFocus()) list_->setFocus();
+}
+
+void MainWindow::ShowProgressStrip(bool shown) { strip_->SetActive(shown); }
+
+void MainWindow::SetTaskbarState(int state) {
+  taskbar_->SetState(static_cast<TaskbarProgress::State>(state));
+}
+
+}  // namespace tavrix::ui

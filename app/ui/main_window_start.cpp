@@ -1,0 +1,128 @@
+// The main window's start-up after construction and its close sequence.
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+#include <ctime>
+#include <filesystem>
+
+#include "app/startup.h"
+#include "app/startup_parameters.h"
+#include "app/ui/main_menus.h"
+#include "app/ui/main_window.h"
+#include "app/unpacker_choice.h"
+#include "extract/ui/log_window.h"
+#include "settings/interface_language.h"
+#include "settings/ui/language_menu.h"
+
+namespace tavrix::ui {
+
+void MainWindow::Start(const std::vector<std::string>& args) {
+  const StartupParameters params = ReadStartupParameters(args);
+  if (params.posValue) {
+    if (auto placed = PlaceByPosValue(*params.posValue, {x(), y(), width(), height()})) {
+      move(placed->left, placed->top);
+      resize(placed->width, placed->height);
+    }
+  }
+  ApplyWorkFolderParameter(params, state_);
+
+  // The show step.
+  if (settings_.MainZoomed) showMaximized();
+  else show();
+  if (auto checked = language_->ApplyAtStartup(settings_.CurrentLanguage)) languageMenu_->Check(*checked);
+  SetInitialStatus();
+  ApplyTexts();
+
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (!PrepareWorkFolder(state_, setup_.tempFolder, local, *messages_, texts_)) AcceptDrops(false);
+  if (PrepareUnpacker(state_, settings_.custom.InnoUnpCustomName, *messages_, texts_)) {
+    unpackerVersion_ = UnpackerVersion(state_.ProgramFolder + state_.UnpackerFileName);
+    ApplyTexts();
+  } else {
+    AcceptDrops(false);
+  }
+  if (list_->isEnabled()) list_->setFocus();
+
+  if (OpensAtStartup(params, state_)) {
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(params.installer, ec).lexically_normal().string();
+    const bool force = params.forceLoad;
+    RunOpen([this, path, force] { pipeline_->OpenInstaller(path, OpenEntry::StartUp, force); });
+  }
+}
+
+void MainWindow::RunOpen(const std::function<void()>& open) {
+  if (closed_) return;
+  if (openDepth_ > 0) {  // inside an open: the pipeline refuses it itself
+    open();
+    return;
+  }
+  ++openDepth_;
+  if (!state_.BusyFlag) state_.StopFlag = false;  // a Stop belongs to the job it was pressed in
+  menus_->stopAction->setVisible(true);
+  open();
+  menus_->stopAction->setVisible(false);
+  --openDepth_;
+  // A close asked for while the unpacker ran is carried out now that the open unwound.
+  if (closePending_) QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  state_.StopFlag = true;
+  AcceptDrops(false);
+  if (openDepth_ > 0) {
+    closePending_ = true;
+    event->ignore();
+    return;
+  }
+  closed_ = true;
+  timer3_->stop();
+  StoreWindowState();
+  SaveMainSettings(settingsFile_, settings_, colors_);
+  if (logWindow_->isVisible()) logWindow_->close();
+  DeleteWorkFiles(state_, setup_.tempFolder);
+  event->accept();
+}
+
+void MainWindow::StoreWindowState() {
+  MainSettings& s = settings_;
+  s.MainZoomed = isMaximized();
+  if (!s.MainZoomed) {
+    s.MainLeft = x();
+    s.MainTop = y();
+    s.MainWidth = width();
+    s.MainHeight = height();
+  }
+  for (int i = 0; i < 4; ++i)
+    s.ColumnWidths[static_cast<std::size_t>(i)] = list_->horizontalHeader()->sectionSize(i);
+  s.RecentFiles = recent_.Paths();
+  s.MainSearchVisible = !searchPanel_->isHidden();
+  s.MainSearchPhrase = searchBox_->text().toStdString();
+  const QAction* units[] = {menus_->mixed1, menus_->bytes1, menus_->kb1, menus_->mb1};
+  for (int i = 0; i < 4; ++i)
+    if (units[i]->isChecked()) s.ListViewUnits = i;
+  s.LoadDirNames = menus_->loaddirnames1->isChecked();
+  s.ProcessEmbeddedFiles = menus_->processinternalembeddedfiles1->isChecked();
+  s.DumpRegSection = menus_->dumpreg1->isChecked();
+  s.DumpCodeSection = menus_->dumpcode1->isChecked();
+  s.DumpINISection = menus_->dumpini1->isChecked();
+  s.AutodetectEncFiles = menus_->autodetect1->isChecked();
+  for (int i = 0; i < 4; ++i)
+    if (menus_->titleModes[static_cast<std::size_t>(i)]->isChecked()) s.MainWindowTitle = i;
+  s.DefaultDnDBehavior = menus_->dndModes[1]->isChecked();
+  for (int i = 0; i < 3; ++i)
+    if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) s.ChildWindowsOnTop = i;
+  s.ListViewGridlines = menus_->gridShow1->isChecked();
+  s.SelectionMode = selectionMode_;
+}
+
+}  // namespace tavrix::ui

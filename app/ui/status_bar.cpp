@@ -1,0 +1,130 @@
+#include "app/ui/status_bar.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "settings/colors.h"
+
+namespace tavrix::ui {
+
+namespace {
+
+// Least widths, so the panels jump little as their values grow. The elapsed-time panel
+// takes what the others leave.
+constexpr std::array<int, MainStatusBar::kPanels> kMinWidths{80, 100, 90, 110, 150, 0, 60, 34};
+
+QColor Shade(const QColor& color, int percent) {
+  const Rgb rgb = DarkenColor(Rgb{color.red(), color.green(), color.blue()}, percent);
+  return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+}  // namespace
+
+MainStatusBar::MainStatusBar(QWidget* parent) : QWidget(parent) {
+  setObjectName("StatusBar1");
+  setMouseTracking(false);
+  texts_[kVersionPanel] = "IS: -";
+  texts_[kEncryptionPanel] = "Enc";
+}
+
+void MainStatusBar::SetText(int panel, const QString& text) {
+  if (panel < 0 || panel >= kPanels || texts_[panel] == text) return;
+  texts_[panel] = text;
+  update();
+}
+
+QString MainStatusBar::Text(int panel) const {
+  return panel >= 0 && panel < kPanels ? texts_[panel] : QString();
+}
+
+void MainStatusBar::SetHint(int panel, const QString& hint) {
+  if (panel >= 0 && panel < kPanels) hints_[panel] = hint;
+}
+
+QString MainStatusBar::Hint(int panel) const {
+  return panel >= 0 && panel < kPanels ? hints_[panel] : QString();
+}
+
+void MainStatusBar::SetIndent(int panel, int indent) {
+  if (panel < 0 || panel >= kPanels) return;
+  indents_[panel] = indent;
+  update();
+}
+
+void MainStatusBar::ShowEncryptionPanel(bool shown) {
+  encShown_ = shown;
+  update();
+}
+
+QSize MainStatusBar::sizeHint() const { return {600, fontMetrics().height() + 8}; }
+
+int MainStatusBar::PanelWidth(int panel) const {
+  const int text = fontMetrics().horizontalAdvance(texts_[panel]);
+  return std::max(kMinWidths[panel], text + 2 * indents_[panel] + 6);
+}
+
+QRect MainStatusBar::PanelRect(int panel) const {
+  const int count = VisiblePanels();
+  if (panel < 0 || panel >= count) return {};
+  int fixed = 0;
+  for (int i = 0; i < count; ++i)
+    if (i != kElapsedPanel) fixed += PanelWidth(i);
+  // The elapsed-time panel takes what the others leave.
+  const int elapsed = std::max(kMinWidths[kElapsedPanel], width() - fixed);
+  int left = 0;
+  for (int i = 0; i < panel; ++i) left += i == kElapsedPanel ? elapsed : PanelWidth(i);
+  const int w = panel == kElapsedPanel ? elapsed : PanelWidth(panel);
+  return QRect(left, 0, w, height());
+}
+
+int MainStatusBar::PanelAt(const QPoint& pos) const {
+  for (int i = 0; i < VisiblePanels(); ++i)
+    if (PanelRect(i).contains(pos)) return i;
+  return -1;
+}
+
+void MainStatusBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QColor face = palette().color(QPalette::Button);
+  painter.fillRect(rect(), Shade(face, 1));
+  const QColor frame = Shade(face, 13);
+  const int last = VisiblePanels() - 1;
+  for (int i = 0; i <= last; ++i) {
+    QRect r = PanelRect(i).adjusted(1, 2, -1, -1);
+    if (i == last) r.setRight(r.right() + 20);  // the last panel runs on to the edge
+    painter.fillRect(r, face);
+    painter.setPen(frame);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::ButtonText));
+    if (i == kElapsedPanel) {
+      painter.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, texts_[i]);
+    } else {
+      painter.drawText(r.adjusted(i == 0 ? 4 : 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       texts_[i]);
+    }
+  }
+}
+
+void MainStatusBar::mouseReleaseEvent(QMouseEvent* event) {
+  const int panel = PanelAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && (panel == kVersionPanel || panel == kEncryptionPanel))
+    emit versionPanelClicked();
+  QWidget::mouseReleaseEvent(event);
+}
+
+bool MainStatusBar::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int panel = PanelAt(help->pos());
+    if (panel >= 0 && !hints_[panel].isEmpty())
+      QToolTip::showText(help->globalPos(), hints_[panel], this, PanelRect(panel));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+}  // namespace tavrix::ui

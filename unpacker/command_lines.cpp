@@ -1,0 +1,37 @@
+#include "unpacker/command_lines.h"
+
+namespace tavrix {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+bool QuotablePath(std::string_view path) { return path.find('"') == std::string_view::npos; }
+
+std::string UnquotablePathMessage(const std::string& path) {
+  return "The file name holds a double quote (\"), which cannot be passed to the unpacker. "
+         "Rename the file or its folder and open it again:\n" + path;
+}
+
+std::optional<std::string> DetailsCommand(const std::string& unpacker, const std::string& installer,
+                                          bool withEmbedded) {
+  if (!QuotablePath(installer)) return std::nullopt;
+  return unpacker + (withEmbedded ? " -m " : " ") + Quoted(installer);
+}
+
+std::optional<std::string> ListingCommand(const std::string& unpacker, const std::string& installer,
+                                          bool withEmbedded) {
+  if (!QuotablePath(installer)) return std::nullopt;
+  return unpacker + " -v" + (withEmbedded ? " -m " : " ") + "-a " + Quoted(installer);
+}
+
+std::optional<std::string> ScriptCommand(const std::string& unpacker, const std::string& installer,
+                                         const std::string& workFolder) {
+  if (!QuotablePath(installer) || !QuotablePath(workFolder)) return std::nullopt;
+  return unpacker + " -x -m -a -y -d" + Quoted(workFolder) + " " + Quoted(installer) +
+         " install_script.iss";
+}
+
+}  // namespace tavrix
