@@ -1,16 +1,12 @@
 // The program's four positional command-line parameters and the "-Pos:" placement rule.
 #pragma once
+#include "settings/centering.h"
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tavrix {
-
-struct WindowRect {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const WindowRect&) const = default;
-};
 
 // Position 1: installer path; 2: "-Pos:"; 3: "-WDir:"; 4: "-ForceLoad". A parameter counts
 // when it holds its keyword anywhere, but only in its own position.

@@ -5,6 +5,7 @@ namespace tavrix {
 
 struct WindowRect {
   int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const WindowRect&) const = default;
 };
 
 // reference.left + reference.width / 2 - width / 2 (each half truncated toward zero),
