@@ -1,6 +1,7 @@
 // Times the runner over a large listing against the unpacker's own run writing to a file.
-// The unpacker here is the fake one replaying a generated listing of 100,000 files in
-// 5,000 folders, so the figures show the runner's own cost.
+// With the stand-in unpacker and the packer at hand, it lists a generated package of
+// 100,000 files in 5,000 folders; otherwise the fake unpacker replays a generated listing
+// of that size, so the figures show the runner's own cost either way.
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/system_clock.h"
@@ -39,15 +41,17 @@ double Seconds(Clock::time_point since) {
 }
 
 // The unpacker alone, its output going straight into a file.
-double RawRun(const std::string& program, const std::string& listing, const std::string& out) {
+double RawRun(const std::vector<std::string>& args, const std::string& out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(listing.c_str()), nullptr};
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   const auto start = Clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) return -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&actions);
@@ -85,7 +89,7 @@ class AnswerOk final : public MessagePort {
   }
 };
 
-double RunnerRun(const std::string& listing, bool logVisible, std::size_t* bytes) {
+double RunnerRun(const std::string& command, bool logVisible, std::size_t* bytes) {
   AppState state;
   state.ProgramFolder = std::string(TAVRIX_BIN_DIR) + "/";
   LanguageTexts texts;
@@ -97,8 +101,17 @@ double RunnerRun(const std::string& listing, bool logVisible, std::size_t* bytes
   SystemClock clock;
   UnpackerRunner runner(state, texts, {messages, log, progress, pump, clock});
   const auto start = Clock::now();
-  *bytes = runner.RunUnpacker("fake-unpacker \"" + listing + "\"").size();
+  *bytes = runner.RunUnpacker(command).size();
   return Seconds(start);
+}
+
+void Report(const char* what, double raw, const std::string& command) {
+  std::size_t bytes = 0;
+  const double hidden = RunnerRun(command, false, &bytes);
+  const double visible = RunnerRun(command, true, &bytes);
+  std::printf("%s, %8zu bytes: unpacker to file %.3f s; runner, log hidden %.3f s "
+              "(x%.2f); log visible %.3f s (x%.2f)\n",
+              what, bytes, raw, hidden, hidden / raw, visible, visible / raw);
 }
 
 }  // namespace
@@ -106,17 +119,23 @@ double RunnerRun(const std::string& listing, bool logVisible, std::size_t* bytes
 int main() {
   const std::string folder = std::filesystem::temp_directory_path() / "tavrix-bench-runner/";
   std::filesystem::create_directories(folder);
-  const std::string program = std::string(TAVRIX_BIN_DIR) + "/fake-unpacker";
-  for (int files : {25000, 100000}) {
-    const std::string listing = folder + "listing.txt";
-    WriteListing(listing, files);
-    const double raw = RawRun(program, listing, folder + "raw.txt");
-    std::size_t bytes = 0;
-    const double hidden = RunnerRun(listing, false, &bytes);
-    const double visible = RunnerRun(listing, true, &bytes);
-    std::printf("%6d files, %8zu bytes: unpacker to file %.3f s; runner, log hidden %.3f s "
-                "(x%.1f); log visible %.3f s (x%.1f)\n",
-                files, bytes, raw, hidden, hidden / raw, visible, visible / raw);
+  const std::string bin = std::string(TAVRIX_BIN_DIR) + "/";
+  const std::string package = folder + "large.exe";
+  if (std::filesystem::exists(bin + "innounp.exe") && std::filesystem::exists(bin + "tavrix-pack") &&
+      RawRun({bin + "tavrix-pack", "--generate", package, "--files", "100000", "--folders", "5000", "--size", "16"},
+             folder + "pack.txt") >= 0 &&
+      std::filesystem::exists(package)) {
+    const double raw = RawRun({bin + "innounp.exe", "-v", "-m", "-a", package}, folder + "raw.txt");
+    Report("stand-in, 100000 files", raw, "innounp.exe -v -m -a \"" + package + "\"");
+  } else {
+    const std::string program = bin + "fake-unpacker";
+    for (int files : {25000, 100000}) {
+      const std::string listing = folder + "listing.txt";
+      WriteListing(listing, files);
+      const double raw = RawRun({program, listing}, folder + "raw.txt");
+      Report(files == 25000 ? "replayed, 25000 files" : "replayed, 100000 files", raw,
+             "fake-unpacker \"" + listing + "\"");
+    }
   }
   std::filesystem::remove_all(folder);
 }

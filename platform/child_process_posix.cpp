@@ -13,6 +13,8 @@ namespace tavrix::platform {
 
 namespace {
 
+constexpr int kPipeBytes = 1 << 20;  // the usual ceiling for unprivileged processes
+
 int DecodeStatus(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -86,6 +88,12 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, std::string* erro
   }
   pid_ = pid;
   readFd_ = output[0];
+#ifdef F_SETPIPE_SZ
+  // The parent polls the pipe and idles between polls; a roomy pipe keeps the child
+  // writing meanwhile instead of blocking on a full one. Best effort: the default
+  // size still works, only slower.
+  fcntl(readFd_, F_SETPIPE_SZ, kPipeBytes);
+#endif
   fcntl(readFd_, F_SETFL, fcntl(readFd_, F_GETFL) | O_NONBLOCK);
   exitCode_ = -1;
   return true;

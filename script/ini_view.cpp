@@ -54,4 +54,28 @@ std::vector<std::string> IniView::SectionValues(std::string_view section) const 
   return values;
 }
 
+std::vector<std::string> SectionValuesOf(const std::vector<std::string>& lines, std::string_view section) {
+  std::vector<std::string> values;
+  bool inside = false;
+  for (const auto& raw : lines) {
+    std::string_view line = TrimControl(raw);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      inside = EqualsNoCase(TrimControl(line.substr(1, line.size() - 2)), section);
+      continue;
+    }
+    if (!inside) continue;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      values.emplace_back(line);
+    } else {
+      std::string value(TrimControl(line.substr(0, eq)));
+      value += '=';
+      value += TrimControl(line.substr(eq + 1));
+      values.push_back(std::move(value));
+    }
+  }
+  return values;
+}
+
 }  // namespace tavrix

@@ -41,4 +41,8 @@ class IniView {
   std::vector<Section> sections_;
 };
 
+// The entries of one section, as IniView(lines).SectionValues(section) gives them, without
+// building a view of every section: a script's [Files] may hold a hundred thousand lines.
+std::vector<std::string> SectionValuesOf(const std::vector<std::string>& lines, std::string_view section);
+
 }  // namespace tavrix

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "script/ascii_text.h"
@@ -17,17 +16,19 @@ bool LoadScript(const std::string& workFolder, ScriptState& state,
   if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
+  std::string content(static_cast<std::size_t>(std::filesystem::file_size(path, error)), '\0');
+  if (error) return false;
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
   if (in.bad()) return false;
+  content.resize(static_cast<std::size_t>(in.gcount()));
   in.close();
 
-  state.Lines = SplitLines(content.view());
+  state.Lines = SplitLines(content);
   state.DecompiledCode.clear();
   state.CustomMessageStore.Clear();
   if (context.rebuildJumpMenu) context.rebuildJumpMenu(state.Lines);
 
-  std::vector<std::string> values = IniView(state.Lines).SectionValues("CustomMessages");
+  std::vector<std::string> values = SectionValuesOf(state.Lines, "CustomMessages");
   state.ScriptIsUnicode = !state.Lines.empty() && ContainsNoCase(state.Lines.front(), "(unicode)");
   state.CMConversionActive = context.convertCMSection && !values.empty() && !state.ScriptIsUnicode;
   values.insert(values.begin(), "[CustomMessages]");
