@@ -1,68 +1,23 @@
 // Times the whole open of a large package (100,000 files in 5,000 folders) through the
 // open pipeline with the real runner and the stand-in unpacker, against the stand-in's own
 // time for the same commands writing to files, and prints the list's bytes per entry.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/open_pipeline.h"
 #include "app/system_clock.h"
+#include "bench/bench_support.h"
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
 
 using namespace tavrix;
-using Clock = std::chrono::steady_clock;
+using namespace tavrix::bench;
 
 namespace {
 
 constexpr int kRounds = 3;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-// One plain child process with its output going straight into a file.
-double RawRun(const std::vector<std::string>& args, const std::string& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return Seconds(start);
-}
-
-class SilentProgress final : public ProgressPort {
- public:
-  void SetStatusText(int, const std::string&) override {}
-  void SetProgressMax(std::int64_t) override {}
-  void SetProgressPosition(std::int64_t) override {}
-  std::int64_t ProgressPosition() const override { return 0; }
-  std::int64_t ProgressMax() const override { return 0; }
-  void SetTaskbarProgress(std::int64_t, std::int64_t) override {}
-  void StopElapsedTimer() override {}
-};
-
-class PrintMessages final : public MessagePort {
- public:
-  int MsgDlg(const MessageRequest& request) override {
-    std::fprintf(stderr, "message: %s\n", request.text.c_str());
-    return MsgResult::Ok;
-  }
-};
 
 struct OpenFigures {
   double seconds = 0;

@@ -2,24 +2,20 @@
 // With the stand-in unpacker and the packer at hand, it lists a generated package of
 // 100,000 files in 5,000 folders; otherwise the fake unpacker replays a generated listing
 // of that size, so the figures show the runner's own cost either way.
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/system_clock.h"
+#include "bench/bench_support.h"
 #include "settings/language_texts.h"
 #include "unpacker/runner.h"
 
 using namespace tavrix;
-using Clock = std::chrono::steady_clock;
+using namespace tavrix::bench;
 
 namespace {
 
@@ -36,28 +32,6 @@ void WriteListing(const std::string& path, int files) {
   out << "       531  2015.03.11 08:27  install_script.iss\n" << std::string(38, '-') << "\n";
 }
 
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// The unpacker alone, its output going straight into a file.
-double RawRun(const std::vector<std::string>& args, const std::string& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return Seconds(start);
-}
-
 class CountingLog final : public LogPort {
  public:
   bool showing = false;
@@ -70,30 +44,11 @@ class CountingLog final : public LogPort {
   void Show() override {}
 };
 
-class SilentProgress final : public ProgressPort {
- public:
-  void SetStatusText(int, const std::string&) override {}
-  void SetProgressMax(std::int64_t) override {}
-  void SetProgressPosition(std::int64_t) override {}
-  std::int64_t ProgressPosition() const override { return 0; }
-  std::int64_t ProgressMax() const override { return 0; }
-  void SetTaskbarProgress(std::int64_t, std::int64_t) override {}
-  void StopElapsedTimer() override {}
-};
-
-class AnswerOk final : public MessagePort {
- public:
-  int MsgDlg(const MessageRequest& r) override {
-    std::fprintf(stderr, "message: %s\n", r.text.c_str());
-    return MsgResult::Ok;
-  }
-};
-
 double RunnerRun(const std::string& command, bool logVisible, std::size_t* bytes) {
   AppState state;
   state.ProgramFolder = std::string(TAVRIX_BIN_DIR) + "/";
   LanguageTexts texts;
-  AnswerOk messages;
+  PrintMessages messages;
   CountingLog log;
   log.showing = logVisible;
   SilentProgress progress;
