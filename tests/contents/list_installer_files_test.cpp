@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "contents/file_list.h"
 #include "contents/list_installer_files.h"
 #include "contents/type_icon_index.h"
 #include "settings/language_texts.h"
+#include "support/test_data.h"
 
 using namespace tavrix;
+using tavrix::test::ReadListing;
 
 namespace {
-
-std::string ReadListing(const std::string& scenario) {
-  std::ifstream in(std::string(TAVRIX_TEST_DATA_DIR) + "/listing/" + scenario + ".txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class RecordingProgress : public ProgressPort {
  public:

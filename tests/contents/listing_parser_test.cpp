@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "contents/file_list.h"
 #include "contents/listing_parser.h"
 #include "contents/type_icon_index.h"
+#include "support/test_data.h"
 
 using namespace tavrix;
+using tavrix::test::ReadListing;
 
 namespace {
-
-std::string ReadListing(const std::string& scenario) {
-  std::ifstream in(std::string(TAVRIX_TEST_DATA_DIR) + "/listing/" + scenario + ".txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Listed {
   FileList list;

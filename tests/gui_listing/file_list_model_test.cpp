@@ -5,26 +5,19 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <fstream>
-#include <sstream>
 
 #include "contents/file_list.h"
 #include "contents/listing_parser.h"
 #include "contents/type_icon_index.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
+#include "support/test_data.h"
 
 using namespace tavrix;
+using tavrix::test::ReadListing;
 using namespace tavrix::ui;
 
 namespace {
-
-std::string ReadListing(const std::string& scenario) {
-  std::ifstream in(std::string(TAVRIX_TEST_DATA_DIR) + "/listing/" + scenario + ".txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class FileListViewTest : public ::testing::Test {
  protected:

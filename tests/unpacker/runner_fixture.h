@@ -5,22 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/app_state.h"
 #include "support/port_recorders.h"
+#include "support/test_data.h"
 #include "settings/language_texts.h"
 #include "unpacker/runner.h"
 
 namespace tavrix::test {
-
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class RunnerTest : public ::testing::Test {
  protected:
