@@ -5,6 +5,7 @@
 
 #include "app/open_pipeline.h"
 #include "app/unpacker_choice.h"
+#include "settings/message_text.h"
 
 namespace tavrix {
 
@@ -21,12 +22,7 @@ bool IsFolder(const std::string& path) {
 }
 
 void ShowInformation(MessagePort& messages, const LanguageTexts& texts, const char* key) {
-  MessageRequest request;
-  request.text = texts.Get(key);
-  request.kind = MsgKind::Information;
-  request.buttons = MsgButton::Ok;
-  request.captions = {texts.Get("MsgDlgBtn3")};
-  messages.MsgDlg(request);
+  messages.MsgDlg(OkMessage(texts.Get(key), MsgKind::Information, texts));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/open_pipeline.h"
 #include "script/ascii_text.h"
 #include "settings/language_texts.h"
+#include "settings/message_text.h"
 
 namespace tavrix {
 
@@ -11,11 +12,7 @@ int GateMode(int forceISLoad) { return forceISLoad >= 0 && forceISLoad <= 2 ? fo
 MessageRequest NotInstallerWarning(OpenEntry entry, int forceISLoad, const LanguageTexts& texts) {
   const bool startUp = entry == OpenEntry::StartUp;
   const bool ignore = GateMode(forceISLoad) == 1;
-  MessageRequest request;
-  request.text = texts.Get("Msg48");
-  request.kind = MsgKind::Warning;
-  request.buttons = MsgButton::Ok;
-  request.captions = {texts.Get("MsgDlgBtn3")};
+  MessageRequest request = OkMessage(texts.Get("Msg48"), MsgKind::Warning, texts);
   if (startUp) {
     request.buttons |= MsgButton::Abort;
     request.captions.push_back(texts.Get("MsgDlgBtn8"));

@@ -6,6 +6,7 @@
 #include "app/open_gate.h"
 #include "contents/installer_identification.h"
 #include "script/ascii_text.h"
+#include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
@@ -21,12 +22,7 @@ bool IsVerdictOrEmpty(const std::string& output) {
 }
 
 void ShowError(MessagePort& messages, const LanguageTexts& texts, std::string text) {
-  MessageRequest request;
-  request.text = std::move(text);
-  request.kind = MsgKind::Error;
-  request.buttons = MsgButton::Ok;
-  request.captions = {texts.Get("MsgDlgBtn3")};
-  messages.MsgDlg(request);
+  messages.MsgDlg(OkMessage(std::move(text), MsgKind::Error, texts));
 }
 
 // Steps of the pipeline that belong to parts of the program not built yet. They keep

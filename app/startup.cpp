@@ -6,6 +6,7 @@
 
 #include "app/unpacker_choice.h"
 #include "app/work_folder.h"
+#include "settings/message_text.h"
 
 namespace tavrix {
 
@@ -13,12 +14,7 @@ namespace {
 
 void ShowOkMessage(MessagePort& messages, const LanguageTexts& texts, const std::string& key,
                    MsgKind kind) {
-  MessageRequest request;
-  request.text = texts.Get(key);
-  request.kind = kind;
-  request.buttons = MsgButton::Ok;
-  request.captions = {texts.Get("MsgDlgBtn3")};
-  messages.MsgDlg(request);
+  messages.MsgDlg(OkMessage(texts.Get(key), kind, texts));
 }
 
 bool IsFile(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "contents/format_size.h"
 #include "contents/type_icon_index.h"
 #include "settings/language_texts.h"
+#include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
@@ -103,12 +104,7 @@ ListingResult ListInstallerFiles(const std::string& installerPath, ListingContex
       result.folderMenu = BuildFolderMenu(folders, options);
       result.menusBuilt = true;
       if (result.folderMenu.failed) {
-        MessageRequest request;
-        request.text = texts.Get("Msg29");
-        request.kind = MsgKind::Error;
-        request.buttons = MsgButton::Ok;
-        request.captions = {texts.Get("MsgDlgBtn3")};
-        context.messages.MsgDlg(request);
+        context.messages.MsgDlg(OkMessage(texts.Get("Msg29"), MsgKind::Error, texts));
       }
     }
 

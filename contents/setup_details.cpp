@@ -5,6 +5,7 @@
 #include "contents/details_text.h"
 #include "contents/format_size.h"
 #include "script/ascii_text.h"
+#include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
@@ -67,12 +68,7 @@ std::string FormatWithPath(std::string format, const std::string& path) {
 }
 
 void ShowError(MessagePort& messages, const LanguageTexts& texts, std::string text) {
-  MessageRequest request;
-  request.text = std::move(text);
-  request.kind = MsgKind::Error;
-  request.buttons = MsgButton::Ok;
-  request.captions = {texts.Get("MsgDlgBtn3")};
-  messages.MsgDlg(request);
+  messages.MsgDlg(OkMessage(std::move(text), MsgKind::Error, texts));
 }
 
 void HidePasswordRow(PasswordRowState& row) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/languages_file.h"
+#include "settings/message_text.h"
 #include "settings/setting_keys.h"
 
 namespace tavrix {
@@ -15,11 +16,7 @@ InterfaceLanguage::InterfaceLanguage(LanguageTexts& texts, const SettingsFile& s
 }
 
 void InterfaceLanguage::ShowError(const std::string& text, const std::string& owner) {
-  MessageRequest request;
-  request.text = text;
-  request.kind = MsgKind::Error;
-  request.buttons = MsgButton::Ok;
-  request.captions = {texts_.Get("MsgDlgBtn3")};
+  MessageRequest request = OkMessage(text, MsgKind::Error, texts_);
   request.owner = owner;
   messages_.MsgDlg(request);
 }

@@ -1,5 +1,7 @@
 #include "settings/message_text.h"
 
+#include <utility>
+
 namespace tavrix {
 
 std::string PrepareMessageText(std::string_view text) {
@@ -30,6 +32,15 @@ std::vector<std::string> MessageLines(std::string_view text) {
     }
   }
   return lines;
+}
+
+MessageRequest OkMessage(std::string text, MsgKind kind, const LanguageTexts& texts) {
+  MessageRequest request;
+  request.text = std::move(text);
+  request.kind = kind;
+  request.buttons = MsgButton::Ok;
+  request.captions = {texts.Get("MsgDlgBtn3")};
+  return request;
 }
 
 std::vector<unsigned> ButtonsInOrder(unsigned buttons) {

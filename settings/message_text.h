@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ports.h"
+#include "settings/language_texts.h"
 
 namespace tavrix {
 
@@ -13,6 +14,9 @@ namespace tavrix {
 std::string PrepareMessageText(std::string_view text);
 // The lines of a prepared text (CR LF, LF or CR end a line).
 std::vector<std::string> MessageLines(std::string_view text);
+
+// A message with the single OK button, its caption in the current language.
+MessageRequest OkMessage(std::string text, MsgKind kind, const LanguageTexts& texts);
 
 // The buttons present, as bits, in their fixed left-to-right order.
 std::vector<unsigned> ButtonsInOrder(unsigned buttons);

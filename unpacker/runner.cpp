@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/folders.h"
 #include "platform/user_rights.h"
+#include "settings/message_text.h"
 #include "unpacker/failure_table.h"
 #include "contents/installer_identification.h"
 #include "unpacker/output_lines.h"
@@ -47,12 +48,7 @@ std::string QuietResult(std::string_view output) {
 }
 
 MessageRequest PlainError(std::string text, const LanguageTexts& texts) {
-  MessageRequest request;
-  request.text = std::move(text);
-  request.kind = MsgKind::Error;
-  request.buttons = MsgButton::Ok;
-  request.captions = {texts.Get("MsgDlgBtn3")};
-  return request;
+  return OkMessage(std::move(text), MsgKind::Error, texts);
 }
 
 }  // namespace
