@@ -31,8 +31,8 @@ struct ListingHooks {
   std::function<void(int state)> taskbarState;     // 0 none, 2 normal
 };
 
-// SEAM: the open pipeline wires this to RunUnpacker (progress mode off). It returns the
-// unpacker's output, or "error", "break" or "" when the run failed or was stopped.
+// Runs one unpacker command; the open pipeline passes RunUnpacker (progress mode off).
+// It returns the unpacker's output, or "error", "break" or "" when the run failed or stopped.
 using RunListingCommand = std::function<std::string(const std::string& commandLine)>;
 
 struct ListingContext {
