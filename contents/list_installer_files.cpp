@@ -5,6 +5,7 @@
 #include "contents/file_list.h"
 #include "contents/format_size.h"
 #include "contents/type_icon_index.h"
+#include "script/ascii_text.h"
 #include "settings/language_texts.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"
@@ -19,13 +20,6 @@ constexpr std::size_t kLinesPerPump = 256;
 
 constexpr int kActivityPanel = 4;
 constexpr int kElapsedPanel = 5;
-
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  return text.substr(begin, end - begin);
-}
 
 template <typename F>
 void Call(const F& hook, auto... arguments) {
@@ -59,7 +53,7 @@ ListingResult ListInstallerFiles(const std::string& installerPath, ListingContex
   if (auto command = ListingCommand(context.state.UnpackerFileName, installerPath, context.processEmbeddedFiles)) {
     output = context.runUnpacker ? context.runUnpacker(*command) : std::string();
   }
-  const std::string verdict = Trimmed(output);
+  const std::string verdict(TrimControl(output));
 
   if (!output.empty() && verdict != "error" && verdict != "break") {
     result.listed = true;

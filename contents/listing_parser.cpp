@@ -5,18 +5,13 @@
 
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
+#include "script/ascii_text.h"
 
 namespace tavrix {
 
 namespace {
 
 constexpr std::string_view kFieldEnd = "  ";
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
 
 bool ParseBytes(std::string_view text, std::uint64_t& bytes) {
   if (text.empty()) return false;
@@ -32,14 +27,6 @@ bool ParseBytes(std::string_view text, std::uint64_t& bytes) {
   return true;
 }
 
-bool LowerContains(std::string_view text, std::string_view lowerNeedle) {
-  auto lowerEqual = [](char a, char b) {
-    return ((a >= 'A' && a <= 'Z') ? static_cast<char>(a - 'A' + 'a') : a) == b;
-  };
-  return std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(), lowerEqual) !=
-         text.end();
-}
-
 std::size_t CountLines(std::string_view output) {
   if (output.empty()) return 0;
   const auto breaks = static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n'));
@@ -49,7 +36,7 @@ std::size_t CountLines(std::string_view output) {
 }  // namespace
 
 std::optional<ListingLine> ParseListingLine(std::string_view line) {
-  line = Trim(line);
+  line = TrimControl(line);
   if (line.empty() || line.front() < '0' || line.front() > '9') return std::nullopt;
 
   ListingLine parsed;
@@ -78,8 +65,8 @@ std::optional<ListingLine> ParseListingLine(std::string_view line) {
 }
 
 bool IsBundledCandidate(std::string_view name) {
-  const bool exe = name.size() >= 4 && LowerContains(name.substr(name.size() - 4), ".exe");
-  return exe || LowerContains(name, "-0.bin");
+  const bool exe = name.size() >= 4 && ContainsNoCase(name.substr(name.size() - 4), ".exe");
+  return exe || ContainsNoCase(name, "-0.bin");
 }
 
 ListingFill FillFileList(std::string_view output, FileList& list, TypeIconIndex& icons,
@@ -106,7 +93,7 @@ ListingFill FillFileList(std::string_view output, FileList& list, TypeIconIndex&
         fill.totalBytes += std::min(room, parsed->bytes);
       }
     } else {
-      const std::string_view trimmed = Trim(line);
+      const std::string_view trimmed = TrimControl(line);
       if (!trimmed.empty() && trimmed.front() >= '0' && trimmed.front() <= '9') ++fill.oddLines;
     }
     if (afterLine && !afterLine(index, fill.lines)) {

@@ -8,18 +8,11 @@
 #include <unordered_map>
 
 #include "contents/type_icon_index.h"
+#include "script/ascii_text.h"
 
 namespace tavrix {
 
 namespace {
-
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 bool LessIgnoringCase(std::string_view a, std::string_view b) {
   auto fold = [](char c) {
@@ -80,7 +73,7 @@ class FolderMenuBuilder {
  private:
   // The item for component below parent: the existing one with that caption, else a new one.
   int Child(int parent, std::string_view component, std::string_view rest, bool moreFollow) {
-    const std::string key = std::to_string(parent) + '\\' + LowerAscii(component);
+    const std::string key = std::to_string(parent) + '\\' + AsciiLower(component);
     auto found = index_.find(key);
     if (found != index_.end()) {
       const int existing = found->second;

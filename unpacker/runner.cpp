@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/folders.h"
 #include "platform/user_rights.h"
+#include "script/ascii_text.h"
 #include "settings/message_text.h"
 #include "unpacker/failure_table.h"
 #include "contents/installer_identification.h"
@@ -21,13 +22,11 @@ constexpr int kIdleSleepMs = 40;
 constexpr int kQuietIdleSleepMs = 10;
 constexpr std::string_view kSliceText = "reading slice";
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Looks for a lower-case needle in text[from..], lower-casing only A to Z.
 bool ContainsFoldedFrom(std::string_view text, std::size_t from, std::string_view needle) {
   for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
     std::size_t k = 0;
-    while (k < needle.size() && LowerAscii(text[i + k]) == needle[k]) ++k;
+    while (k < needle.size() && AsciiLower(text[i + k]) == needle[k]) ++k;
     if (k == needle.size()) return true;
   }
   return false;
