@@ -11,7 +11,16 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   tavrix::ui::MainWindow window;
-  tavrix::ui::QuitSignals quit([&window] { window.close(); });
+  // A termination request answers any open dialog with its close box first: the close
+  // sequence waits for a running open, and an open may be waiting on a question.
+  tavrix::ui::QuitSignals quit([&window] {
+    for (int guard = 0; guard < 16; ++guard) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) break;
+      modal->close();
+    }
+    window.close();
+  });
   window.Start(args);
   return app.exec();
 }

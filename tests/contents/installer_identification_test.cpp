@@ -56,10 +56,10 @@ TEST_P(IdentificationCases, ByVersionResourceOrSignature) {
 std::string Padding(std::size_t n) { return std::string(n, '\x90'); }
 
 VersionInfoSpec CommentsOnlyInSecondTranslation() {
-  VersionInfoSpec spec;
-  spec.translations = {{0x0407, 0x04b0}, {0x0409, 0x04b0}};
-  spec.strings = {{"Comments", "Inno Setup"}};  // table 040904b0, not the first pair's
-  return spec;
+  VersionInfoSpec plan;
+  plan.translations = {{0x0407, 0x04b0}, {0x0409, 0x04b0}};
+  plan.strings = {{"Comments", "Inno Setup"}};  // table 040904b0, not the first pair's
+  return plan;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,13 +15,13 @@ using testing::BuildVersionInfo;
 using testing::VersionInfoSpec;
 
 VersionInfoSpec SampleSpec() {
-  VersionInfoSpec spec;
-  spec.translations = {{0x0419, 0x04e3}, {0x0409, 0x04b0}};
-  spec.block = "041904e3";
-  spec.strings = {{"Comments", "This installation was built with Inno Setup."},
+  VersionInfoSpec plan;
+  plan.translations = {{0x0419, 0x04e3}, {0x0409, 0x04b0}};
+  plan.block = "041904e3";
+  plan.strings = {{"Comments", "This installation was built with Inno Setup."},
                   {"FileVersion", "1.5"},
                   {"Empty", ""}};
-  return spec;
+  return plan;
 }
 
 class VersionResourceFormats : public ::testing::TestWithParam<bool> {};

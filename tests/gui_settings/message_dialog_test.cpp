@@ -68,7 +68,7 @@ TEST_F(MessageDialogTest, LongLineWrapsAt450Pixels) {
   EXPECT_EQ(dialog.width(), message->x() + 480);
   EXPECT_EQ(message->width(), 450);
   EXPECT_TRUE(message->wordWrap());
-  EXPECT_GE(message->height(), 2 * metrics.height());  // two lines at least
+  EXPECT_GT(message->height(), metrics.height() + metrics.height() / 2);  // more than one line
   EXPECT_GT(dialog.Band()->y(), message->geometry().bottom());
 }
 

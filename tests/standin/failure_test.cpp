@@ -31,14 +31,14 @@ void Damage(const fs::path& file, const std::string& needle, std::size_t fromEnd
 
 // A one-file package written directly with the package writer.
 fs::path SmallPackage(const fs::path& work, const std::function<void(WriteSpec&)>& adjust) {
-  WriteSpec spec;
-  spec.script = "[Setup]\r\nAppName=Small\r\n";
-  spec.items.push_back({[](std::string& b, std::string&) { b = "small file"; return true; }, false});
-  spec.entries.push_back({"{app}\\small.txt", "2020.02.02 20:20", 0});
-  adjust(spec);
+  WriteSpec plan;
+  plan.script = "[Setup]\r\nAppName=Small\r\n";
+  plan.items.push_back({[](std::string& b, std::string&) { b = "small file"; return true; }, false});
+  plan.entries.push_back({"{app}\\small.txt", "2020.02.02 20:20", 0});
+  adjust(plan);
   std::string error;
   const fs::path path = work / "small.exe";
-  EXPECT_TRUE(tavrix::package::WritePackage(spec, path.string(), error)) << error;
+  EXPECT_TRUE(tavrix::package::WritePackage(plan, path.string(), error)) << error;
   return path;
 }
 

@@ -19,13 +19,13 @@ const std::vector<std::string> kHostileNames = {
 };
 
 fs::path HostilePackage(const fs::path& folder) {
-  tavrix::package::WriteSpec spec;
-  spec.script = "[Setup]\r\nAppName=Hostile\r\n";
-  spec.items.push_back({[](std::string& b, std::string&) { b = "payload"; return true; }, false});
-  for (const auto& name : kHostileNames) spec.entries.push_back({name, "2020.01.01 00:00", 0});
+  tavrix::package::WriteSpec plan;
+  plan.script = "[Setup]\r\nAppName=Hostile\r\n";
+  plan.items.push_back({[](std::string& b, std::string&) { b = "payload"; return true; }, false});
+  for (const auto& name : kHostileNames) plan.entries.push_back({name, "2020.01.01 00:00", 0});
   std::string error;
   const fs::path path = folder / "hostile.exe";
-  EXPECT_TRUE(tavrix::package::WritePackage(spec, path.string(), error)) << error;
+  EXPECT_TRUE(tavrix::package::WritePackage(plan, path.string(), error)) << error;
   return path;
 }
 

@@ -64,29 +64,29 @@ inline std::string Node(const std::string& key, const std::string& value, std::u
 }  // namespace pe_detail
 
 // The VS_VERSIONINFO bytes of a resource.
-inline std::string BuildVersionInfo(const VersionInfoSpec& spec) {
+inline std::string BuildVersionInfo(const VersionInfoSpec& plan) {
   using namespace pe_detail;
   std::string fixed;
   PutU32(fixed, 0xFEEF04BD);
   PutU32(fixed, 0x00010000);
-  PutU32(fixed, spec.fileVersionMS);
-  PutU32(fixed, spec.fileVersionLS);
+  PutU32(fixed, plan.fileVersionMS);
+  PutU32(fixed, plan.fileVersionLS);
   while (fixed.size() < 52) fixed += '\0';
 
   std::vector<std::string> strings;
-  for (const auto& [key, value] : spec.strings) {
+  for (const auto& [key, value] : plan.strings) {
     std::string text = Utf16z(value);
     strings.push_back(Node(key, text, std::uint16_t(text.size() / 2), 1));
   }
   std::string pairs;
-  for (const auto& [language, codePage] : spec.translations) {
+  for (const auto& [language, codePage] : plan.translations) {
     PutU16(pairs, language);
     PutU16(pairs, codePage);
   }
   std::vector<std::string> children;
-  if (!spec.strings.empty())
-    children.push_back(Node("StringFileInfo", "", 0, 1, {Node(spec.block, "", 0, 1, strings)}));
-  if (!spec.translations.empty())
+  if (!plan.strings.empty())
+    children.push_back(Node("StringFileInfo", "", 0, 1, {Node(plan.block, "", 0, 1, strings)}));
+  if (!plan.translations.empty())
     children.push_back(Node("VarFileInfo", "", 0, 1,
                             {Node("Translation", pairs, std::uint16_t(pairs.size()), 0)}));
   return Node("VS_VERSION_INFO", fixed, 52, 0, children);
@@ -156,9 +156,9 @@ inline std::string BuildPe(const std::string& versionInfo, bool pe64 = false) {
 
 // An executable whose version resource has the given Comments string.
 inline std::string BuildPeWithComments(const std::string& comments) {
-  VersionInfoSpec spec;
-  spec.strings = {{"CompanyName", "Tavrix Test"}, {"Comments", comments}};
-  return BuildPe(BuildVersionInfo(spec));
+  VersionInfoSpec plan;
+  plan.strings = {{"CompanyName", "Tavrix Test"}, {"Comments", comments}};
+  return BuildPe(BuildVersionInfo(plan));
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

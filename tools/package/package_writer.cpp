@@ -39,25 +39,25 @@ class OutFile {
 
 }  // namespace
 
-bool WritePackage(const WriteSpec& spec, const std::string& path, std::string& error) {
+bool WritePackage(const WriteSpec& plan, const std::string& path, std::string& error) {
   Package p;
-  p.headerText = spec.headerText.empty() ? MakeHeaderText(spec.version, spec.unicode) : spec.headerText;
-  p.compression = spec.compression;
-  p.date = spec.date;
-  p.script = spec.script;
-  p.compiledCode = spec.compiledCode;
-  p.languages = spec.languages;
-  p.slices = spec.slices > 1 ? spec.slices : 0;
+  p.headerText = plan.headerText.empty() ? MakeHeaderText(plan.version, plan.unicode) : plan.headerText;
+  p.compression = plan.compression;
+  p.date = plan.date;
+  p.script = plan.script;
+  p.compiledCode = plan.compiledCode;
+  p.languages = plan.languages;
+  p.slices = plan.slices > 1 ? plan.slices : 0;
   std::uint64_t key = 0;
-  if (!spec.password.empty()) {
+  if (!plan.password.empty()) {
     std::random_device random;
     p.hasPassword = true;
     p.salt = (std::uint64_t{random()} << 32) | random();
-    p.passwordCheck = PasswordCheckValue(p.salt, spec.password);
-    key = PasswordKey(p.salt, spec.password);
+    p.passwordCheck = PasswordCheckValue(p.salt, plan.password);
+    key = PasswordKey(p.salt, plan.password);
   }
-  for (const auto& e : spec.entries) {
-    if (e.item >= spec.items.size()) {
+  for (const auto& e : plan.entries) {
+    if (e.item >= plan.items.size()) {
       error = "entry " + e.path + " names no data";
       return false;
     }
@@ -69,12 +69,12 @@ bool WritePackage(const WriteSpec& spec, const std::string& path, std::string& e
     error = "cannot create " + path;
     return false;
   }
-  const std::string stub = spec.exe ? MakeExeStub(*spec.exe) : std::string();
+  const std::string stub = plan.exe ? MakeExeStub(*plan.exe) : std::string();
   main.Write(stub);
   FixedHeader header;
   header.headerText = p.headerText;
-  header.formatRevision = spec.formatRevision;
-  header.flags = (spec.unicode ? std::uint32_t{kUnicode} : 0u) | (spec.custom ? std::uint32_t{kCustom} : 0u);
+  header.formatRevision = plan.formatRevision;
+  header.flags = (plan.unicode ? std::uint32_t{kUnicode} : 0u) | (plan.custom ? std::uint32_t{kCustom} : 0u);
   header.slices = p.slices;
   main.Write(EncodeFixedHeader(header));  // rewritten once the directory is known
 
@@ -83,9 +83,9 @@ bool WritePackage(const WriteSpec& spec, const std::string& path, std::string& e
   std::vector<std::string> contents;
   std::uint64_t total = 0;
   if (p.slices) {
-    contents.resize(spec.items.size());
-    for (std::size_t i = 0; i < spec.items.size(); ++i) {
-      if (!spec.items[i].content(contents[i], error)) return false;
+    contents.resize(plan.items.size());
+    for (std::size_t i = 0; i < plan.items.size(); ++i) {
+      if (!plan.items[i].content(contents[i], error)) return false;
       total += contents[i].size();
     }
   }
@@ -102,18 +102,18 @@ bool WritePackage(const WriteSpec& spec, const std::string& path, std::string& e
   };
   if (p.slices && !openSlice(1)) return false;
 
-  for (std::size_t i = 0; i < spec.items.size(); ++i) {
+  for (std::size_t i = 0; i < plan.items.size(); ++i) {
     if (p.slices) {
       bytes.swap(contents[i]);
       contents[i].clear();
       contents[i].shrink_to_fit();
-    } else if (!spec.items[i].content(bytes, error)) {
+    } else if (!plan.items[i].content(bytes, error)) {
       return false;
     }
     DataItem d;
     d.size = bytes.size();
     d.crc = Crc32(bytes);
-    d.encrypted = spec.items[i].encrypted && p.hasPassword;
+    d.encrypted = plan.items[i].encrypted && p.hasPassword;
     if (d.encrypted) ApplyKeystream(key, static_cast<std::uint32_t>(i), 0, bytes.data(), bytes.size());
     if (p.slices) {
       if (slice->Position() - kSliceHeaderSize >= perSlice && sliceNumber < p.slices &&

@@ -42,6 +42,6 @@ struct WriteSpec {
 };
 
 // Writes the main file at `path` and its slices beside it. False with a reason on failure.
-bool WritePackage(const WriteSpec& spec, const std::string& path, std::string& error);
+bool WritePackage(const WriteSpec& plan, const std::string& path, std::string& error);
 
 }  // namespace tavrix::package

@@ -68,7 +68,7 @@ bool ConvertFromUtf8(std::string text, const std::string& charset, std::string& 
 
 bool BuildSpec(const std::string& descriptionPath,
                const std::vector<std::pair<std::string, std::string>>& extraFiles,
-               package::WriteSpec& spec, std::string& error) {
+               package::WriteSpec& plan, std::string& error) {
   std::ifstream in(descriptionPath);
   if (!in) {
     error = "cannot read " + descriptionPath;
@@ -92,13 +92,13 @@ bool BuildSpec(const std::string& descriptionPath,
     return values;
   };
 
-  spec.version = one("version", "5.5.0");
-  spec.unicode = IsYes(one("unicode", "no"));
-  spec.custom = IsYes(one("custom", "no"));
-  spec.compression = one("compression", "lzma2");
-  spec.password = one("password", "");
-  spec.slices = static_cast<std::uint32_t>(std::stoul(one("slices", "0")));
-  spec.date = one("date", "2015.03.01 10:20");
+  plan.version = one("version", "5.5.0");
+  plan.unicode = IsYes(one("unicode", "no"));
+  plan.custom = IsYes(one("custom", "no"));
+  plan.compression = one("compression", "lzma2");
+  plan.password = one("password", "");
+  plan.slices = static_cast<std::uint32_t>(std::stoul(one("slices", "0")));
+  plan.date = one("date", "2015.03.01 10:20");
 
   std::string script;
   if (!ReadWhole(base / one("script", "install_script.iss"), script, error)) return false;
@@ -107,9 +107,9 @@ bool BuildSpec(const std::string& descriptionPath,
     error = "the script has characters without a form in " + scriptCharset;
     return false;
   }
-  spec.script = WithCrLf(script);
+  plan.script = WithCrLf(script);
   if (const auto code = one("compiled_code", ""); !code.empty() &&
-                                                  !ReadWhole(base / code, spec.compiledCode, error))
+                                                  !ReadWhole(base / code, plan.compiledCode, error))
     return false;
   for (const auto& value : all("language")) {
     const auto [name, rest] = SplitAt(value, ':');
@@ -121,7 +121,7 @@ bool BuildSpec(const std::string& descriptionPath,
       return false;
     }
     language.isl = WithCrLf(language.isl);
-    spec.languages.push_back(language);
+    plan.languages.push_back(language);
   }
 
   // Files: every folder's tree, its relative paths with backslashes as installer paths.
@@ -152,9 +152,9 @@ bool BuildSpec(const std::string& descriptionPath,
   for (const auto& [inside, file] : files) {
     package::WriteItem item = FileItem(file);
     for (const auto& mask : encryptMasks) item.encrypted |= package::MaskMatches(mask, inside);
-    itemOf[inside] = static_cast<std::uint32_t>(spec.items.size());
-    spec.items.push_back(item);
-    spec.entries.push_back({inside, dates.count(inside) ? dates[inside] : spec.date, itemOf[inside]});
+    itemOf[inside] = static_cast<std::uint32_t>(plan.items.size());
+    plan.items.push_back(item);
+    plan.entries.push_back({inside, dates.count(inside) ? dates[inside] : plan.date, itemOf[inside]});
   }
   for (const auto& value : all("duplicate")) {
     const auto [copy, original] = SplitAt(value, '=');
@@ -162,9 +162,9 @@ bool BuildSpec(const std::string& descriptionPath,
       error = "duplicate of a file the package does not hold: " + original;
       return false;
     }
-    spec.entries.push_back({copy, dates.count(copy) ? dates[copy] : spec.date, itemOf[original]});
+    plan.entries.push_back({copy, dates.count(copy) ? dates[copy] : plan.date, itemOf[original]});
   }
-  for (const auto& e : spec.entries)
+  for (const auto& e : plan.entries)
     if (!package::IsValidDate(e.date)) {
       error = "bad date for " + e.path + ": " + e.date;
       return false;
@@ -179,7 +179,7 @@ bool BuildSpec(const std::string& descriptionPath,
     stub.strings.clear();
     stub.strings.emplace_back("Comments", one("exe_comments", "This installation was built with Inno Setup."));
     for (const auto& value : all("exe_string")) stub.strings.push_back(SplitAt(value, '='));
-    spec.exe = stub;
+    plan.exe = stub;
   }
   return true;
 }

@@ -19,7 +19,7 @@ namespace tavrix::packer {
 // Source texts are UTF-8; a charset converts them to that 8-bit code page in the package.
 bool BuildSpec(const std::string& descriptionPath,
                const std::vector<std::pair<std::string, std::string>>& extraFiles,
-               package::WriteSpec& spec, std::string& error);
+               package::WriteSpec& plan, std::string& error);
 
 // Converts UTF-8 text to the charset (an iconv name); false when a character has no form.
 // `out` may be the same string as the one `text` was copied from.

@@ -17,12 +17,12 @@ std::uint64_t Next(std::uint64_t& state) {
 }  // namespace
 
 package::WriteSpec GenerateSpec(const GenerateOptions& o) {
-  package::WriteSpec spec;
-  spec.version = "5.5.0";
-  spec.unicode = true;
-  spec.compression = "lzma2";
-  spec.slices = o.slices;
-  if (o.exe) spec.exe = package::ExeStub{};
+  package::WriteSpec plan;
+  plan.version = "5.5.0";
+  plan.unicode = true;
+  plan.compression = "lzma2";
+  plan.slices = o.slices;
+  if (o.exe) plan.exe = package::ExeStub{};
   std::string files;
   std::uint64_t state = 0x2545F4914F6CDD1Dull;
   const std::uint32_t folders = o.folders ? o.folders : 1;
@@ -32,7 +32,7 @@ package::WriteSpec GenerateSpec(const GenerateOptions& o) {
     std::snprintf(path, sizeof path, "{app}\\data\\folder%05u\\file%06u.dat", folder, i);
     const std::uint64_t size = o.averageSize ? Next(state) % (2 * o.averageSize + 1) : 0;
     const std::uint64_t seed = Next(state) | 1;
-    spec.items.push_back({[size, seed](std::string& bytes, std::string&) {
+    plan.items.push_back({[size, seed](std::string& bytes, std::string&) {
                             bytes.resize(size);
                             std::uint64_t s = seed;
                             for (std::size_t at = 0; at < size; at += 8) {
@@ -45,13 +45,13 @@ package::WriteSpec GenerateSpec(const GenerateOptions& o) {
     char date[32];
     std::snprintf(date, sizeof date, "20%02u.%02u.%02u %02u:%02u", 10 + i % 10, 1 + i % 12, 1 + i % 28,
                   i % 24, i % 60);
-    spec.entries.push_back({path, date, i});
+    plan.entries.push_back({path, date, i});
     files += "Source: \"" + std::string(path) + "\"; DestDir: \"" +
              std::string(path, std::strrchr(path, '\\') - path) + "\"\r\n";
   }
-  spec.script = "[Setup]\r\nAppName=Generated\r\nAppVerName=Generated 1.0\r\n"
+  plan.script = "[Setup]\r\nAppName=Generated\r\nAppVerName=Generated 1.0\r\n"
                 "DefaultDirName={pf}\\Generated\r\n\r\n[Files]\r\n" + files;
-  return spec;
+  return plan;
 }
 
 }  // namespace tavrix::packer

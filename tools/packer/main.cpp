@@ -25,7 +25,7 @@ int Usage() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() < 2) return Usage();
-  package::WriteSpec spec;
+  package::WriteSpec plan;
   std::string output, error;
   try {
     if (args[0] == "--generate") {
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         else if (a == "--slices") options.slices = static_cast<std::uint32_t>(v);
         else return Usage();
       }
-      spec = packer::GenerateSpec(options);
+      plan = packer::GenerateSpec(options);
     } else {
       output = args[1];
       std::vector<std::pair<std::string, std::string>> extra;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         if (at == std::string::npos) return Usage();
         extra.emplace_back(value.substr(0, at), value.substr(at + 1));
       }
-      if (!packer::BuildSpec(args[0], extra, spec, error)) {
+      if (!packer::BuildSpec(args[0], extra, plan, error)) {
         std::fprintf(stderr, "tavrix-pack: %s\n", error.c_str());
         return 1;
       }
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavrix-pack: %s\n", e.what());
     return 1;
   }
-  if (!package::WritePackage(spec, output, error)) {
+  if (!package::WritePackage(plan, output, error)) {
     std::fprintf(stderr, "tavrix-pack: %s\n", error.c_str());
     return 1;
   }
