@@ -1,7 +1,7 @@
 #include "app/open_gate.h"
 
 #include "app/open_pipeline.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 #include "settings/language_texts.h"
 #include "settings/message_text.h"
 

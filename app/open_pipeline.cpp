@@ -5,7 +5,7 @@
 
 #include "app/open_gate.h"
 #include "contents/installer_identification.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "contents/fnv_hash.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace tavrix {
 

@@ -1,6 +1,6 @@
 #include "contents/details_text.h"
 
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace tavrix {
 

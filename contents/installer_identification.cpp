@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "contents/version_resource.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace tavrix {
 

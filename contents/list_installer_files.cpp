@@ -5,7 +5,7 @@
 #include "contents/file_list.h"
 #include "contents/format_size.h"
 #include "contents/type_icon_index.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 #include "settings/language_texts.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"

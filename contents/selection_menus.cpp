@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "contents/type_icon_index.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace tavrix {
 

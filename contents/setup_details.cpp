@@ -4,7 +4,7 @@
 
 #include "contents/details_text.h"
 #include "contents/format_size.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 

@@ -2,7 +2,7 @@
 
 #include "contents/byte_source.h"
 #include "contents/pe_resources.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace tavrix {
 

@@ -1,6 +1,6 @@
 #include "script/ini_view.h"
 
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace tavrix {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 #include "script/script_sections.h"
 
 namespace tavrix {

@@ -1,6 +1,6 @@
 #include "script/script_sections.h"
 
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 #include "script/ini_view.h"
 
 namespace tavrix {

@@ -6,7 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/folders.h"
 #include "platform/user_rights.h"
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 #include "settings/message_text.h"
 #include "unpacker/failure_table.h"
 #include "contents/installer_identification.h"

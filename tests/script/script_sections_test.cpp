@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace tavrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "script/ascii_text.h"
+#include "core/ascii_text.h"
 
 namespace tavrix {
 
