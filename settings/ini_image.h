@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tavrix {
@@ -46,9 +47,14 @@ class IniImage {
  private:
   Section* Find(std::string_view section);
   const Section* Find(std::string_view section) const;
+  Section& FindOrAdd(std::string_view section);
+  void RebuildIndex();
 
   std::vector<std::string> preamble_;
   std::vector<Section> sections_;
+  // Lower-cased section name -> position in sections_, so that a file with many sections
+  // is read and looked up in linear time.
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 // Trims leading and trailing blanks and control characters (bytes up to the space).
