@@ -11,6 +11,10 @@ std::string_view TrimIni(std::string_view text) {
   return text;
 }
 
+bool FitsOnOneLine(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
@@ -94,14 +98,16 @@ std::optional<std::string> IniImage::Value(std::string_view section, std::string
   return std::nullopt;
 }
 
-void IniImage::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+bool IniImage::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+  if (!FitsOnOneLine(section) || !FitsOnOneLine(key) || !FitsOnOneLine(value)) return false;
   Section* s = &FindOrAdd(section);
   for (auto& line : s->lines)
     if (line.isValue && SameName(line.key, key)) {
       line.value = std::string(value);
-      return;
+      return true;
     }
   s->lines.push_back({std::string(key), std::string(value), true});
+  return true;
 }
 
 bool IniImage::HasSection(std::string_view section) const { return Find(section) != nullptr; }
@@ -122,8 +128,8 @@ std::vector<std::string> IniImage::ListEntries(std::string_view section) const {
 void IniImage::WriteList(std::string_view section, const std::vector<std::string>& entries) {
   Section* s = &FindOrAdd(section);
   s->lines.clear();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    s->lines.push_back({std::to_string(i), entries[i], true});
+  for (const std::string& entry : entries)
+    if (FitsOnOneLine(entry)) s->lines.push_back({std::to_string(s->lines.size()), entry, true});
 }
 
 }  // namespace tavrix
