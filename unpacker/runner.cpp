@@ -64,7 +64,7 @@ bool UnpackerRunner::Start(platform::ChildProcess& child, std::string_view comma
   // Never a bare name: that would let the PATH pick some other program of that name.
   const std::string folder =
       state_.ProgramFolder.empty() ? platform::ExecutableFolder() : state_.ProgramFolder;
-  std::vector<std::string> args = UnpackerArguments(commandLine, folder, options_.launcher);
+  std::vector<std::string> args = UnpackerArguments(commandLine, state_.UnpackerFileName, folder, options_.launcher);
   if (!args.empty() && child.Start(args, &error)) return true;
   ports_.progress.StopElapsedTimer();
   // The process layer names the step that failed first: "pipe: ..." when no pipe was made.
