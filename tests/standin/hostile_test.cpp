@@ -1,11 +1,15 @@
-// A hostile package cannot make the stand-in write outside the target folder.
+// A hostile package cannot make the stand-in write outside the target folder, write
+// through what is planted there, or forge lines of its output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "package/package_writer.h"
+#include "unpacker/failure_table.h"
 #include "unpacker_run.h"
 
 namespace fs = std::filesystem;
@@ -18,15 +22,37 @@ const std::vector<std::string> kHostileNames = {
     "{app}\\ok.txt",
 };
 
-fs::path HostilePackage(const fs::path& folder) {
+// A package of one payload under every name given; encrypted with the password "pw".
+fs::path PackageOfNames(const fs::path& folder, const std::vector<std::string>& names) {
   tavrix::package::WriteSpec plan;
   plan.script = "[Setup]\r\nAppName=Hostile\r\n";
-  plan.items.push_back({[](std::string& b, std::string&) { b = "payload"; return true; }, false});
-  for (const auto& name : kHostileNames) plan.entries.push_back({name, "2020.01.01 00:00", 0});
+  plan.password = "pw";
+  plan.items.push_back({[](std::string& b, std::string&) { b = "payload"; return true; }, true});
+  for (const auto& name : names) plan.entries.push_back({name, "2020.01.01 00:00", 0});
   std::string error;
   const fs::path path = folder / "hostile.exe";
   EXPECT_TRUE(tavrix::package::WritePackage(plan, path.string(), error)) << error;
   return path;
+}
+
+fs::path HostilePackage(const fs::path& folder) { return PackageOfNames(folder, kHostileNames); }
+
+// Lines that start, after blanks, with a digit: the rows of a listing, the count of -k.
+std::vector<std::string> CountedLines(const std::string& output) {
+  std::vector<std::string> found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] >= '0' && line[first] <= '9') found.push_back(line);
+  }
+  return found;
+}
+
+// The names of the listing's rows.
+std::vector<std::string> ListedNames(const std::string& output) {
+  std::vector<std::string> names;
+  for (const auto& line : CountedLines(output)) names.push_back(line.size() >= 30 ? line.substr(30) : line);
+  return names;
 }
 
 // Every regular file below `root`, as paths relative to it.
@@ -52,6 +78,7 @@ TEST_P(Hostile, NamesNeverLeadOutOfTheTarget) {
     EXPECT_TRUE(f == "hostile.exe" || f.rfind("a/b/out/", 0) == 0) << f << "\n" << run.output;
   EXPECT_FALSE(fs::exists("/tmp/tavrix-absolute.txt"));
   EXPECT_NE(run.output.find("unsafe file name"), std::string::npos) << run.output;
+  EXPECT_FALSE(tavrix::FindFailures(run.output).empty()) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(StandIn, Hostile,
@@ -64,17 +91,73 @@ TEST(HostileTree, ALinkPlantedInTheTargetIsNotFollowed) {
   fs::create_directories(work.Path() / "elsewhere");
   fs::create_directory_symlink(work.Path() / "elsewhere", work.Path() / "out" / "{app}");
   HostilePackage(work.Path());
-  const auto run = RunStandIn(Expand(R"( -x -a -y -b -d"<W>out/" "<W>hostile.exe" {app}\ok.txt)", work.Text()));
+  const auto run =
+      RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe" {app}\ok.txt)", work.Text()));
   EXPECT_TRUE(fs::is_empty(work.Path() / "elsewhere")) << run.output;
   EXPECT_NE(run.output.find("Setup was unable to create the directory"), std::string::npos) << run.output;
 }
 
-TEST(HostileTree, AbsoluteNamesLandBelowTheTarget) {
+TEST(HostileTree, AHardLinkPlantedInTheTargetIsReplacedNotWrittenThrough) {
   ScratchFolder work;
+  fs::create_directories(work.Path() / "out/{app}");
+  WriteFile(work.Path() / "precious.txt", "precious");
+  fs::create_hard_link(work.Path() / "precious.txt", work.Path() / "out/{app}/ok.txt");
   HostilePackage(work.Path());
-  RunStandIn(Expand(R"( -x -a -y -b -d"<W>out/" "<W>hostile.exe")", work.Text()));
-  EXPECT_TRUE(fs::is_regular_file(work.Path() / "out/tmp/tavrix-absolute.txt"));
-  EXPECT_TRUE(fs::is_regular_file(work.Path() / "out/{app}/ok.txt"));
+  const auto run =
+      RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe" {app}\ok.txt)", work.Text()));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadFile(work.Path() / "precious.txt"), "precious");
+  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/ok.txt"), "payload");
+  // Nothing of the temporary name it was written under is left.
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(work.Path() / "out/{app}")) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"ok.txt"});
 }
+
+// Names the installer list could not show as the stand-in would write them, or that would
+// forge lines of its output, are refused in every command.
+struct UnsafeName {
+  const char* label;
+  std::string name;
+};
+
+void PrintTo(const UnsafeName& c, std::ostream* os) { *os << c.label; }
+
+class UnsafeNames : public ::testing::TestWithParam<UnsafeName> {};
+
+TEST_P(UnsafeNames, AreNeitherListedNorWritten) {
+  ScratchFolder work;
+  PackageOfNames(work.Path(), {GetParam().name, "{app}\\ok.txt"});
+
+  const auto listing = RunStandIn(Expand(R"( -v -a "<W>hostile.exe")", work.Text()));
+  EXPECT_EQ(ListedNames(listing.output), (std::vector<std::string>{"{app}\\ok.txt", "install_script.iss"}))
+      << listing.output;
+  EXPECT_NE(listing.output.find("unsafe file name"), std::string::npos) << listing.output;
+  EXPECT_TRUE(tavrix::FindFailures(listing.output).empty()) << listing.output;
+
+  const auto encrypted = RunStandIn(Expand(R"( -k -a "<W>hostile.exe")", work.Text()));
+  EXPECT_NE(encrypted.output.find("\n{app}\\ok.txt\n1 file(s) are encrypted\n"), std::string::npos) << encrypted.output;
+  EXPECT_EQ(CountedLines(encrypted.output), std::vector<std::string>{"1 file(s) are encrypted"}) << encrypted.output;
+
+  const auto extraction = RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe")", work.Text()));
+  EXPECT_EQ(FilesBelow(work.Path() / "out"), (std::vector<std::string>{"install_script.iss", "{app}/ok.txt"}))
+      << extraction.output;
+  EXPECT_NE(extraction.output.find("unsafe file name, skipped"), std::string::npos) << extraction.output;
+  EXPECT_FALSE(tavrix::FindFailures(extraction.output).empty()) << extraction.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandIn, UnsafeNames,
+    ::testing::Values(
+        UnsafeName{"ForgedListingRow", "{app}\\x.txt\r\n    999999  2015.01.01 00:00  {app}\\fake.exe"},
+        UnsafeName{"ForgedEncryptedCount", "{app}\\x.txt\n999 file(s) are encrypted"},
+        UnsafeName{"Tab", "{app}\\a\tb.txt"},
+        UnsafeName{"Slash", "{app}/sub/slash.txt"},
+        UnsafeName{"Empty", ""},
+        UnsafeName{"EmptyFileName", "{app}\\"},
+        UnsafeName{"EmptyFolderName", "{app}\\\\double.txt"},
+        UnsafeName{"Dot", "{app}\\.\\dot.txt"},
+        UnsafeName{"DotDot", "{app}\\..\\up.txt"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

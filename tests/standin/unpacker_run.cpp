@@ -11,7 +11,12 @@
 
 UnpackerRun RunStandIn(const std::string& tail) {
   auto argv = tavrix::platform::SplitCommandLine("innounp.exe" + tail);
-  argv[0] = std::string(TAVRIX_BIN_DIR) + "/innounp.exe";
+  argv.erase(argv.begin());
+  return RunTool("innounp.exe", argv);
+}
+
+UnpackerRun RunTool(const std::string& program, std::vector<std::string> argv) {
+  argv.insert(argv.begin(), std::string(TAVRIX_BIN_DIR) + "/" + program);
   tavrix::platform::ChildProcess process;
   UnpackerRun run;
   std::string error;

@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct UnpackerRun {
   std::string output;
@@ -11,6 +12,8 @@ struct UnpackerRun {
 
 // `tail` is the text after the unpacker's file name, e.g. ` -v -a "<installer>"`.
 UnpackerRun RunStandIn(const std::string& tail);
+// Runs a program of the build's bin folder with these arguments, output and errors caught.
+UnpackerRun RunTool(const std::string& program, std::vector<std::string> args);
 
 // A fresh folder below the system's temporary folder, removed with its contents.
 class ScratchFolder {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 namespace tavrix::innounp {
 
@@ -22,6 +23,10 @@ void Console::Line(std::string_view text) {
     std::fflush(stdout);
     lastFlush_ = now;
   }
+}
+
+void Console::Error(std::string_view exceptionClass, std::string_view message) {
+  Line("Error (" + std::string(exceptionClass) + ") \"" + std::string(message) + "\" at address 00000000");
 }
 
 void Console::Flush() {

@@ -12,6 +12,8 @@ class Console {
   Console();
   ~Console() { Flush(); }
   void Line(std::string_view text);
+  // A failure in the tool's generic shape: Error (<class>) "<message>" at address <hex>.
+  void Error(std::string_view exceptionClass, std::string_view message);
   void Flush();
   // Asks on the console; nothing when standard input has ended.
   std::optional<std::string> Ask(std::string_view question);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "package/directory_codec.h"
+#include "package/regular_file.h"
 
 namespace tavrix::innounp {
 
@@ -17,14 +18,16 @@ DataSource::~DataSource() {
 
 SourceStatus DataSource::Prepare(const package::DataItem& item) {
   if (item.slice == 0) {
-    if (main_ < 0) main_ = open(installer_.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string ignored;
+    if (main_ < 0) main_ = package::OpenRegularFile(installer_, ignored);
     return main_ >= 0 ? SourceStatus::kOk : SourceStatus::kShortRead;
   }
   if (slice_ >= 0 && sliceNumber_ == item.slice) return SourceStatus::kOk;
   if (slice_ >= 0) close(slice_);
   slice_ = -1;
   slicePath_ = package::SlicePath(installer_, item.slice);
-  const int fd = open(slicePath_.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string ignored;
+  const int fd = package::OpenRegularFile(slicePath_, ignored);
   if (fd < 0) return SourceStatus::kMissingSlice;
   char header[package::kSliceHeaderSize];
   std::uint32_t number = 0;
@@ -44,14 +47,8 @@ SourceStatus DataSource::Read(const package::DataItem& item, std::uint64_t posit
                               std::size_t size) {
   const int fd = item.slice == 0 ? main_ : slice_;
   const std::uint64_t base = item.slice == 0 ? start_ : 0;
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = pread(fd, buffer + done, size - done,
-                            static_cast<off_t>(base + item.offset + position + done));
-    if (n <= 0) return SourceStatus::kShortRead;
-    done += static_cast<std::size_t>(n);
-  }
-  return SourceStatus::kOk;
+  return package::ReadExactly(fd, base + item.offset + position, buffer, size) ? SourceStatus::kOk
+                                                                                : SourceStatus::kShortRead;
 }
 
 }  // namespace tavrix::innounp

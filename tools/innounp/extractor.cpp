@@ -11,6 +11,7 @@
 #include "innounp/safe_tree.h"
 #include "package/cipher.h"
 #include "package/crc32.h"
+#include "package/entry_names.h"
 
 namespace tavrix::innounp {
 
@@ -33,6 +34,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, bytes, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     bytes += n;
     size -= static_cast<std::size_t>(n);
@@ -112,6 +114,11 @@ bool Extraction::NeedKey() {
 
 Extraction::Outcome Extraction::One(const Selected& s) {
   const Item& item = *s.item;
+  auto components = SafeComponents(s.below);
+  if (!package::IsSafeEntryPath(item.path) || !components) {
+    out_.Error("EFCreateError", "Cannot create file " + package::Printable(item.path) + ": unsafe file name, skipped");
+    return Outcome::kFailed;
+  }
   out_.Line("#" + std::to_string(item.number) + " " + item.path);
   if (item.encrypted && !NeedKey()) {
     out_.Line("Error: this file is encrypted but no password has been specified");
@@ -129,48 +136,50 @@ Extraction::Outcome Extraction::One(const Selected& s) {
         return Outcome::kFatal;
     }
   }
+  // The reader sees which file is under way before its data, however long that takes.
+  out_.Flush();
   if (test_) return Copy(item, -1, item.path);
 
-  auto components = SafeComponents(s.below);
-  if (components && o_.noPaths) components = std::vector<std::string>{components->back()};
-  if (!components) {
-    out_.Line("Error: unsafe file name, skipped: " + item.path);
-    return Outcome::kFailed;
-  }
-  std::string failed;
-  int error = 0;
-  int fd = tree_.CreateFile(*components, !o_.overwrite, failed, error);
-  if (fd < 0 && error == EEXIST && failed.empty()) {
+  if (o_.noPaths) components = std::vector<std::string>{components->back()};
+  NewFile file;
+  std::string failed, reason;
+  CreateStatus status = tree_.Create(*components, !o_.overwrite, file, failed, reason);
+  if (status == CreateStatus::kExists) {
     const auto answer =
         o_.batch ? std::nullopt : out_.Ask("The file " + item.path + " already exists. Overwrite? (y/n) ");
     if (!answer || (*answer != "y" && *answer != "Y")) {
       out_.Line("Skipped, the file already exists: " + item.path);
       return Outcome::kDone;
     }
-    fd = tree_.CreateFile(*components, false, failed, error);
+    status = tree_.Create(*components, false, file, failed, reason);
   }
-  if (fd < 0) {
-    if (!failed.empty())
-      out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " + std::strerror(error));
-    else
-      out_.Line("Error: Unable to create the file " + item.path + ": " + std::strerror(error));
+  if (status == CreateStatus::kFolderFailed) {
+    out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " + reason);
     return Outcome::kFailed;
   }
-  const Outcome outcome = Copy(item, fd, item.path);
-  if (outcome == Outcome::kDone) {
-    const timespec t = DateToTime(item.date);
-    const timespec times[2] = {t, t};
-    futimens(fd, times);
+  if (status != CreateStatus::kOk) {
+    out_.Error("EFCreateError", "Cannot create file " + item.path + ". " + reason);
+    return Outcome::kFailed;
   }
-  close(fd);
-  if (outcome != Outcome::kDone) tree_.Remove(*components);  // never leave damaged data
-  return outcome;
+  const Outcome outcome = Copy(item, file.fd, item.path);
+  if (outcome != Outcome::kDone) {
+    tree_.Abandon(file);  // never leave damaged data
+    return outcome;
+  }
+  const timespec t = DateToTime(item.date);
+  const timespec times[2] = {t, t};
+  futimens(file.fd, times);
+  if (!tree_.Commit(file, !o_.overwrite, reason)) {
+    out_.Error("EFCreateError", "Cannot create file " + item.path + ". " + reason);
+    return Outcome::kFailed;
+  }
+  return Outcome::kDone;
 }
 
 Extraction::Outcome Extraction::Copy(const Item& item, int fd, const std::string& shown) {
   if (!item.data) {
     if (fd >= 0 && !WriteAll(fd, item.bytes.data(), item.bytes.size())) {
-      out_.Line("Error: Unable to write the file " + shown + ": " + std::strerror(errno));
+      out_.Error("EWriteError", "Stream write error: " + shown + ". " + std::strerror(errno));
       return Outcome::kFailed;
     }
     return Outcome::kDone;
@@ -187,7 +196,7 @@ Extraction::Outcome Extraction::Copy(const Item& item, int fd, const std::string
     if (d.encrypted) package::ApplyKeystream(*key_, index, done, buffer_.data(), n);
     crc = package::Crc32(crc, buffer_.data(), n);
     if (fd >= 0 && !WriteAll(fd, buffer_.data(), n)) {
-      out_.Line("Error: Unable to write the file " + shown + ": " + std::strerror(errno));
+      out_.Error("EWriteError", "Stream write error: " + shown + ". " + std::strerror(errno));
       return Outcome::kFailed;
     }
     done += n;

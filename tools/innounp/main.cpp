@@ -2,8 +2,10 @@
 // command lines of the real unpacker with the same shapes of output.
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <new>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "innounp/catalogue.h"
@@ -13,6 +15,7 @@
 #include "innounp/reports.h"
 #include "innounp/selection.h"
 #include "package/package_reader.h"
+#include "package/regular_file.h"
 
 using namespace tavrix;
 using namespace tavrix::innounp;
@@ -28,22 +31,28 @@ void CannotRead(Console& c, const std::string& path, const std::string& reason) 
 // Names from @list files: one a line, blank lines and a byte-order mark ignored.
 bool ReadListFiles(const Options& o, std::vector<std::string>& names, Console& c) {
   for (const auto& path : o.listFiles) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    if (!in) {
-      CannotRead(c, path, std::strerror(errno));
+    std::string error;
+    const int fd = package::OpenRegularFile(path, error);
+    if (fd < 0) {
+      CannotRead(c, path, error);
       return false;
     }
-    bool first = true;
+    std::string bytes, line;
+    char chunk[1 << 16];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+    const int readError = errno;
+    close(fd);
+    if (n < 0) {
+      CannotRead(c, path, std::strerror(readError));
+      return false;
+    }
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    std::istringstream in(bytes);
     while (std::getline(in, line)) {
-      if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-      first = false;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (!line.empty()) names.push_back(line);
-    }
-    if (in.bad()) {
-      CannotRead(c, path, std::strerror(errno));
-      return false;
     }
   }
   return true;
@@ -130,7 +139,14 @@ int Run(const Options& o, Console& c) {
 int main(int argc, char** argv) {
   Console console;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const int code = Run(ParseOptions(args), console);
+  int code = 1;
+  try {
+    code = Run(ParseOptions(args), console);
+  } catch (const std::bad_alloc&) {
+    console.Error("EOutOfMemory", "Out of memory");
+  } catch (const std::exception& e) {
+    console.Error("Exception", e.what());
+  }
   console.Flush();
   return code;
 }

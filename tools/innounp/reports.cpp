@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "package/entry_names.h"
+
 namespace tavrix::innounp {
 
 void PrintHelp(Console& c) {
@@ -55,12 +57,24 @@ void PrintDetails(const package::Package& p, bool embedded, Console& c) {
     c.Line("Compiled Pascal script: " + std::to_string(p.compiledCode.size()) + " byte(s)");
 }
 
+namespace {
+
+// Names that could forge output lines or that no file can be written under are never listed.
+bool Listable(const Item& item, Console& c) {
+  if (package::IsSafeEntryPath(item.path)) return true;
+  c.Line("Warning: unsafe file name, not listed: " + package::Printable(item.path));
+  return false;
+}
+
+}  // namespace
+
 void PrintListing(const std::vector<Selected>& selected, Console& c) {
   const char* rule = "--------------------------------------";
   c.Line("Size        Time              Filename");
   c.Line(rule);
   char size[32];
   for (const auto& s : selected) {
+    if (!Listable(*s.item, c)) continue;
     std::snprintf(size, sizeof size, "%10llu", static_cast<unsigned long long>(s.item->size));
     c.Line(std::string(size) + "  " + s.item->date + "  " + s.item->path);
   }
@@ -70,7 +84,7 @@ void PrintListing(const std::vector<Selected>& selected, Console& c) {
 void PrintEncrypted(const std::vector<Selected>& selected, Console& c) {
   std::size_t count = 0;
   for (const auto& s : selected) {
-    if (!s.item->encrypted) continue;
+    if (!s.item->encrypted || !Listable(*s.item, c)) continue;
     c.Line(s.item->path);
     ++count;
   }

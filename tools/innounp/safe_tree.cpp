@@ -1,30 +1,23 @@
 #include "innounp/safe_tree.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "package/entry_names.h"
+
 namespace tavrix::innounp {
 
 std::optional<std::vector<std::string>> SafeComponents(std::string_view path) {
+  if (!package::IsSafeEntryPath(path)) return std::nullopt;
   std::vector<std::string> parts;
-  std::string part;
-  auto flush = [&]() -> bool {
-    if (part == "..") return false;
-    if (!part.empty() && part != ".") parts.push_back(part);
-    part.clear();
-    return true;
-  };
-  for (char c : path) {
-    if (c == '\0') return std::nullopt;
-    if (c == '\\' || c == '/') {
-      if (!flush()) return std::nullopt;
-    } else {
-      part.push_back(c);
-    }
-  }
-  if (!flush() || parts.empty()) return std::nullopt;
+  std::size_t start = 0;
+  for (std::size_t end; (end = path.find('\\', start)) != std::string_view::npos; start = end + 1)
+    parts.emplace_back(path.substr(start, end - start));
+  parts.emplace_back(path.substr(start));
   return parts;
 }
 
@@ -86,22 +79,68 @@ int SafeTree::FolderOf(const std::vector<std::string>& components, std::string& 
   return fd;
 }
 
-int SafeTree::CreateFile(const std::vector<std::string>& components, bool keepExisting,
-                         std::string& failedFolder, int& error) {
-  failedFolder.clear();
-  const int folder = FolderOf(components, failedFolder, error);
-  if (folder < 0) return -1;
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (keepExisting ? O_EXCL : O_TRUNC);
-  const int fd = openat(folder, components.back().c_str(), flags, 0644);
-  if (fd < 0) error = errno;
-  return fd;
-}
-
-void SafeTree::Remove(const std::vector<std::string>& components) {
-  std::string failed;
+CreateStatus SafeTree::Create(const std::vector<std::string>& components, bool keepExisting,
+                              NewFile& file, std::string& failed, std::string& reason) {
+  failed.clear();
   int error = 0;
   const int folder = FolderOf(components, failed, error);
-  if (folder >= 0) unlinkat(folder, components.back().c_str(), 0);
+  if (folder < 0) {
+    reason = std::strerror(error);
+    return CreateStatus::kFolderFailed;
+  }
+  const std::string& name = components.back();
+  struct stat st {};
+  if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    // A folder, link, FIFO or device under the name is never opened nor replaced.
+    if (!S_ISREG(st.st_mode)) {
+      reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+      return CreateStatus::kFileFailed;
+    }
+    if (keepExisting) return CreateStatus::kExists;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temporary =
+        ".innounp-" + std::to_string(getpid()) + "-" + std::to_string(++temporaries_) + ".tmp";
+    const int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      file = NewFile{fd, components, temporary};
+      return CreateStatus::kOk;
+    }
+    if (errno != EEXIST) break;
+  }
+  reason = std::strerror(errno);
+  return CreateStatus::kFileFailed;
+}
+
+bool SafeTree::Commit(NewFile& file, bool keepExisting, std::string& reason) {
+  std::string failed;
+  int error = 0;
+  bool done = close(file.fd) == 0;
+  if (!done) error = errno;
+  file.fd = -1;
+  const int folder = done ? FolderOf(file.components, failed, error) : -1;
+  if (folder >= 0) {
+    const char* from = file.temporary.c_str();
+    const char* to = file.components.back().c_str();
+    done = renameat2(folder, from, folder, to, keepExisting ? RENAME_NOREPLACE : 0) == 0;
+    if (!done && keepExisting && errno == EINVAL)  // a file system without the flag
+      done = renameat(folder, from, folder, to) == 0;
+    if (!done) error = errno;
+  }
+  if (!done) {
+    reason = std::strerror(error);
+    Abandon(file);
+  }
+  return done;
+}
+
+void SafeTree::Abandon(NewFile& file) {
+  if (file.fd >= 0) close(file.fd);
+  file.fd = -1;
+  std::string failed;
+  int error = 0;
+  const int folder = FolderOf(file.components, failed, error);
+  if (folder >= 0) unlinkat(folder, file.temporary.c_str(), 0);
 }
 
 }  // namespace tavrix::innounp

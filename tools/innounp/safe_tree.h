@@ -7,9 +7,20 @@
 
 namespace tavrix::innounp {
 
-// The path's folder and file names, split at backslashes and slashes, without empty and
-// "." parts; nothing when a part is ".." or holds a zero byte, or no name remains.
+// The path's folder and file names split at backslashes; nothing when the path is not a
+// safe installer path (empty names, ".", "..", slashes, control characters).
 std::optional<std::vector<std::string>> SafeComponents(std::string_view path);
+
+// A file being written: a temporary name in its folder until Commit renames it into place,
+// so no link or special file at the real name is ever opened and no half-written file
+// is ever left under it.
+struct NewFile {
+  int fd = -1;
+  std::vector<std::string> components;
+  std::string temporary;
+};
+
+enum class CreateStatus { kOk, kExists, kFolderFailed, kFileFailed };
 
 class SafeTree {
  public:
@@ -22,15 +33,18 @@ class SafeTree {
   // On failure `failedFolder` and `error` say which folder and why.
   bool OpenRoot(const std::string& folder, std::string& failedFolder, int& error);
 
-  // Creates (truncating) the file at components below the root, making its folders.
-  // Folders are entered without following links, so a link planted in the tree cannot
-  // lead outside it. Returns a descriptor, or -1 with `failedFolder` set when a folder
-  // could not be made (empty when the file itself failed) and `error` the reason.
-  // With keepExisting, an existing file is left alone and -1 comes back with EEXIST.
-  int CreateFile(const std::vector<std::string>& components, bool keepExisting,
-                 std::string& failedFolder, int& error);
-  // Removes a file written by CreateFile (its data proved damaged).
-  void Remove(const std::vector<std::string>& components);
+  // Starts the file at components below the root, making its folders. Folders are
+  // entered without following links, so a link planted in the tree cannot lead outside
+  // it. kExists: keepExisting was asked and a regular file is there. kFolderFailed:
+  // `failed` names the folder. kFileFailed: something other than a regular file holds
+  // the name, or the temporary file cannot be made. `reason` says why.
+  CreateStatus Create(const std::vector<std::string>& components, bool keepExisting, NewFile& file,
+                      std::string& failed, std::string& reason);
+  // Closes the file and renames it into place; false with `reason` when that fails
+  // (the temporary file is removed then).
+  bool Commit(NewFile& file, bool keepExisting, std::string& reason);
+  // Closes and removes the temporary file (its data proved damaged or could not be written).
+  void Abandon(NewFile& file);
 
  private:
   int FolderOf(const std::vector<std::string>& components, std::string& failedFolder, int& error);
@@ -39,6 +53,7 @@ class SafeTree {
   int root_ = -1;
   std::string cachedKey_;  // the folder last entered, joined by '/'
   int cachedFd_ = -1;
+  unsigned temporaries_ = 0;
 };
 
 }  // namespace tavrix::innounp

@@ -14,13 +14,27 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
+// Names compare without the case of A-Z only, as masks do.
+std::string Lowered(std::string_view s) {
+  std::string lowered(s);
+  for (char& c : lowered)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lowered;
+}
+
+bool IsMask(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
 }  // namespace
 
 Selection::Selection(std::string currentFolder, std::vector<std::string> masks)
     : folder_(Trimmed(std::move(currentFolder))) {
   for (auto& m : masks) {
     std::string t = Trimmed(std::move(m));
-    if (!t.empty()) masks_.push_back(std::move(t));
+    if (t.empty()) continue;
+    if (IsMask(t))
+      masks_.push_back(std::move(t));
+    else
+      names_.insert(Lowered(t));
   }
 }
 
@@ -32,10 +46,16 @@ std::optional<std::string> Selection::Take(const std::string& path) const {
       return std::nullopt;
     below = path.substr(folder_.size() + 1);
   }
-  if (masks_.empty()) return below;
-  for (const auto& m : masks_)
-    if (package::MaskMatches(m, below) || package::MaskMatches(m, path)) return below;
+  if (names_.empty() && masks_.empty()) return below;
+  if (Matches(below) || (below.size() != path.size() && Matches(path))) return below;
   return std::nullopt;
+}
+
+bool Selection::Matches(const std::string& path) const {
+  if (!names_.empty() && names_.count(Lowered(path))) return true;
+  for (const auto& m : masks_)
+    if (package::MaskMatches(m, path)) return true;
+  return false;
 }
 
 }  // namespace tavrix::innounp

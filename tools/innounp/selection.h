@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tavrix::innounp {
@@ -14,7 +15,11 @@ class Selection {
   std::optional<std::string> Take(const std::string& path) const;
 
  private:
+  bool Matches(const std::string& path) const;
+
   std::string folder_;  // without leading or trailing backslash
+  // Plain names are looked up (list files hold thousands); only masks are tried in turn.
+  std::unordered_set<std::string> names_;  // A-Z lowered
   std::vector<std::string> masks_;
 };
 

@@ -122,6 +122,14 @@ bool DecodeDirectory(std::string_view bytes, Package& p) {
   if (!r.Ok() || r.Remaining() != 0 || !IsValidDate(p.date)) return false;
   for (const auto& d : p.data)
     if (d.offset + d.size < d.offset) return false;
+  // The totals the details report prints must be true sums, however large the sizes.
+  std::uint64_t total = 0;
+  auto add = [&total](std::uint64_t size) { return !__builtin_add_overflow(total, size, &total); };
+  for (const auto& e : p.entries)
+    if (!add(p.data[e.data].size)) return false;
+  if (!add(p.compiledCode.size())) return false;
+  for (const auto& l : p.languages)
+    if (!add(l.isl.size())) return false;
   return true;
 }
 

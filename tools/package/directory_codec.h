@@ -25,7 +25,7 @@ bool DecodeFixedHeader(std::string_view bytes, FixedHeader& header);
 
 std::string EncodeDirectory(const Package& package);
 // False when the bytes do not form a consistent directory (bad counts, bad indexes,
-// bad dates); never reads outside `bytes`.
+// bad dates, sizes whose total does not fit in 64 bits); never reads outside `bytes`.
 bool DecodeDirectory(std::string_view bytes, Package& package);
 
 std::string EncodeSliceHeader(std::uint32_t slice);

@@ -2,15 +2,20 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "package/crc32.h"
 #include "package/directory_codec.h"
+#include "package/regular_file.h"
 
 namespace tavrix::package {
 
 namespace {
+
+constexpr std::size_t kReadStep = 1 << 20;
 
 // Offset of the first header text followed by the package magic, or npos.
 std::size_t FindHeader(std::string_view window) {
@@ -28,23 +33,22 @@ std::size_t FindHeader(std::string_view window) {
 
 ReadResult ReadPackage(const std::string& path) {
   ReadResult result;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = OpenRegularFile(path, result.systemError);
+  if (fd < 0) return result;
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
     result.systemError = std::strerror(errno);
     return result;
   }
-  std::string window(kSearchWindow, '\0');
-  in.read(window.data(), static_cast<std::streamsize>(window.size()));
-  if (in.bad()) {
+  const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+  std::string window(static_cast<std::size_t>(std::min<std::uint64_t>(kSearchWindow, fileSize)), '\0');
+  errno = 0;
+  if (!ReadExactly(fd, 0, window.data(), window.size())) {
     result.systemError = std::strerror(errno ? errno : EIO);
-    return result;
-  }
-  window.resize(static_cast<std::size_t>(in.gcount()));
-  in.clear();
-  in.seekg(0, std::ios::end);
-  const auto fileSize = static_cast<std::uint64_t>(in.tellg());
-  if (in.fail()) {  // a folder opens but cannot be read
-    result.systemError = std::strerror(EISDIR);
     return result;
   }
 
@@ -70,10 +74,17 @@ ReadResult ReadPackage(const std::string& path) {
   if (header.directoryOffset < kFixedHeaderSize || dirStart > fileSize ||
       header.directorySize > fileSize - dirStart)
     return result;
-  std::string directory(header.directorySize, '\0');
-  in.seekg(static_cast<std::streamoff>(dirStart));
-  in.read(directory.data(), static_cast<std::streamsize>(directory.size()));
-  if (!in || Crc32(directory) != header.directoryCrc) return result;
+  // The size is the header's word only: refuse what no real package needs, and let
+  // the buffer grow only with bytes actually read.
+  if (header.directorySize > kMaxDirectorySize) return result;
+  std::string directory;
+  for (std::uint64_t done = 0; done < header.directorySize;) {
+    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(kReadStep, header.directorySize - done));
+    directory.resize(static_cast<std::size_t>(done) + step);
+    if (!ReadExactly(fd, dirStart + done, directory.data() + done, step)) return result;
+    done += step;
+  }
+  if (Crc32(directory) != header.directoryCrc) return result;
 
   Package& p = result.package;
   if (!DecodeDirectory(directory, p)) return result;

@@ -9,7 +9,7 @@ namespace tavrix::package {
 
 enum class ReadStatus {
   kOk,
-  kCannotOpen,      // the file cannot be opened or read; `systemError` says why
+  kCannotOpen,      // no regular file, or it cannot be opened or read; `systemError` says why
   kNotAPackage,     // no header text with the package magic near the start
   kDamagedHeader,   // header text found, but the header or directory fails its checks
   kNewerFormat,     // a format revision this reader does not know
@@ -26,6 +26,8 @@ struct ReadResult {
 
 // How far into the file the header text is looked for.
 inline constexpr std::size_t kSearchWindow = 1 << 20;
+// The largest directory read: far above what a million entries take.
+inline constexpr std::uint64_t kMaxDirectorySize = std::uint64_t{256} << 20;
 
 ReadResult ReadPackage(const std::string& path);
 

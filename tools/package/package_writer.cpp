@@ -1,5 +1,6 @@
 #include "package/package_writer.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -37,9 +38,7 @@ class OutFile {
   std::ofstream out_;
 };
 
-}  // namespace
-
-bool WritePackage(const WriteSpec& plan, const std::string& path, std::string& error) {
+bool WriteFiles(const WriteSpec& plan, const std::string& path, std::string& error) {
   Package p;
   p.headerText = plan.headerText.empty() ? MakeHeaderText(plan.version, plan.unicode) : plan.headerText;
   p.compression = plan.compression;
@@ -140,6 +139,16 @@ bool WritePackage(const WriteSpec& plan, const std::string& path, std::string& e
   main.Write(directory);
   main.Patch(stub.size(), EncodeFixedHeader(header));
   return main.Close(error);
+}
+
+}  // namespace
+
+bool WritePackage(const WriteSpec& plan, const std::string& path, std::string& error) {
+  if (WriteFiles(plan, path, error)) return true;
+  // A package that could not be finished is no package: leave none of its files behind.
+  std::remove(path.c_str());
+  for (std::uint32_t k = 1; k <= plan.slices; ++k) std::remove(SlicePath(path, k).c_str());
+  return false;
 }
 
 }  // namespace tavrix::package

@@ -1,14 +1,19 @@
 #include "packer/description.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 #include "package/directory_codec.h"
+#include "package/entry_names.h"
 #include "package/mask.h"
+#include "package/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -16,16 +21,23 @@ namespace tavrix::packer {
 
 namespace {
 
+// Only regular files are read: a FIFO among the sources would stop the packer for good.
 bool ReadWhole(const fs::path& path, std::string& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path.string();
+  std::string reason;
+  const int fd = package::OpenRegularFile(path.string(), reason);
+  if (fd < 0) {
+    error = "cannot read " + path.string() + ": " + reason;
     return false;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  bytes = s.str();
-  return true;
+  bytes.clear();
+  char chunk[1 << 16];
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+  const int readError = errno;
+  close(fd);
+  if (n < 0) error = "cannot read " + path.string() + ": " + std::strerror(readError);
+  return n == 0;
 }
 
 // Host file to be stored: its bytes are read when the package is written.
@@ -163,6 +175,13 @@ bool BuildSpec(const std::string& descriptionPath,
       return false;
     }
     plan.entries.push_back({copy, dates.count(copy) ? dates[copy] : plan.date, itemOf[original]});
+  }
+  for (const auto& e : plan.entries) {
+    // The unpacker refuses such names, so a package holding them would be no use.
+    if (!package::IsSafeEntryPath(e.path)) {
+      error = "unsafe path inside the installer: " + package::Printable(e.path);
+      return false;
+    }
   }
   for (const auto& e : plan.entries)
     if (!package::IsValidDate(e.date)) {
