@@ -1,0 +1,72 @@
+#include "innounp/inno/header_block.h"
+
+#include <algorithm>
+#include <zlib.h>
+
+#include "innounp/inno/byte_reader.h"
+#include "innounp/inno/decompressor.h"
+
+namespace tavrix::inno {
+
+namespace {
+constexpr std::size_t kChunk = 4096;
+constexpr std::uint64_t kMostOutput = 512ull << 20;
+}  // namespace
+
+std::uint64_t HeaderBlockLimit(std::uint64_t storedSize) {
+  return std::min<std::uint64_t>(kMostOutput, storedSize * 1024 + (1u << 20));
+}
+
+std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
+  std::string framed;
+  framed.reserve(stored.size());
+  for (std::size_t at = 0; at < stored.size();) {
+    if (stored.size() - at <= 4) throw FormatError("a header block is cut short");
+    const std::uint32_t crc = LoadU32(&stored[at]);
+    at += 4;
+    const std::size_t n = std::min(kChunk, stored.size() - at);
+    if (crc32(0, reinterpret_cast<const Bytef*>(&stored[at]), static_cast<uInt>(n)) != crc)
+      throw FormatError("a header block fails its checksum");
+    framed.append(stored, at, n);
+    at += n;
+  }
+  if (!compressed) return framed;
+
+  const std::uint64_t limit = HeaderBlockLimit(stored.size());
+  auto lzma = MakeDecompressor(Compression::kLzma1, limit);
+  std::string out;
+  const char* in = framed.data();
+  std::size_t inSize = framed.size();
+  for (;;) {
+    const std::size_t before = out.size();
+    if (before >= limit) throw FormatError("a header block decodes to too much data");
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(limit - before, 1u << 20));
+    out.resize(before + room);
+    char* o = out.data() + before;
+    std::size_t oSize = room;
+    const auto r = lzma->Run(in, inSize, o, oSize);
+    out.resize(before + (room - oSize));
+    if (r == Decompressor::Result::kError) throw FormatError("a header block is damaged");
+    if (r == Decompressor::Result::kEnd) break;
+    // The stream carries no end mark: it ends when the input is used up and no more
+    // output comes.
+    if (inSize == 0 && out.size() == before) break;
+  }
+  return out;
+}
+
+HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset) {
+  const std::string head = file.ReadAt(offset, 9);
+  if (head.size() != 9) throw FormatError("the setup headers are cut short");
+  if (crc32(0, reinterpret_cast<const Bytef*>(head.data() + 4), 5) != LoadU32(head.data()))
+    throw FormatError("a header block's size fails its checksum");
+  const std::uint32_t storedSize = LoadU32(&head[4]);
+  const bool compressed = head[8] != 0;
+  if (storedSize > file.Size() - offset - 9) throw FormatError("a header block runs past the file");
+  HeaderBlock block;
+  block.bytes = DecodeHeaderBlock(file.ReadAt(offset + 9, storedSize), compressed);
+  block.end = offset + 9 + storedSize;
+  return block;
+}
+
+}  // namespace tavrix::inno
