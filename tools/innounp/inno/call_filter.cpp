@@ -1,0 +1,40 @@
+#include "innounp/inno/call_filter.h"
+
+namespace tavrix::inno {
+
+namespace {
+constexpr std::uint32_t kBlock = 0x10000;  // calls never straddle these block borders
+}
+
+void CallFilterDecoder::Decode(std::string_view in, std::string& out) {
+  out.reserve(out.size() + in.size() + 4);
+  for (const char ch : in) {
+    const auto byte = static_cast<unsigned char>(ch);
+    ++position_;
+    if (need_ > 0) {
+      address_[4 - need_] = byte;
+      if (--need_ > 0) continue;
+      if (address_[3] == 0x00 || address_[3] == 0xFF) {
+        const std::uint32_t at = position_ & 0xFFFFFF;
+        std::uint32_t rel = address_[0] | (address_[1] << 8) | (address_[2] << 16);
+        rel -= at;
+        address_[0] = static_cast<unsigned char>(rel);
+        address_[1] = static_cast<unsigned char>(rel >> 8);
+        address_[2] = static_cast<unsigned char>(rel >> 16);
+        if (flip_ && (rel & 0x800000)) address_[3] = static_cast<unsigned char>(~address_[3]);
+      }
+      out.append(reinterpret_cast<const char*>(address_), 4);
+      continue;
+    }
+    out.push_back(ch);
+    if ((byte == 0xE8 || byte == 0xE9) && kBlock - ((position_ - 1) % kBlock) >= 5) need_ = 4;
+  }
+}
+
+void CallFilterDecoder::Finish(std::string& out) {
+  if (need_ == 0) return;
+  out.append(reinterpret_cast<const char*>(address_), 4 - need_);
+  need_ = 0;
+}
+
+}  // namespace tavrix::inno

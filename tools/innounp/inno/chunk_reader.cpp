@@ -1,0 +1,86 @@
+#include "innounp/inno/chunk_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavrix::inno {
+
+namespace {
+constexpr std::size_t kInputBlock = 256 * 1024;
+constexpr char kChunkMark[4] = {'z', 'l', 'b', 0x1A};
+}  // namespace
+
+ChunkReader::ChunkReader(SliceReader& slices, const FileLocation& location, Compression method,
+                         std::uint64_t needed)
+    : slices_(slices),
+      location_(location),
+      storedLeft_(location.chunkSize),
+      decompressor_(MakeDecompressor(location.compressed ? method : Compression::kStored, needed)),
+      input_(kInputBlock) {}
+
+DataStatus ChunkReader::Open() {
+  DataStatus status = slices_.Seek(location_.firstSlice, location_.chunkOffset);
+  if (status != DataStatus::kOk) return status;
+  char mark[4];
+  std::size_t got = 0, done = 0;
+  while (done < 4) {
+    status = slices_.Read(mark + done, 4 - done, got);
+    if (status != DataStatus::kOk) return status;
+    if (got == 0) return DataStatus::kDamaged;
+    done += got;
+  }
+  return std::memcmp(mark, kChunkMark, 4) == 0 ? DataStatus::kOk : DataStatus::kDamaged;
+}
+
+DataStatus ChunkReader::Refill() {
+  if (storedLeft_ == 0) return DataStatus::kOk;
+  std::size_t got = 0;
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(input_.size(), storedLeft_));
+  const DataStatus status = slices_.Read(input_.data(), want, got);
+  if (status != DataStatus::kOk) return status;
+  if (got == 0) return DataStatus::kDamaged;
+  storedLeft_ -= got;
+  next_ = input_.data();
+  available_ = got;
+  return DataStatus::kOk;
+}
+
+DataStatus ChunkReader::Read(std::size_t size, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* o = out.data() + start;
+  std::size_t room = size;
+  while (room > 0) {
+    if (ended_) return DataStatus::kDamaged;
+    if (available_ == 0) {
+      if (storedLeft_ == 0) return DataStatus::kDamaged;  // the chunk ends before the file
+      const DataStatus status = Refill();
+      if (status != DataStatus::kOk) return status;
+    }
+    const std::size_t roomBefore = room, inBefore = available_;
+    const auto result = decompressor_->Run(next_, available_, o, room);
+    if (result == Decompressor::Result::kError) return DataStatus::kDamaged;
+    if (result == Decompressor::Result::kEnd) ended_ = true;
+    if (room == roomBefore && available_ == inBefore && result != Decompressor::Result::kEnd &&
+        storedLeft_ == 0 && available_ == 0)
+      return DataStatus::kDamaged;
+    if (room == roomBefore && available_ == inBefore && available_ > 0 &&
+        result == Decompressor::Result::kMore)
+      return DataStatus::kDamaged;  // no progress with input left: a stuck stream
+  }
+  return DataStatus::kOk;
+}
+
+DataStatus ChunkReader::Skip(std::uint64_t size) {
+  std::string scratch;
+  while (size > 0) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, 1u << 20));
+    scratch.clear();
+    const DataStatus status = Read(n, scratch);
+    if (status != DataStatus::kOk) return status;
+    size -= n;
+  }
+  return DataStatus::kOk;
+}
+
+}  // namespace tavrix::inno

@@ -1,0 +1,40 @@
+// One chunk of stored file data: the "zlb" 0x1A mark, then a compressed stream holding
+// one or more files back to back.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "innounp/inno/decompressor.h"
+#include "innounp/inno/file_location.h"
+#include "innounp/inno/slice_reader.h"
+
+namespace tavrix::inno {
+
+class ChunkReader {
+ public:
+  // `needed`: how many decompressed bytes the caller will take at most.
+  ChunkReader(SliceReader& slices, const FileLocation& location, Compression method,
+              std::uint64_t needed);
+
+  DataStatus Open();
+  // Appends exactly `size` decompressed bytes to `out`; kDamaged when the stream is
+  // damaged or ends early.
+  DataStatus Read(std::size_t size, std::string& out);
+  DataStatus Skip(std::uint64_t size);
+
+ private:
+  DataStatus Refill();
+
+  SliceReader& slices_;
+  FileLocation location_;
+  std::uint64_t storedLeft_;
+  std::unique_ptr<Decompressor> decompressor_;
+  std::vector<char> input_;
+  const char* next_ = nullptr;
+  std::size_t available_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace tavrix::inno
