@@ -52,6 +52,7 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
     // output comes.
     if (inSize == 0 && out.size() == before) break;
   }
+  if (out.empty()) throw FormatError("a header block holds no data");
   return out;
 }
 

@@ -15,6 +15,17 @@ std::string Quoted(const std::string& value) {
   return out + "\"";
 }
 
+// Line breaks inside a message are written as the script writes them: %n.
+std::string OneLine(const std::string& value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
+    if (value[i] == '\r' || value[i] == '\n') out += "%n";
+    else out += value[i];
+  }
+  return out;
+}
+
 std::string Join(const std::vector<std::string>& items, const char* separator) {
   std::string out;
   for (const auto& item : items) {
@@ -115,7 +126,7 @@ std::string WriteScript(const SetupInfo& s) {
     std::string key = m.name;
     if (m.language >= 0 && static_cast<std::size_t>(m.language) < s.languages.size())
       key = s.languages[static_cast<std::size_t>(m.language)].name + "." + m.name;
-    lines.push_back(key + "=" + m.value);
+    lines.push_back(key + "=" + OneLine(m.value));
   }
   script.Section("CustomMessages", lines);
 
