@@ -96,14 +96,14 @@ std::string SliceFile(const std::string& payload) {
 void ExpectFiles(SliceReader& slices, const FileLocation& where, Compression method, const std::string& data) {
   ChunkReader chunk(slices, where, method, data.size());
   ASSERT_EQ(chunk.Open(), DataStatus::kOk);
-  std::string first, second;
-  ASSERT_EQ(chunk.Read(1000, first), DataStatus::kOk);
+  std::string first(1000, '\0'), second(data.size() - 200000, '\0');
+  ASSERT_EQ(chunk.Read(first.data(), first.size()), DataStatus::kOk);
   ASSERT_EQ(chunk.Skip(200000 - 1000), DataStatus::kOk);
-  ASSERT_EQ(chunk.Read(data.size() - 200000, second), DataStatus::kOk);
+  ASSERT_EQ(chunk.Read(second.data(), second.size()), DataStatus::kOk);
   EXPECT_EQ(first, data.substr(0, 1000));
   EXPECT_EQ(second, data.substr(200000));
-  std::string beyond;
-  EXPECT_EQ(chunk.Read(1, beyond), DataStatus::kDamaged);
+  char beyond = 0;
+  EXPECT_EQ(chunk.Read(&beyond, 1), DataStatus::kDamaged);
 }
 
 TEST(ChunkReader, EveryMethodInsideTheInstaller) {
@@ -146,8 +146,8 @@ TEST(ChunkReader, AChunkRunsOnIntoTheNextSlice) {
   SliceReader partial(scratch.File("setup-0.bin"), 0, 1, nullptr);
   ChunkReader chunk(partial, where, Compression::kZlib, data.size());
   ASSERT_EQ(chunk.Open(), DataStatus::kOk);
-  std::string out;
-  EXPECT_EQ(chunk.Read(data.size(), out), DataStatus::kMissingSlice);
+  std::string out(data.size(), '\0');
+  EXPECT_EQ(chunk.Read(out.data(), out.size()), DataStatus::kMissingSlice);
   EXPECT_EQ(partial.FailedPath(), scratch.File("setup-2.bin"));
 }
 
@@ -171,9 +171,9 @@ TEST(ChunkReader, DamagedChunksAreReported) {
     Write(scratch.File("setup.exe"), "PP" + d.bytes);
     SliceReader slices(scratch.File("setup.exe"), 2, 1, nullptr);
     ChunkReader chunk(slices, where, Compression::kLzma1, data.size());
-    std::string out;
+    std::string out(data.size(), '\0');
     const DataStatus opened = chunk.Open();
-    EXPECT_TRUE(opened != DataStatus::kOk || chunk.Read(data.size(), out) != DataStatus::kOk) << d.name;
+    EXPECT_TRUE(opened != DataStatus::kOk || chunk.Read(out.data(), out.size()) != DataStatus::kOk) << d.name;
   }
 }
 

@@ -62,7 +62,8 @@ class RealExtraction {
   bool test_;
   inno::SliceReader slices_;
   SafeTree tree_;
-  std::string piece_, decoded_;
+  std::vector<char> piece_ = std::vector<char>(kPiece);
+  std::string decoded_;
 };
 
 bool RealExtraction::OpenOutput(const Selected& s, Output& out) {
@@ -133,7 +134,7 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
   inno::FileChecksum checksum(l.checksumKind);
   std::optional<inno::CallFilterDecoder> filter;
   if (l.filter != inno::CallFilter::kNone) filter.emplace(l.filter == inno::CallFilter::k5309);
-  auto emit = [&](const std::string& bytes) {
+  auto emit = [&](std::string_view bytes) {
     checksum.Update(bytes);
     for (auto& o : outputs)
       if (o.fd >= 0 && !WriteAll(o.fd, bytes.data(), bytes.size())) {
@@ -144,18 +145,17 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
   };
   for (std::uint64_t done = 0; done < l.size;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, l.size - done));
-    piece_.clear();
-    if (chunk.Read(n, piece_) != inno::DataStatus::kOk) {
+    if (chunk.Read(piece_.data(), n) != inno::DataStatus::kOk) {
       out_.Line("Error: The source file is corrupted (it ends early): " + shown);
       return Outcome::kFailed;
     }
     done += n;
     if (filter) {
       decoded_.clear();
-      filter->Decode(piece_, decoded_);
+      filter->Decode(std::string_view(piece_.data(), n), decoded_);
       if (done == l.size) filter->Finish(decoded_);
       if (!emit(decoded_)) return Outcome::kFailed;
-    } else if (!emit(piece_)) {
+    } else if (!emit(std::string_view(piece_.data(), n))) {
       return Outcome::kFailed;
     }
   }

@@ -8,11 +8,12 @@ constexpr std::uint32_t kBlock = 0x10000;  // calls never straddle these block b
 
 void CallFilterDecoder::Decode(std::string_view in, std::string& out) {
   out.reserve(out.size() + in.size() + 4);
-  for (const char ch : in) {
-    const auto byte = static_cast<unsigned char>(ch);
-    ++position_;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+  std::size_t i = 0;
+  while (i < in.size()) {
     if (need_ > 0) {
-      address_[4 - need_] = byte;
+      address_[4 - need_] = bytes[i++];
+      ++position_;
       if (--need_ > 0) continue;
       if (address_[3] == 0x00 || address_[3] == 0xFF) {
         const std::uint32_t at = position_ & 0xFFFFFF;
@@ -26,8 +27,15 @@ void CallFilterDecoder::Decode(std::string_view in, std::string& out) {
       out.append(reinterpret_cast<const char*>(address_), 4);
       continue;
     }
-    out.push_back(ch);
-    if ((byte == 0xE8 || byte == 0xE9) && kBlock - ((position_ - 1) % kBlock) >= 5) need_ = 4;
+    // Copy the run up to the next E8/E9 in one piece.
+    std::size_t next = i;
+    while (next < in.size() && (bytes[next] & 0xFE) != 0xE8) ++next;
+    if (next < in.size()) ++next;  // the call byte itself passes unchanged
+    out.append(in.data() + i, next - i);
+    position_ += static_cast<std::uint32_t>(next - i);
+    const bool call = (bytes[next - 1] & 0xFE) == 0xE8;
+    i = next;
+    if (call && kBlock - ((position_ - 1) % kBlock) >= 5) need_ = 4;
   }
 }
 

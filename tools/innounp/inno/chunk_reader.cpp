@@ -45,10 +45,7 @@ DataStatus ChunkReader::Refill() {
   return DataStatus::kOk;
 }
 
-DataStatus ChunkReader::Read(std::size_t size, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + size);
-  char* o = out.data() + start;
+DataStatus ChunkReader::Read(char* o, std::size_t size) {
   std::size_t room = size;
   while (room > 0) {
     if (ended_) return DataStatus::kDamaged;
@@ -72,11 +69,10 @@ DataStatus ChunkReader::Read(std::size_t size, std::string& out) {
 }
 
 DataStatus ChunkReader::Skip(std::uint64_t size) {
-  std::string scratch;
+  if (skipped_.empty()) skipped_.resize(kInputBlock);
   while (size > 0) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, 1u << 20));
-    scratch.clear();
-    const DataStatus status = Read(n, scratch);
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, skipped_.size()));
+    const DataStatus status = Read(skipped_.data(), n);
     if (status != DataStatus::kOk) return status;
     size -= n;
   }

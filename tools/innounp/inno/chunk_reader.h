@@ -19,9 +19,9 @@ class ChunkReader {
               std::uint64_t needed);
 
   DataStatus Open();
-  // Appends exactly `size` decompressed bytes to `out`; kDamaged when the stream is
+  // Fills `buffer` with exactly `size` decompressed bytes; kDamaged when the stream is
   // damaged or ends early.
-  DataStatus Read(std::size_t size, std::string& out);
+  DataStatus Read(char* buffer, std::size_t size);
   DataStatus Skip(std::uint64_t size);
 
  private:
@@ -32,6 +32,7 @@ class ChunkReader {
   std::uint64_t storedLeft_;
   std::unique_ptr<Decompressor> decompressor_;
   std::vector<char> input_;
+  std::vector<char> skipped_;
   const char* next_ = nullptr;
   std::size_t available_ = 0;
   bool ended_ = false;

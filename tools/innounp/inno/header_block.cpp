@@ -1,6 +1,7 @@
 #include "innounp/inno/header_block.h"
 
 #include <algorithm>
+#include <vector>
 #include <zlib.h>
 
 #include "innounp/inno/byte_reader.h"
@@ -35,22 +36,21 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
   const std::uint64_t limit = HeaderBlockLimit(stored.size());
   auto lzma = MakeDecompressor(Compression::kLzma1, limit);
   std::string out;
+  std::vector<char> buffer(256 * 1024);
   const char* in = framed.data();
   std::size_t inSize = framed.size();
   for (;;) {
-    const std::size_t before = out.size();
-    if (before >= limit) throw FormatError("a header block decodes to too much data");
-    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(limit - before, 1u << 20));
-    out.resize(before + room);
-    char* o = out.data() + before;
-    std::size_t oSize = room;
-    const auto r = lzma->Run(in, inSize, o, oSize);
-    out.resize(before + (room - oSize));
+    char* o = buffer.data();
+    std::size_t room = buffer.size();
+    const auto r = lzma->Run(in, inSize, o, room);
+    const std::size_t produced = buffer.size() - room;
+    if (produced > limit - out.size()) throw FormatError("a header block decodes to too much data");
+    out.append(buffer.data(), produced);
     if (r == Decompressor::Result::kError) throw FormatError("a header block is damaged");
     if (r == Decompressor::Result::kEnd) break;
     // The stream carries no end mark: it ends when the input is used up and no more
     // output comes.
-    if (inSize == 0 && out.size() == before) break;
+    if (inSize == 0 && produced == 0) break;
   }
   if (out.empty()) throw FormatError("a header block holds no data");
   return out;
