@@ -178,3 +178,43 @@ TEST(ChunkReader, DamagedChunksAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// An encrypted chunk as the compiler writes it: the mark, an 8-byte salt, then the
+// compressed stream under ARC4 keyed with SHA-1(salt + password), 1000 bytes dropped.
+TEST(ChunkReader, EncryptedChunksNeedTheRightPassword) {
+  Scratch scratch;
+  const std::string data = Data();
+  const std::string salt = "SALTsalt";
+  const std::string password = PasswordBytes("geheim \xc3\xa4", true);
+  EXPECT_EQ(password.size(), 16u);  // eight UTF-16 code units
+  std::string stream = Compress(Compression::kZlib, data);
+  Arc4(ChunkKey(PasswordHash::kSha1, salt, password), 1000).Crypt(stream.data(), stream.size());
+  FileLocation where;
+  where.chunkSize = stream.size();
+  where.compressed = true;
+  where.encrypted = true;
+  // Data offset 0 means "in slices", so the chunk sits behind a one-byte prefix.
+  Write(scratch.File("setup.exe"), "P" + std::string("zlb\x1a") + salt + stream);
+  for (const bool right : {true, false}) {
+    SliceReader slices(scratch.File("setup.exe"), 1, 1, nullptr);
+    ChunkReader chunk(slices, where, Compression::kZlib, data.size(),
+                      right ? password : PasswordBytes("wrong", true), PasswordHash::kSha1);
+    ASSERT_EQ(chunk.Open(), DataStatus::kOk);
+    std::string out(data.size(), '\0');
+    const DataStatus status = chunk.Read(out.data(), out.size());
+    if (right) {
+      EXPECT_EQ(status, DataStatus::kOk);
+      EXPECT_EQ(out, data);
+    } else {
+      EXPECT_TRUE(status != DataStatus::kOk || out != data);
+    }
+  }
+  // The check hash of the setup header tells the right password from a wrong one.
+  PasswordCheck check{PasswordHash::kSha1, ChunkKey(PasswordHash::kSha1, "PasswordCheckHash" + salt, password), salt};
+  EXPECT_TRUE(PasswordMatches(check, password));
+  EXPECT_FALSE(PasswordMatches(check, PasswordBytes("geheim a", true)));
+}
+
+}  // namespace

@@ -48,6 +48,7 @@ class RealExtraction {
  private:
   enum class Outcome { kDone, kFailed, kFatal };
   bool OpenOutput(const Selected& s, Output& out);
+  bool NeedKey();
   void CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime);
   Outcome Text(const Selected& s);
   Outcome Chunk(const std::vector<std::uint32_t>& locations,
@@ -63,6 +64,8 @@ class RealExtraction {
   inno::SliceReader slices_;
   SafeTree tree_;
   std::vector<char> piece_ = std::vector<char>(kPiece);
+  std::optional<std::string> key_;  // the password's bytes as the installer hashes them
+  bool asked_ = false;
   std::string decoded_;
 };
 
@@ -188,15 +191,21 @@ RealExtraction::Outcome RealExtraction::Chunk(
     }
     if (outputs.empty()) continue;
     const std::string& shown = outputs.front().entry->item->path;
-    if (l.encrypted) {
-      out_.Line(o_.password ? "Error: this installer's encryption cannot be read yet: " + shown
-                            : "Error: this file is encrypted but no password has been specified");
+    if (l.encrypted && s_.header.passwordCheck.kind == inno::PasswordHash::kNewer) {
+      out_.Line("Error: the encryption of this installer version cannot be read yet: " + shown);
+      CloseOutputs(outputs, false, 0);
+      ++failures;
+      continue;
+    }
+    if (l.encrypted && !NeedKey()) {
+      out_.Line("Error: this file is encrypted but no password has been specified");
       CloseOutputs(outputs, false, 0);
       ++failures;
       continue;
     }
     if (!chunk || l.offsetInChunk < position) {
-      chunk = std::make_unique<inno::ChunkReader>(slices_, first, s_.header.compression, needed);
+      chunk = std::make_unique<inno::ChunkReader>(slices_, first, s_.header.compression, needed,
+                                                  key_.value_or(""), s_.header.passwordCheck.kind);
       position = 0;
       switch (chunk->Open()) {
         case inno::DataStatus::kOk: break;
@@ -223,7 +232,31 @@ RealExtraction::Outcome RealExtraction::Chunk(
   return failures ? Outcome::kFailed : Outcome::kDone;
 }
 
+bool RealExtraction::NeedKey() {
+  if (key_) return true;
+  if (o_.batch || asked_) return false;
+  asked_ = true;
+  const auto answer = out_.Ask("This installation holds encrypted files. Enter the password: ");
+  if (!answer || answer->empty()) {
+    out_.Line("No password was entered.");
+    return false;
+  }
+  // As with the console prompt of the other format, a wrong password is reported but
+  // used: the files it opens fail their checksums.
+  key_ = inno::PasswordBytes(*answer, s_.version.unicode);
+  if (!inno::PasswordMatches(s_.header.passwordCheck, *key_)) out_.Line("Warning: incorrect password");
+  return true;
+}
+
 int RealExtraction::Run(const std::vector<Selected>& selected) {
+  if (o_.password && s_.header.passwordCheck.kind != inno::PasswordHash::kNewer &&
+      (s_.header.password || s_.header.encryptionUsed)) {
+    key_ = inno::PasswordBytes(*o_.password, s_.version.unicode);
+    if (!inno::PasswordMatches(s_.header.passwordCheck, *key_)) {
+      out_.Line("Critical error: Incorrect password specified");
+      return 1;
+    }
+  }
   if (!test_) {
     std::string failed;
     int error = 0;

@@ -11,25 +11,32 @@ constexpr char kChunkMark[4] = {'z', 'l', 'b', 0x1A};
 }  // namespace
 
 ChunkReader::ChunkReader(SliceReader& slices, const FileLocation& location, Compression method,
-                         std::uint64_t needed)
+                         std::uint64_t needed, std::string password, PasswordHash hash)
     : slices_(slices),
       location_(location),
       storedLeft_(location.chunkSize),
       decompressor_(MakeDecompressor(location.compressed ? method : Compression::kStored, needed)),
-      input_(kInputBlock) {}
+      input_(kInputBlock),
+      password_(std::move(password)),
+      hash_(hash) {}
 
 DataStatus ChunkReader::Open() {
   DataStatus status = slices_.Seek(location_.firstSlice, location_.chunkOffset);
   if (status != DataStatus::kOk) return status;
-  char mark[4];
+  // The mark, then for encrypted chunks an 8-byte salt of the chunk's key.
+  const std::size_t head = location_.encrypted ? 12 : 4;
+  char mark[12];
   std::size_t got = 0, done = 0;
-  while (done < 4) {
-    status = slices_.Read(mark + done, 4 - done, got);
+  while (done < head) {
+    status = slices_.Read(mark + done, head - done, got);
     if (status != DataStatus::kOk) return status;
     if (got == 0) return DataStatus::kDamaged;
     done += got;
   }
-  return std::memcmp(mark, kChunkMark, 4) == 0 ? DataStatus::kOk : DataStatus::kDamaged;
+  if (std::memcmp(mark, kChunkMark, 4) != 0) return DataStatus::kDamaged;
+  if (location_.encrypted)
+    cipher_.emplace(ChunkKey(hash_, std::string_view(mark + 4, 8), password_), 1000);
+  return DataStatus::kOk;
 }
 
 DataStatus ChunkReader::Refill() {
@@ -40,6 +47,7 @@ DataStatus ChunkReader::Refill() {
   if (status != DataStatus::kOk) return status;
   if (got == 0) return DataStatus::kDamaged;
   storedLeft_ -= got;
+  if (cipher_) cipher_->Crypt(input_.data(), got);
   next_ = input_.data();
   available_ = got;
   return DataStatus::kOk;

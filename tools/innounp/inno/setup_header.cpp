@@ -105,9 +105,14 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
     r.Skip(8);  // wizard size percentages
   }
   if (v >= V(5, 5, 7)) r.Enum(3, "WizardImageAlphaFormat");
-  if (v >= V(6, 4, 0)) r.Skip(4 + 16 + 4 + 24);  // password test, key salt, iterations, nonce
-  else if (v >= V(5, 3, 9)) r.Skip(20 + 8);      // SHA-1 password hash and salt
-  else r.Skip(16 + 8);                           // MD5 password hash and salt
+  if (v >= V(6, 4, 0)) {
+    h.passwordCheck.kind = PasswordHash::kNewer;
+    r.Skip(4 + 16 + 4 + 24);  // password test, key salt, iterations, nonce
+  } else {
+    h.passwordCheck.kind = v >= V(5, 3, 9) ? PasswordHash::kSha1 : PasswordHash::kMd5;
+    h.passwordCheck.hash = r.Bytes(v >= V(5, 3, 9) ? 20 : 16);
+    h.passwordCheck.salt = r.Bytes(8);
+  }
   r.Skip(8);  // extra disk space
   h.slicesPerDisk = r.U32();
   r.Enum(3, "UninstallLogMode");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "innounp/inno/decompressor.h"
+#include "innounp/inno/password.h"
 #include "innounp/inno/record_context.h"
 
 namespace tavrix::inno {
@@ -26,6 +27,7 @@ struct SetupHeader {
   std::string privilegesRequired;  // "none", "poweruser", "admin", "lowest"
   bool password = false;
   bool encryptionUsed = false;
+  PasswordCheck passwordCheck;
   std::vector<std::string> options;  // the names of the flags set, as the script spells them
 };
 
