@@ -41,7 +41,7 @@ std::vector<std::pair<std::string, std::string>> RealArchive::EmbeddedFiles() co
   if (!s.header.compiledCode.empty())
     files.emplace_back("embedded\\CompiledCode.bin", s.header.compiledCode);
   for (const auto& l : s.languages)
-    files.emplace_back("embedded\\" + inno::LanguageFileName(l), inno::WriteLanguageFile(l, s.text));
+    files.emplace_back("embedded\\" + inno::LanguageFileName(l), inno::WriteLanguageFile(l));
   return files;
 }
 

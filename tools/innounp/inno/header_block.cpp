@@ -11,7 +11,7 @@ namespace tavrix::inno {
 
 namespace {
 constexpr std::size_t kChunk = 4096;
-constexpr std::uint64_t kMostOutput = 512ull << 20;
+constexpr std::uint64_t kMostOutput = 256ull << 20;
 }  // namespace
 
 std::uint64_t HeaderBlockLimit(std::uint64_t storedSize) {

@@ -15,7 +15,10 @@ LanguageEntry ReadLanguageEntry(ByteReader& r, const RecordContext& c) {
   l.infoBeforeText = r.String();
   l.infoAfterText = r.String();
   l.languageId = r.U32();
-  if (!c.version.unicode) l.codepage = r.U32();
+  if (!c.version.unicode) {
+    l.codepage = r.U32();
+    if (l.codepage == 0) l.codepage = 1252;  // the compiler's default
+  }
   else if (c.version < V(5, 3, 0)) r.U32();
   l.dialogFontSize = r.U32();
   l.titleFontSize = r.U32();

@@ -4,17 +4,16 @@
 
 namespace tavrix::inno {
 
-std::string WriteLanguageFile(const LanguageEntry& l, const TextEncoding& text) {
+std::string WriteLanguageFile(const LanguageEntry& l) {
   char id[16];
   std::snprintf(id, sizeof id, "$%04X", l.languageId & 0xFFFFu);
-  const std::uint32_t codepage = text.unicode ? l.codepage : (l.codepage ? l.codepage : text.codepage);
   std::string out = "[LangOptions]\r\n";
   auto line = [&](const char* key, const std::string& value) {
     out += std::string(key) + "=" + value + "\r\n";
   };
   line("LanguageName", l.languageName);
   line("LanguageID", id);
-  line("LanguageCodePage", std::to_string(codepage));
+  if (l.codepage) line("LanguageCodePage", std::to_string(l.codepage));  // ANSI installers only
   line("DialogFontName", l.dialogFont);
   line("DialogFontSize", std::to_string(l.dialogFontSize));
   line("WelcomeFontName", l.welcomeFont);

@@ -8,6 +8,6 @@ namespace tavrix::inno {
 
 // INI text with a [LangOptions] section: LanguageName, LanguageID ($0409), LanguageCodePage,
 // the fonts and their sizes.
-std::string WriteLanguageFile(const LanguageEntry& language, const TextEncoding& text);
+std::string WriteLanguageFile(const LanguageEntry& language);
 
 }  // namespace tavrix::inno

@@ -5,14 +5,13 @@ namespace tavrix::inno {
 namespace {
 
 // Each record takes at least this many bytes, so a count can be checked against the
-// bytes left before anything is reserved.
+// bytes left. Records are added as they are read, never reserved by a count.
 constexpr std::size_t kSmallestRecord = 4;
 
 template <typename T, typename Reader>
 void ReadRecords(ByteReader& r, const RecordContext& c, std::uint32_t count, std::vector<T>& out,
                  Reader read) {
   if (count > r.Left() / kSmallestRecord) throw FormatError("a record count exceeds the setup data");
-  out.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) out.push_back(read(r, c));
 }
 
