@@ -49,6 +49,7 @@ class RealExtraction {
   enum class Outcome { kDone, kFailed, kFatal };
   bool OpenOutput(const Selected& s, Output& out);
   bool NeedKey();
+  Outcome DataFailure(inno::DataStatus status, const std::string& shown);
   void CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime);
   Outcome Text(const Selected& s);
   Outcome Chunk(const std::vector<std::uint32_t>& locations,
@@ -132,6 +133,16 @@ RealExtraction::Outcome RealExtraction::Text(const Selected& s) {
   return ok ? Outcome::kDone : Outcome::kFailed;
 }
 
+// A missing slice ends the run, as nothing after it can be read either.
+RealExtraction::Outcome RealExtraction::DataFailure(inno::DataStatus status, const std::string& shown) {
+  if (status == inno::DataStatus::kMissingSlice) {
+    out_.Line("Critical error: Could not find a necessary file: \"" + slices_.FailedPath() + "\"");
+    return Outcome::kFatal;
+  }
+  out_.Line("Error: The source file is corrupted (it ends early): " + shown);
+  return Outcome::kFailed;
+}
+
 RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
                                                  std::vector<Output>& outputs, const std::string& shown) {
   inno::FileChecksum checksum(l.checksumKind);
@@ -148,10 +159,8 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
   };
   for (std::uint64_t done = 0; done < l.size;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, l.size - done));
-    if (chunk.Read(piece_.data(), n) != inno::DataStatus::kOk) {
-      out_.Line("Error: The source file is corrupted (it ends early): " + shown);
-      return Outcome::kFailed;
-    }
+    const inno::DataStatus status = chunk.Read(piece_.data(), n);
+    if (status != inno::DataStatus::kOk) return DataFailure(status, shown);
     done += n;
     if (filter) {
       decoded_.clear();
@@ -219,11 +228,13 @@ RealExtraction::Outcome RealExtraction::Chunk(
           return Outcome::kFatal;
       }
     }
-    bool intact = chunk->Skip(l.offsetInChunk - position) == inno::DataStatus::kOk;
-    if (!intact) out_.Line("Error: The source file is corrupted (it ends early): " + shown);
-    else intact = Location(*chunk, l, outputs, shown) == Outcome::kDone;
+    const inno::DataStatus skipped = chunk->Skip(l.offsetInChunk - position);
+    const Outcome outcome = skipped == inno::DataStatus::kOk ? Location(*chunk, l, outputs, shown)
+                                                             : DataFailure(skipped, shown);
+    const bool intact = outcome == Outcome::kDone;
     position = l.offsetInChunk + l.size;
     CloseOutputs(outputs, intact, l.fileTime);
+    if (outcome == Outcome::kFatal) return outcome;
     if (!intact) {
       ++failures;
       chunk.reset();  // a damaged stream cannot go on; the next file starts afresh
