@@ -12,6 +12,7 @@
 #include "innounp/console.h"
 #include "innounp/extractor.h"
 #include "innounp/options.h"
+#include "innounp/real_archive.h"
 #include "innounp/reports.h"
 #include "innounp/selection.h"
 #include "package/package_reader.h"
@@ -88,6 +89,12 @@ int Run(const Options& o, Console& c) {
   if (o.command == Command::kHelp) {
     PrintHelp(c);
     return 0;
+  }
+  if (auto real = OpenRealArchive(o.installer, c)) {  // an installer of the real format
+    if (!real->archive) return real->exitCode;
+    std::vector<std::string> names = o.masks;
+    if (!ReadListFiles(o, names, c)) return 1;
+    return RunArchive(*real->archive, o, names, c);
   }
   const package::ReadResult r = package::ReadPackage(o.installer);
   switch (r.status) {

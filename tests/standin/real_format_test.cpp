@@ -1,0 +1,104 @@
+// Real-format installers written here for what the corpus lacks: data in slices, zlib
+// and bzip2, encrypted files, an ANSI installer with a Cyrillic code page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "real_format_writer.h"
+#include "unpacker_run.h"
+
+namespace {
+
+std::string Big(char seed) {
+  std::string s;
+  for (int i = 0; s.size() < 20000; ++i) s += std::string(1, seed) + std::to_string(i * 31 % 977) + "\n";
+  return s;
+}
+
+const std::vector<RealFormatFile> kFiles = {{"{app}\\readme.txt", Big('r')}, {"{app}\\bin\\tool.dll", Big('t')}};
+
+std::string Quoted(const std::string& path) { return " \"" + path + "\""; }
+
+TEST(RealFormat, SlicesAreReadInTurnAndAMissingOneIsNamed) {
+  ScratchFolder work;
+  RealFormatOptions options;
+  options.slices = 3;  // the one chunk spans all three
+  const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, options);
+  ASSERT_TRUE(std::filesystem::exists(work.Path() / "setup-3.bin"));
+
+  const auto details = RunStandIn(Quoted(setup));
+  EXPECT_NE(details.output.find("; Version detected: 6100 (Unicode)\n"), std::string::npos) << details.output;
+  EXPECT_NE(details.output.find("Compression used: zlib\n"), std::string::npos);
+  EXPECT_NE(details.output.find(" ; Disk slices: 3\n"), std::string::npos) << details.output;
+
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\"" + Quoted(setup));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const char* slice : {"setup-1.bin", "setup-2.bin", "setup-3.bin"})
+    EXPECT_NE(run.output.find("Reading slice " + (work.Path() / slice).string() + "\n"), std::string::npos)
+        << run.output;
+  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/readme.txt"), kFiles[0].bytes);
+  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/bin/tool.dll"), kFiles[1].bytes);
+
+  std::filesystem::remove(work.Path() / "setup-2.bin");
+  const auto missing = RunStandIn(" -x -y -b -d\"" + work.Text() + "again\"" + Quoted(setup));
+  EXPECT_NE(missing.output.find("Could not find a necessary file: \"" + (work.Path() / "setup-2.bin").string()),
+            std::string::npos) << missing.output;
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(work.Path() / "again/{app}/readme.txt"));
+}
+
+TEST(RealFormat, AnsiInstallerWithBzip2AndACyrillicCodePage) {
+  ScratchFolder work;
+  RealFormatOptions options;
+  options.unicode = false;
+  options.codepage = 1251;
+  options.languageName = "Russian";
+  options.method = RealFormatOptions::Method::kBzip2;
+  // "{app}\Привет.txt" in Windows-1251.
+  const std::vector<RealFormatFile> files = {{"{app}\\\xCF\xF0\xE8\xE2\xE5\xF2.txt", "hello"}};
+  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
+  const auto listing = RunStandIn(" -v -m" + Quoted(setup));
+  EXPECT_NE(listing.output.find("; Version detected: 5500\n"), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find("         5  2016.02.15 "), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find("{app}\\\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt\n"), std::string::npos)
+      << listing.output;
+  const auto run = RunStandIn(" -x -m -y -b -d\"" + work.Text() + "out\"" + Quoted(setup));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt"), "hello");
+  const std::string isl = ReadFile(work.Path() / "out/embedded/english.isl");
+  EXPECT_NE(isl.find("LanguageName=Russian\r\n"), std::string::npos) << isl;
+  EXPECT_NE(isl.find("LanguageCodePage=1251\r\n"), std::string::npos) << isl;
+}
+
+TEST(RealFormat, EncryptedFilesNeedThePassword) {
+  ScratchFolder work;
+  RealFormatOptions options;
+  options.password = "s\xC3\xA9same";  // not ASCII: hashed as UTF-16
+  const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, options);
+
+  const auto details = RunStandIn(Quoted(setup));
+  EXPECT_NE(details.output.find("2 file(s) are encrypted\n"), std::string::npos) << details.output;
+  const auto listed = RunStandIn(" -k -a" + Quoted(setup));
+  EXPECT_NE(listed.output.find("{app}\\readme.txt\n{app}\\bin\\tool.dll\n2 file(s) are encrypted\n"),
+            std::string::npos) << listed.output;
+
+  struct Case {
+    const char* name;
+    std::string switches;
+    const char* expected;
+    bool written;
+  };
+  for (const auto& c : {Case{"no password in batch mode", " -b", "file is encrypted but no password has been specified", false},
+                        Case{"a wrong password", " -b -p\"sesame\"", "Critical error: Incorrect password specified", false},
+                        Case{"the right password", " -b -p\"s\xC3\xA9same\"", "#1 {app}\\readme.txt", true}}) {
+    const std::string out = work.Text() + "out-" + std::to_string(c.written) + std::to_string(c.switches.size());
+    const auto run = RunStandIn(" -x -y" + c.switches + " -d\"" + out + "\"" + Quoted(setup));
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
+    EXPECT_EQ(run.exitCode == 0, c.written) << c.name;
+    EXPECT_EQ(ReadFile(out + "/{app}/bin/tool.dll") == kFiles[1].bytes, c.written) << c.name;
+  }
+}
+
+}  // namespace

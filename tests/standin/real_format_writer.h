@@ -1,0 +1,26 @@
+// Writes small installers in the real compiler's format (data versions 5.5.0 ANSI and
+// 6.1.0 Unicode) for the cases the corpus lacks: slices, encryption, zlib and bzip2.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RealFormatFile {
+  std::string destination;  // {app}\readme.txt
+  std::string bytes;
+};
+
+struct RealFormatOptions {
+  bool unicode = true;                // 6.1.0 (u), else 5.5.0 ANSI
+  std::uint32_t codepage = 1252;      // the language's code page (ANSI only)
+  std::string languageName = "English";
+  std::string appName = "Sample";
+  enum class Method { kZlib, kBzip2 } method = Method::kZlib;
+  std::string password;               // non-empty: every file encrypted
+  std::size_t slices = 1;             // the data is split evenly over this many slice files
+};
+
+// Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced) and returns the main
+// file's path. All files go into one chunk.
+std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
+                                     const RealFormatOptions& options);

@@ -1,0 +1,48 @@
+// One chunk of stored file data: the "zlb" 0x1A mark, then a compressed stream holding
+// one or more files back to back.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "innounp/inno/decompressor.h"
+#include "innounp/inno/file_location.h"
+#include "innounp/inno/password.h"
+#include "innounp/inno/slice_reader.h"
+
+namespace tavrix::inno {
+
+class ChunkReader {
+ public:
+  // `needed`: how many decompressed bytes the caller will take at most. Encrypted
+  // chunks need the password's bytes and the hash the installer derives keys with.
+  ChunkReader(SliceReader& slices, const FileLocation& location, Compression method,
+              std::uint64_t needed, std::string password = {},
+              PasswordHash hash = PasswordHash::kSha1);
+
+  DataStatus Open();
+  // Fills `buffer` with exactly `size` decompressed bytes; kDamaged when the stream is
+  // damaged or ends early.
+  DataStatus Read(char* buffer, std::size_t size);
+  DataStatus Skip(std::uint64_t size);
+
+ private:
+  DataStatus Refill();
+
+  SliceReader& slices_;
+  FileLocation location_;
+  std::uint64_t storedLeft_;
+  std::unique_ptr<Decompressor> decompressor_;
+  std::vector<char> input_;
+  std::vector<char> skipped_;
+  const char* next_ = nullptr;
+  std::size_t available_ = 0;
+  bool ended_ = false;
+  std::string password_;
+  PasswordHash hash_;
+  std::optional<Arc4> cipher_;
+};
+
+}  // namespace tavrix::inno

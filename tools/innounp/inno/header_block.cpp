@@ -1,0 +1,73 @@
+#include "innounp/inno/header_block.h"
+
+#include <algorithm>
+#include <vector>
+#include <zlib.h>
+
+#include "innounp/inno/byte_reader.h"
+#include "innounp/inno/decompressor.h"
+
+namespace tavrix::inno {
+
+namespace {
+constexpr std::size_t kChunk = 4096;
+constexpr std::uint64_t kMostOutput = 256ull << 20;
+}  // namespace
+
+std::uint64_t HeaderBlockLimit(std::uint64_t storedSize) {
+  return std::min<std::uint64_t>(kMostOutput, storedSize * 1024 + (1u << 20));
+}
+
+std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
+  std::string framed;
+  framed.reserve(stored.size());
+  for (std::size_t at = 0; at < stored.size();) {
+    if (stored.size() - at <= 4) throw FormatError("a header block is cut short");
+    const std::uint32_t crc = LoadU32(&stored[at]);
+    at += 4;
+    const std::size_t n = std::min(kChunk, stored.size() - at);
+    if (crc32(0, reinterpret_cast<const Bytef*>(&stored[at]), static_cast<uInt>(n)) != crc)
+      throw FormatError("a header block fails its checksum");
+    framed.append(stored, at, n);
+    at += n;
+  }
+  if (!compressed) return framed;
+
+  const std::uint64_t limit = HeaderBlockLimit(stored.size());
+  auto lzma = MakeDecompressor(Compression::kLzma1, limit);
+  std::string out;
+  std::vector<char> buffer(256 * 1024);
+  const char* in = framed.data();
+  std::size_t inSize = framed.size();
+  for (;;) {
+    char* o = buffer.data();
+    std::size_t room = buffer.size();
+    const auto r = lzma->Run(in, inSize, o, room);
+    const std::size_t produced = buffer.size() - room;
+    if (produced > limit - out.size()) throw FormatError("a header block decodes to too much data");
+    out.append(buffer.data(), produced);
+    if (r == Decompressor::Result::kError) throw FormatError("a header block is damaged");
+    if (r == Decompressor::Result::kEnd) break;
+    // The stream carries no end mark: it ends when the input is used up and no more
+    // output comes.
+    if (inSize == 0 && produced == 0) break;
+  }
+  if (out.empty()) throw FormatError("a header block holds no data");
+  return out;
+}
+
+HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset) {
+  const std::string head = file.ReadAt(offset, 9);
+  if (head.size() != 9) throw FormatError("the setup headers are cut short");
+  if (crc32(0, reinterpret_cast<const Bytef*>(head.data() + 4), 5) != LoadU32(head.data()))
+    throw FormatError("a header block's size fails its checksum");
+  const std::uint32_t storedSize = LoadU32(&head[4]);
+  const bool compressed = head[8] != 0;
+  if (storedSize > file.Size() - offset - 9) throw FormatError("a header block runs past the file");
+  HeaderBlock block;
+  block.bytes = DecodeHeaderBlock(file.ReadAt(offset + 9, storedSize), compressed);
+  block.end = offset + 9 + storedSize;
+  return block;
+}
+
+}  // namespace tavrix::inno

@@ -1,0 +1,132 @@
+#include "innounp/real_archive.h"
+
+#include <cstdio>
+#include <set>
+#include <sys/stat.h>
+#include <ctime>
+
+#include "innounp/inno/language_file.h"
+#include "innounp/inno/script_writer.h"
+#include "innounp/real_extraction.h"
+
+namespace tavrix::innounp {
+
+namespace {
+
+std::string ModificationDate(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return "2000.01.01 00:00";
+  std::tm tm{};
+  gmtime_r(&st.st_mtime, &tm);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d", (tm.tm_year + 1900) % 10000,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
+  return text;
+}
+
+bool HasData(const inno::SetupInfo& s, const inno::FileEntry& f) {
+  return !f.uninstaller && f.location < s.locations.size() && !f.destination.empty();
+}
+
+}  // namespace
+
+RealArchive::RealArchive(inno::RealInstaller installer)
+    : installer_(std::move(installer)),
+      script_(inno::WriteScript(installer_.info)),
+      date_(ModificationDate(installer_.path)) {}
+
+std::vector<std::pair<std::string, std::string>> RealArchive::EmbeddedFiles() const {
+  const inno::SetupInfo& s = installer_.info;
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!s.header.compiledCode.empty())
+    files.emplace_back("embedded\\CompiledCode.bin", s.header.compiledCode);
+  for (const auto& l : s.languages)
+    files.emplace_back("embedded\\" + inno::LanguageFileName(l), inno::WriteLanguageFile(l));
+  return files;
+}
+
+ArchiveDetails RealArchive::Details(bool embedded) const {
+  const inno::SetupInfo& s = installer_.info;
+  ArchiveDetails d;
+  d.compression = inno::CompressionName(s.header.compression);
+  std::uint32_t lastSlice = 0;
+  for (const auto& f : s.files) {
+    if (!HasData(s, f)) continue;
+    const auto& l = s.locations[f.location];
+    ++d.files;
+    d.bytes += l.size;
+    if (l.encrypted) ++d.encrypted;
+    lastSlice = std::max(lastSlice, l.lastSlice);
+  }
+  d.slices = installer_.offsets.data == 0 ? lastSlice + 1 : 1;
+  d.compiledCode = s.header.compiledCode.size();
+  if (embedded) {
+    for (const auto& [name, bytes] : EmbeddedFiles()) {
+      ++d.files;
+      d.bytes += bytes.size();
+    }
+  }
+  return d;
+}
+
+std::vector<Item> RealArchive::Items(bool embedded, bool allCopies) const {
+  const inno::SetupInfo& s = installer_.info;
+  std::vector<Item> items;
+  std::set<std::uint32_t> seen;
+  std::uint32_t number = 0;
+  for (const auto& f : s.files) {
+    if (!HasData(s, f)) continue;
+    ++number;
+    if (!seen.insert(f.location).second && !allCopies) continue;
+    const auto& l = s.locations[f.location];
+    items.push_back({number, f.destination, l.size, inno::FileTimeText(l.fileTime), f.location, {},
+                     l.encrypted});
+  }
+  auto addText = [&](std::string path, std::string bytes) {
+    const std::uint64_t size = bytes.size();
+    items.push_back({++number, std::move(path), size, date_, std::nullopt, std::move(bytes), false});
+  };
+  addText("install_script.iss", script_);
+  if (embedded)
+    for (auto& [name, bytes] : EmbeddedFiles()) addText(name, bytes);
+  return items;
+}
+
+int RealArchive::Extract(const std::vector<Selected>& selected, const Options& o, Console& c) {
+  return ExtractRealEntries(installer_, selected, o, c);
+}
+
+std::optional<RealOpen> OpenRealArchive(const std::string& path, Console& c) {
+  inno::RealInstaller installer = inno::OpenRealInstaller(path);
+  RealOpen open;
+  switch (installer.status) {
+    case inno::OpenStatus::kNotReal: return std::nullopt;
+    case inno::OpenStatus::kUnsupported:
+      c.Line("Signature detected: " + installer.versionText + ". This is not a supported version.");
+      return open;
+    case inno::OpenStatus::kNewer:
+      c.Line("Signature detected: " + installer.versionText);
+      c.Line("This version is newer than the versions known; trying to unpack it as version 6.4.");
+      break;
+    case inno::OpenStatus::kDamaged: {
+      c.Line("The setup files are corrupted or made by incompatible version. "
+             "Maybe it's not an Inno Setup installation at all.");
+      char address[32];
+      std::snprintf(address, sizeof address, "(%08llX)",
+                    static_cast<unsigned long long>(installer.failOffset));
+      c.Line(address);
+      return open;
+    }
+    case inno::OpenStatus::kOk: {
+      std::string line = "; Version detected: " + std::to_string(installer.info.version.Number());
+      if (installer.info.version.unicode) line += " (Unicode)";
+      c.Line(line);
+      break;
+    }
+  }
+  open.archive = std::make_unique<RealArchive>(std::move(installer));
+  open.exitCode = 0;
+  return open;
+}
+
+}  // namespace tavrix::innounp

@@ -1,0 +1,312 @@
+#include "innounp/real_extraction.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "innounp/inno/call_filter.h"
+#include "innounp/inno/checksum.h"
+#include "innounp/inno/chunk_reader.h"
+#include "innounp/safe_tree.h"
+
+namespace tavrix::innounp {
+
+namespace {
+
+constexpr std::size_t kPiece = 1 << 20;
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// One output of a location: an entry and, unless testing, its open file.
+struct Output {
+  const Selected* entry;
+  int fd = -1;
+  std::vector<std::string> components;
+};
+
+class RealExtraction {
+ public:
+  RealExtraction(const inno::RealInstaller& r, const Options& o, Console& c)
+      : r_(r), s_(r.info), o_(o), out_(c), test_(o.command == Command::kTest),
+        slices_(r.path, r.offsets.data, s_.header.slicesPerDisk,
+                [&c](const std::string& path) { c.Line("Reading slice " + path); }) {}
+
+  int Run(const std::vector<Selected>& selected);
+
+ private:
+  enum class Outcome { kDone, kFailed, kFatal };
+  bool OpenOutput(const Selected& s, Output& out);
+  bool NeedKey();
+  Outcome DataFailure(inno::DataStatus status, const std::string& shown);
+  void CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime);
+  Outcome Text(const Selected& s);
+  Outcome Chunk(const std::vector<std::uint32_t>& locations,
+                const std::map<std::uint32_t, std::vector<const Selected*>>& byLocation);
+  Outcome Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
+                   std::vector<Output>& outputs, const std::string& shown);
+
+  const inno::RealInstaller& r_;
+  const inno::SetupInfo& s_;
+  const Options& o_;
+  Console& out_;
+  bool test_;
+  inno::SliceReader slices_;
+  SafeTree tree_;
+  std::vector<char> piece_ = std::vector<char>(kPiece);
+  std::optional<std::string> key_;  // the password's bytes as the installer hashes them
+  bool asked_ = false;
+  std::string decoded_;
+};
+
+bool RealExtraction::OpenOutput(const Selected& s, Output& out) {
+  const Item& item = *s.item;
+  out_.Line("#" + std::to_string(item.number) + " " + item.path);
+  out.entry = &s;
+  if (test_) return true;
+  auto components = SafeComponents(s.below);
+  if (components && o_.noPaths) components = std::vector<std::string>{components->back()};
+  if (!components) {
+    out_.Line("Error: unsafe file name, skipped: " + item.path);
+    return false;
+  }
+  std::string failed;
+  int error = 0;
+  int fd = tree_.CreateFile(*components, !o_.overwrite, failed, error);
+  if (fd < 0 && error == EEXIST && failed.empty()) {
+    const auto answer = o_.batch ? std::nullopt
+                                 : out_.Ask("The file " + item.path + " already exists. Overwrite? (y/n) ");
+    if (!answer || (*answer != "y" && *answer != "Y")) {
+      out_.Line("Skipped, the file already exists: " + item.path);
+      return false;
+    }
+    fd = tree_.CreateFile(*components, false, failed, error);
+  }
+  if (fd < 0) {
+    if (!failed.empty())
+      out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " + std::strerror(error));
+    else
+      out_.Line("Error: Unable to create the file " + item.path + ": " + std::strerror(error));
+    return false;
+  }
+  out.fd = fd;
+  out.components = std::move(*components);
+  return true;
+}
+
+void RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime) {
+  for (auto& o : outputs) {
+    if (o.fd < 0) continue;
+    if (intact) {
+      const timespec t{static_cast<time_t>(inno::FileTimeToUnix(fileTime)), 0};
+      const timespec times[2] = {t, t};
+      futimens(o.fd, times);
+    }
+    close(o.fd);
+    if (!intact) tree_.Remove(o.components);  // never leave damaged data behind
+  }
+  outputs.clear();
+}
+
+RealExtraction::Outcome RealExtraction::Text(const Selected& s) {
+  Output out;
+  if (!OpenOutput(s, out)) return test_ ? Outcome::kDone : Outcome::kFailed;
+  const std::string& bytes = s.item->bytes;
+  bool ok = true;
+  if (out.fd >= 0 && !WriteAll(out.fd, bytes.data(), bytes.size())) {
+    out_.Line("Error: Unable to write the file " + s.item->path + ": " + std::strerror(errno));
+    ok = false;
+  }
+  std::vector<Output> outputs{std::move(out)};
+  CloseOutputs(outputs, ok, 0);
+  return ok ? Outcome::kDone : Outcome::kFailed;
+}
+
+// A missing slice ends the run, as nothing after it can be read either.
+RealExtraction::Outcome RealExtraction::DataFailure(inno::DataStatus status, const std::string& shown) {
+  if (status == inno::DataStatus::kMissingSlice) {
+    out_.Line("Critical error: Could not find a necessary file: \"" + slices_.FailedPath() + "\"");
+    return Outcome::kFatal;
+  }
+  out_.Line("Error: The source file is corrupted (it ends early): " + shown);
+  return Outcome::kFailed;
+}
+
+RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
+                                                 std::vector<Output>& outputs, const std::string& shown) {
+  inno::FileChecksum checksum(l.checksumKind);
+  std::optional<inno::CallFilterDecoder> filter;
+  if (l.filter != inno::CallFilter::kNone) filter.emplace(l.filter == inno::CallFilter::k5309);
+  auto emit = [&](std::string_view bytes) {
+    checksum.Update(bytes);
+    for (auto& o : outputs)
+      if (o.fd >= 0 && !WriteAll(o.fd, bytes.data(), bytes.size())) {
+        out_.Line("Error: Unable to write the file " + o.entry->item->path + ": " + std::strerror(errno));
+        return false;
+      }
+    return true;
+  };
+  for (std::uint64_t done = 0; done < l.size;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, l.size - done));
+    const inno::DataStatus status = chunk.Read(piece_.data(), n);
+    if (status != inno::DataStatus::kOk) return DataFailure(status, shown);
+    done += n;
+    if (filter) {
+      decoded_.clear();
+      filter->Decode(std::string_view(piece_.data(), n), decoded_);
+      if (done == l.size) filter->Finish(decoded_);
+      if (!emit(decoded_)) return Outcome::kFailed;
+    } else if (!emit(std::string_view(piece_.data(), n))) {
+      return Outcome::kFailed;
+    }
+  }
+  if (checksum.Finish() != l.checksum) {
+    out_.Line("Error: The source file is corrupted: " + shown);
+    return Outcome::kFailed;
+  }
+  return Outcome::kDone;
+}
+
+RealExtraction::Outcome RealExtraction::Chunk(
+    const std::vector<std::uint32_t>& locations,
+    const std::map<std::uint32_t, std::vector<const Selected*>>& byLocation) {
+  const inno::FileLocation& first = s_.locations[locations.front()];
+  std::uint64_t needed = 0;
+  for (const auto index : locations) {
+    const auto& l = s_.locations[index];
+    needed = std::max(needed, l.offsetInChunk + std::min<std::uint64_t>(l.size, 1ull << 40));
+  }
+  std::unique_ptr<inno::ChunkReader> chunk;
+  std::uint64_t position = 0;
+  int failures = 0;
+  for (const auto index : locations) {
+    const inno::FileLocation& l = s_.locations[index];
+    std::vector<Output> outputs;
+    for (const Selected* s : byLocation.at(index)) {
+      Output out;
+      if (OpenOutput(*s, out)) outputs.push_back(std::move(out));
+      else if (!test_) ++failures;
+    }
+    if (outputs.empty()) continue;
+    const std::string& shown = outputs.front().entry->item->path;
+    if (l.encrypted && s_.header.passwordCheck.kind == inno::PasswordHash::kNewer) {
+      out_.Line("Error: the encryption of this installer version cannot be read yet: " + shown);
+      CloseOutputs(outputs, false, 0);
+      ++failures;
+      continue;
+    }
+    if (l.encrypted && !NeedKey()) {
+      out_.Line("Error: this file is encrypted but no password has been specified");
+      CloseOutputs(outputs, false, 0);
+      ++failures;
+      continue;
+    }
+    if (!chunk || l.offsetInChunk < position) {
+      chunk = std::make_unique<inno::ChunkReader>(slices_, first, s_.header.compression, needed,
+                                                  key_.value_or(""), s_.header.passwordCheck.kind);
+      position = 0;
+      switch (chunk->Open()) {
+        case inno::DataStatus::kOk: break;
+        case inno::DataStatus::kMissingSlice:
+          out_.Line("Critical error: Could not find a necessary file: \"" + slices_.FailedPath() + "\"");
+          CloseOutputs(outputs, false, 0);
+          return Outcome::kFatal;
+        case inno::DataStatus::kDamaged:
+          out_.Line("Critical error: The setup files are corrupted. Please obtain a new copy of the program.");
+          CloseOutputs(outputs, false, 0);
+          return Outcome::kFatal;
+      }
+    }
+    const inno::DataStatus skipped = chunk->Skip(l.offsetInChunk - position);
+    const Outcome outcome = skipped == inno::DataStatus::kOk ? Location(*chunk, l, outputs, shown)
+                                                             : DataFailure(skipped, shown);
+    const bool intact = outcome == Outcome::kDone;
+    position = l.offsetInChunk + l.size;
+    CloseOutputs(outputs, intact, l.fileTime);
+    if (outcome == Outcome::kFatal) return outcome;
+    if (!intact) {
+      ++failures;
+      chunk.reset();  // a damaged stream cannot go on; the next file starts afresh
+    }
+  }
+  return failures ? Outcome::kFailed : Outcome::kDone;
+}
+
+bool RealExtraction::NeedKey() {
+  if (key_) return true;
+  if (o_.batch || asked_) return false;
+  asked_ = true;
+  const auto answer = out_.Ask("This installation holds encrypted files. Enter the password: ");
+  if (!answer || answer->empty()) {
+    out_.Line("No password was entered.");
+    return false;
+  }
+  // As with the console prompt of the other format, a wrong password is reported but
+  // used: the files it opens fail their checksums.
+  key_ = inno::PasswordBytes(*answer, s_.version.unicode);
+  if (!inno::PasswordMatches(s_.header.passwordCheck, *key_)) out_.Line("Warning: incorrect password");
+  return true;
+}
+
+int RealExtraction::Run(const std::vector<Selected>& selected) {
+  if (o_.password && s_.header.passwordCheck.kind != inno::PasswordHash::kNewer &&
+      (s_.header.password || s_.header.encryptionUsed)) {
+    key_ = inno::PasswordBytes(*o_.password, s_.version.unicode);
+    if (!inno::PasswordMatches(s_.header.passwordCheck, *key_)) {
+      out_.Line("Critical error: Incorrect password specified");
+      return 1;
+    }
+  }
+  if (!test_) {
+    std::string failed;
+    int error = 0;
+    if (!tree_.OpenRoot(o_.targetDir.value_or("."), failed, error)) {
+      out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " +
+                std::strerror(error));
+      return 1;
+    }
+  }
+  int failures = 0;
+  // Files grouped by location, locations by chunk, both in stored order.
+  std::map<std::uint32_t, std::vector<const Selected*>> byLocation;
+  for (const auto& s : selected) {
+    if (s.item->data) byLocation[*s.item->data].push_back(&s);
+  }
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>> chunks;
+  for (const auto& [index, entries] : byLocation) {
+    const auto& l = s_.locations[index];
+    chunks[{l.firstSlice, l.chunkOffset}].push_back(index);
+  }
+  for (auto& [key, locations] : chunks) {
+    std::stable_sort(locations.begin(), locations.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return s_.locations[a].offsetInChunk < s_.locations[b].offsetInChunk;
+    });
+    const Outcome outcome = Chunk(locations, byLocation);
+    if (outcome == Outcome::kFatal) return 1;
+    if (outcome == Outcome::kFailed) ++failures;
+  }
+  for (const auto& s : selected)
+    if (!s.item->data && Text(s) == Outcome::kFailed) ++failures;
+  return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int ExtractRealEntries(const inno::RealInstaller& installer, const std::vector<Selected>& selected,
+                       const Options& options, Console& console) {
+  RealExtraction extraction(installer, options, console);
+  return extraction.Run(selected);
+}
+
+}  // namespace tavrix::innounp
