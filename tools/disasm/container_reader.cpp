@@ -1,10 +1,36 @@
 // The container's header and the order in which its tables follow one another.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "disasm/byte_cursor.h"
 #include "disasm/container.h"
 
 namespace tavrix::disasm {
+
+namespace {
+
+// The compiler writes each procedure's bytecode once, after all tables. Bytecode that overlaps
+// the tables or another procedure's is damage, and would let a small file ask for the same
+// bytes to be decoded over and over.
+bool CodeLiesApart(const Container& c, std::size_t tablesEnd, std::string& reason) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+  for (const ProcRecord& p : c.procs)
+    if (!p.imported) ranges.emplace_back(p.codeOffset, p.codeLength);
+  std::sort(ranges.begin(), ranges.end());
+  std::uint64_t free = tablesEnd;
+  for (const auto& [offset, length] : ranges) {
+    if (offset < free) {
+      reason = "bytecode at " + std::to_string(offset) + " overlaps the tables or other bytecode";
+      return false;
+    }
+    free = std::uint64_t{offset} + length;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool ReadContainer(std::string bytes, Container& out, std::string& reason) {
   out = Container{};
@@ -29,7 +55,8 @@ bool ReadContainer(std::string bytes, Container& out, std::string& reason) {
   out.build = build;
   if (!ReadTypes(in, typeCount, build, out.types, reason) ||
       !ReadProcs(in, procCount, out, out.procs, reason) ||
-      !ReadVars(in, varCount, out.types.size(), out.vars, reason))
+      !ReadVars(in, varCount, out.types.size(), out.vars, reason) ||
+      !CodeLiesApart(out, in.Pos(), reason))
     return false;
   if (mainProc != kNone && mainProc >= out.procs.size()) {
     reason = "main procedure " + std::to_string(mainProc) + " does not exist";

@@ -2,8 +2,7 @@
 // procedure's instructions, one a line, with jump destinations as labels.
 #include "disasm/listing.h"
 
-#include <cstdio>
-#include <set>
+#include <algorithm>
 #include <vector>
 
 #include "disasm/import_decl.h"
@@ -16,9 +15,16 @@ namespace tavrix::disasm {
 namespace {
 
 std::string Hex8(std::int64_t v) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%08llX", static_cast<unsigned long long>(v));
-  return buf;
+  static const char digits[] = "0123456789ABCDEF";
+  auto u = static_cast<std::uint64_t>(v);
+  std::string out;
+  if (u > 0xFFFFFFFFu) {  // only a damaged jump points this far
+    out = Hex8(static_cast<std::int64_t>(u >> 32));
+    u &= 0xFFFFFFFFu;
+  }
+  char buf[8];
+  for (int i = 7; i >= 0; --i, u >>= 4) buf[i] = digits[u & 15];
+  return out.append(buf, 8);
 }
 
 std::string Label(std::int64_t offset) { return "L_" + Hex8(offset); }
@@ -61,16 +67,15 @@ class ProcWriter {
  public:
   ProcWriter(const Container& c, std::uint32_t proc, const Decoded& d, std::size_t length)
       : c_(c), sig_(ReadSignature(c.procs[proc].decl)), d_(d), length_(length) {
-    for (const Instruction& i : d.code) starts_.insert(i.offset);
-    starts_.insert(static_cast<std::int64_t>(length));  // the end is a valid destination
     for (const Instruction& i : d.code)
       for (const std::int64_t t : i.targets)
-        if (t != kNoTarget && starts_.count(t)) labels_.insert(t);
+        if (t != kNoTarget && IsStart(t)) labels_.push_back(t);
+    std::sort(labels_.begin(), labels_.end());
   }
 
   void Write(std::string& out) {
     for (const Instruction& i : d_.code) {
-      if (labels_.count(i.offset)) out += Label(i.offset) + ":\n";
+      if (IsLabel(i.offset)) out += Label(i.offset) + ":\n";
       std::string line = "  " + Hex8(i.offset) + "  " + MnemonicName(i.opcode, i.subcode);
       const std::string ops = Operands(i);
       if (!ops.empty()) line += std::string(line.size() < 26 ? 26 - line.size() : 1, ' ') + ops;
@@ -78,13 +83,22 @@ class ProcWriter {
     }
     if (!d_.complete)
       out += "  " + Hex8(d_.stoppedAt) + "  ; cannot decode: " + d_.reason + "\n";
-    else if (labels_.count(static_cast<std::int64_t>(length_)))
+    else if (IsLabel(static_cast<std::int64_t>(length_)))
       out += Label(static_cast<std::int64_t>(length_)) + ":\n";
   }
 
  private:
+  // Instructions come in offset order; the end of the procedure is a valid destination too.
+  bool IsStart(std::int64_t t) const {
+    if (t == static_cast<std::int64_t>(length_)) return true;
+    const auto it = std::lower_bound(d_.code.begin(), d_.code.end(), t,
+                                     [](const Instruction& i, std::int64_t v) { return i.offset < v; });
+    return it != d_.code.end() && it->offset == t;
+  }
+  bool IsLabel(std::int64_t t) const { return std::binary_search(labels_.begin(), labels_.end(), t); }
+
   std::string Target(std::int64_t t) const {
-    if (labels_.count(t)) return Label(t);
+    if (IsLabel(t)) return Label(t);
     if (t < 0 || t > static_cast<std::int64_t>(length_)) return "0x" + Hex8(t) + " ; outside the procedure";
     return "0x" + Hex8(t) + " ; not an instruction start";
   }
@@ -124,7 +138,7 @@ class ProcWriter {
   Signature sig_;
   const Decoded& d_;
   std::size_t length_;
-  std::set<std::int64_t> starts_, labels_;
+  std::vector<std::int64_t> labels_;  // sorted
 };
 
 void WriteTables(const Container& c, std::string& out) {

@@ -43,17 +43,17 @@ bool ReadScriptProc(ByteCursor& in, std::uint8_t flags, std::size_t total, ProcR
 bool ReadProcs(ByteCursor& in, std::uint32_t count, const Container& c,
                std::vector<ProcRecord>& out, std::string& reason) {
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string where = "procedure " + std::to_string(i) + ": ";
+    const auto where = [i] { return "procedure " + std::to_string(i) + ": "; };
     std::uint8_t flags = 0;
-    if (!in.U8(flags)) return Fail(reason, where + "cut short");
+    if (!in.U8(flags)) return Fail(reason, where() + "cut short");
     ProcRecord p;
     p.imported = (flags & kImported) != 0;
     std::string why;
     const bool ok = p.imported ? ReadImport(in, flags, p, why)
                                : ReadScriptProc(in, flags, c.bytes.size(), p, why);
-    if (!ok) return Fail(reason, where + why);
+    if (!ok) return Fail(reason, where() + why);
     if ((flags & kHasAttributes) && !ReadAttributes(in, c.types, p.attributes, why))
-      return Fail(reason, where + why);
+      return Fail(reason, where() + why);
     out.push_back(std::move(p));
   }
   return true;

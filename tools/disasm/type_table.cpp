@@ -78,14 +78,14 @@ bool ReadTypes(ByteCursor& in, std::uint32_t count, std::uint32_t build,
   for (std::uint32_t i = 0; i < count; ++i) {
     TypeRecord t;
     std::string why;
-    const std::string where = "type " + std::to_string(i) + ": ";
-    if (!in.U8(t.base)) return reason = where + "cut short", false;
+    const auto where = [i] { return "type " + std::to_string(i) + ": "; };
+    if (!in.U8(t.base)) return reason = where() + "cut short", false;
     const bool exported = (t.base & kExportedFlag) != 0;
     t.base &= ~kExportedFlag;
-    if (!ReadBody(in, build, out.size(), t, why)) return reason = where + "bad " + why, false;
-    if (exported && !in.Text32(t.exportName)) return reason = where + "export name cut short", false;
+    if (!ReadBody(in, build, out.size(), t, why)) return reason = where() + "bad " + why, false;
+    if (exported && !in.Text32(t.exportName)) return reason = where() + "export name cut short", false;
     if (build >= kFirstBuildWithAttributes && !ReadAttributes(in, out, t.attributes, why))
-      return reason = where + why, false;
+      return reason = where() + why, false;
     out.push_back(std::move(t));
   }
   return true;
