@@ -46,7 +46,7 @@ TEST(RealInstallerCode, KeyboardDisplayListsItsProceduresByName) {
   const std::vector<std::string> expected = {
       "container build 23",
       "P1 function ISDOTNETDETECTED(Param1: UnicodeString; Param2: Cardinal): BOOLEAN\n",
-      "function INITIALIZESETUP(): BOOLEAN\n",
+      "function INITIALIZESETUP(): BOOLEAN ; event function\n",
       "function REGQUERYDWORDVALUE(in, in, in, var)\n",
       "function MSGBOX(in, in, in)\n",
       "ISDOTNETDETECTED:\n",

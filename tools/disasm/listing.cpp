@@ -141,6 +141,22 @@ class ProcWriter {
   std::vector<std::int64_t> labels_;  // sorted
 };
 
+// The installer's event functions, by the upper-case names the compiler stores: the setup
+// program calls these by name, so they are where reading a script starts.
+bool IsEventFunction(const std::string& name) {
+  static const char* const kEvents[] = {
+      "INITIALIZESETUP", "INITIALIZEWIZARD", "DEINITIALIZESETUP", "CURSTEPCHANGED",
+      "CURINSTALLPROGRESSCHANGED", "NEXTBUTTONCLICK", "BACKBUTTONCLICK", "CANCELBUTTONCLICK",
+      "SHOULDSKIPPAGE", "CURPAGECHANGED", "CHECKPASSWORD", "NEEDRESTART", "UPDATEREADYMEMO",
+      "REGISTERPREVIOUSDATA", "CHECKSERIAL", "GETCUSTOMSETUPEXITCODE", "PREPARETOINSTALL",
+      "REGISTEREXTRACLOSEAPPLICATIONSRESOURCES", "INITIALIZEUNINSTALL",
+      "INITIALIZEUNINSTALLPROGRESSFORM", "DEINITIALIZEUNINSTALL", "CURUNINSTALLSTEPCHANGED",
+      "UNINSTALLNEEDRESTART"};
+  for (const char* e : kEvents)
+    if (name == e) return true;
+  return false;
+}
+
 void WriteTables(const Container& c, std::string& out) {
   out += "; Compiled [Code] section: IFPS container build " + std::to_string(c.build) + ", " +
          std::to_string(c.types.size()) + " types, " + std::to_string(c.procs.size()) +
@@ -169,7 +185,8 @@ void WriteTables(const Container& c, std::string& out) {
   for (std::uint32_t p = 0; p < c.procs.size(); ++p)
     if (!c.procs[p].imported)
       out += "P" + std::to_string(p) + " " + ScriptDeclaration(c, p) +
-             Attributes(c, c.procs[p].attributes) + (p == c.mainProc ? " ; main" : "") + "\n";
+             Attributes(c, c.procs[p].attributes) + (p == c.mainProc ? " ; main" : "") +
+             (IsEventFunction(c.procs[p].name) ? " ; event function" : "") + "\n";
 }
 
 }  // namespace
