@@ -6,6 +6,7 @@
 
 #include "disasm/byte_cursor.h"
 #include "disasm/container.h"
+#include "disasm/reason.h"
 
 namespace tavrix::disasm {
 
@@ -22,8 +23,8 @@ bool CodeLiesApart(const Container& c, std::size_t tablesEnd, std::string& reaso
   std::uint64_t free = tablesEnd;
   for (const auto& [offset, length] : ranges) {
     if (offset < free) {
-      reason = "bytecode at " + std::to_string(offset) + " overlaps the tables or other bytecode";
-      return false;
+      return Fail(reason, "bytecode at " + std::to_string(offset) +
+                              " overlaps the tables or other bytecode");
     }
     free = std::uint64_t{offset} + length;
   }
@@ -39,18 +40,15 @@ bool ReadContainer(std::string bytes, Container& out, std::string& reason) {
   std::uint32_t signature = 0, build = 0, typeCount = 0, procCount = 0, varCount = 0,
                 mainProc = 0, importTableSize = 0;
   if (!in.U32(signature) || signature != kSignature) {
-    reason = "not a compiled script (no IFPS signature)";
-    return false;
+    return Fail(reason, "not a compiled script (no IFPS signature)");
   }
   if (!in.U32(build) || !in.U32(typeCount) || !in.U32(procCount) || !in.U32(varCount) ||
       !in.U32(mainProc) || !in.U32(importTableSize)) {
-    reason = "header cut short";
-    return false;
+    return Fail(reason, "header cut short");
   }
   if (build < kOldestBuild || build > kNewestBuild) {
-    reason = "unknown container build " + std::to_string(build) + " (known: " +
-             std::to_string(kOldestBuild) + " to " + std::to_string(kNewestBuild) + ")";
-    return false;
+    return Fail(reason, "unknown container build " + std::to_string(build) + " (known: " +
+                            std::to_string(kOldestBuild) + " to " + std::to_string(kNewestBuild) + ")");
   }
   out.build = build;
   if (!ReadTypes(in, typeCount, build, out.types, reason) ||
@@ -59,8 +57,7 @@ bool ReadContainer(std::string bytes, Container& out, std::string& reason) {
       !CodeLiesApart(out, in.Pos(), reason))
     return false;
   if (mainProc != kNone && mainProc >= out.procs.size()) {
-    reason = "main procedure " + std::to_string(mainProc) + " does not exist";
-    return false;
+    return Fail(reason, "main procedure " + std::to_string(mainProc) + " does not exist");
   }
   out.mainProc = mainProc;
   return true;

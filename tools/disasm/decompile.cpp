@@ -6,6 +6,7 @@
 
 #include "disasm/container.h"
 #include "disasm/listing.h"
+#include "disasm/reason.h"
 
 namespace tavrix::disasm {
 
@@ -19,15 +20,15 @@ std::string FailureText(const std::string& reason, const std::string& partial) {
 
 bool ReadInput(const std::string& path, std::string& bytes, std::string& reason) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return reason = "cannot open " + path, false;
+  if (!in) return Fail(reason, "cannot open " + path);
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
-  if (size < 0) return reason = "cannot read " + path, false;
+  if (size < 0) return Fail(reason, "cannot read " + path);
   if (static_cast<std::uint64_t>(size) > kLargestInput)
-    return reason = "input is too large (" + std::to_string(size) + " bytes)", false;
+    return Fail(reason, "input is too large (" + std::to_string(size) + " bytes)");
   in.seekg(0);
   bytes.resize(static_cast<std::size_t>(size));
-  if (!in.read(bytes.data(), size)) return reason = "cannot read " + path, false;
+  if (!in.read(bytes.data(), size)) return Fail(reason, "cannot read " + path);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "disasm/byte_cursor.h"
 #include "disasm/container.h"
+#include "disasm/reason.h"
 
 namespace tavrix::disasm {
 
@@ -12,11 +13,6 @@ namespace {
 constexpr std::uint8_t kImported = 1;
 constexpr std::uint8_t kExportedOrDeclared = 2;
 constexpr std::uint8_t kHasAttributes = 4;
-
-bool Fail(std::string& reason, std::string text) {
-  reason = std::move(text);
-  return false;
-}
 
 bool ReadImport(ByteCursor& in, std::uint8_t flags, ProcRecord& p, std::string& why) {
   std::uint8_t nameLength = 0;

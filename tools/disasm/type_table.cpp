@@ -3,6 +3,7 @@
 
 #include "disasm/byte_cursor.h"
 #include "disasm/container.h"
+#include "disasm/reason.h"
 
 namespace tavrix::disasm {
 
@@ -33,41 +34,41 @@ bool ReadBody(ByteCursor& in, std::uint32_t build, std::size_t defined, TypeReco
   std::uint32_t n = 0;
   switch (t.base) {
     case kClass:
-      if (!in.U32(n) || n > 255 || !in.Bytes(n, t.className)) return why = "class name", false;
+      if (!in.U32(n) || n > 255 || !in.Bytes(n, t.className)) return Fail(why, "class name");
       return true;
     case kProcPtr:
       if (!in.U32(n) || n > 255 || !in.Bytes(n, t.procParams))
-        return why = "procedure type", false;
+        return Fail(why, "procedure type");
       return true;
     case kInterface:
-      if (!in.Bytes(16, t.guid)) return why = "interface identifier", false;
+      if (!in.Bytes(16, t.guid)) return Fail(why, "interface identifier");
       return true;
     case kSet:
-      if (!in.U32(t.setBits) || t.setBits > 256) return why = "set size", false;
+      if (!in.U32(t.setBits) || t.setBits > 256) return Fail(why, "set size");
       return true;
     case kArray:
       if (!in.U32(t.elementType) || !EarlierType(t.elementType, defined))
-        return why = "array element type", false;
+        return Fail(why, "array element type");
       return true;
     case kStaticArray:
       if (!in.U32(t.elementType) || !EarlierType(t.elementType, defined))
-        return why = "array element type", false;
-      if (!in.U32(t.length) || t.length > 0x1FFFFFFF) return why = "array length", false;
+        return Fail(why, "array element type");
+      if (!in.U32(t.length) || t.length > 0x1FFFFFFF) return Fail(why, "array length");
       if (build >= kFirstBuildWithStartOffset && !in.U32(t.startOffset))
-        return why = "array start", false;
+        return Fail(why, "array start");
       return true;
     case kRecord:
-      if (!in.U32(n) || n == 0) return why = "record field count", false;
+      if (!in.U32(n) || n == 0) return Fail(why, "record field count");
       // Each field takes four bytes: a count beyond the bytes left is damage, not a loop.
-      if (n > in.Left() / 4) return why = "record fields cut short", false;
+      if (n > in.Left() / 4) return Fail(why, "record fields cut short");
       for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t field = 0;
-        if (!in.U32(field) || !EarlierType(field, defined)) return why = "record field type", false;
+        if (!in.U32(field) || !EarlierType(field, defined)) return Fail(why, "record field type");
         t.fieldTypes.push_back(field);
       }
       return true;
     default:
-      return why = "unknown base type " + std::to_string(t.base), false;
+      return Fail(why, "unknown base type " + std::to_string(t.base));
   }
 }
 
@@ -79,13 +80,13 @@ bool ReadTypes(ByteCursor& in, std::uint32_t count, std::uint32_t build,
     TypeRecord t;
     std::string why;
     const auto where = [i] { return "type " + std::to_string(i) + ": "; };
-    if (!in.U8(t.base)) return reason = where() + "cut short", false;
+    if (!in.U8(t.base)) return Fail(reason, where() + "cut short");
     const bool exported = (t.base & kExportedFlag) != 0;
     t.base &= ~kExportedFlag;
-    if (!ReadBody(in, build, out.size(), t, why)) return reason = where() + "bad " + why, false;
-    if (exported && !in.Text32(t.exportName)) return reason = where() + "export name cut short", false;
+    if (!ReadBody(in, build, out.size(), t, why)) return Fail(reason, where() + "bad " + why);
+    if (exported && !in.Text32(t.exportName)) return Fail(reason, where() + "export name cut short");
     if (build >= kFirstBuildWithAttributes && !ReadAttributes(in, out, t.attributes, why))
-      return reason = where() + why, false;
+      return Fail(reason, where() + why);
     out.push_back(std::move(t));
   }
   return true;

@@ -3,15 +3,11 @@
 
 #include "disasm/byte_cursor.h"
 #include "disasm/container.h"
+#include "disasm/reason.h"
 
 namespace tavrix::disasm {
 
 namespace {
-
-bool Fail(std::string& reason, std::string text) {
-  reason = std::move(text);
-  return false;
-}
 
 // Bytes of a fixed-size value; 0 for the counted kinds and for kinds that hold no constant.
 std::uint32_t FixedSize(const TypeRecord& t) {

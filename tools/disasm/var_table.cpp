@@ -3,6 +3,7 @@
 
 #include "disasm/byte_cursor.h"
 #include "disasm/container.h"
+#include "disasm/reason.h"
 
 namespace tavrix::disasm {
 
@@ -12,11 +13,11 @@ bool ReadVars(ByteCursor& in, std::uint32_t count, std::size_t typeCount,
     const auto where = [i] { return "variable " + std::to_string(i) + ": "; };
     VarRecord v;
     std::uint8_t flags = 0;
-    if (!in.U32(v.type) || !in.U8(flags)) return reason = where() + "cut short", false;
+    if (!in.U32(v.type) || !in.U8(flags)) return Fail(reason, where() + "cut short");
     if (v.type >= typeCount)
-      return reason = where() + "type " + std::to_string(v.type) + " does not exist", false;
+      return Fail(reason, where() + "type " + std::to_string(v.type) + " does not exist");
     v.exported = (flags & 1) != 0;
-    if (v.exported && !in.Text32(v.exportName)) return reason = where() + "name cut short", false;
+    if (v.exported && !in.Text32(v.exportName)) return Fail(reason, where() + "name cut short");
     out.push_back(std::move(v));
   }
   return true;
