@@ -31,6 +31,8 @@ struct BuildCase {
   const char* arrayShown;
 };
 
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << "build " << c.build; }
+
 class KnownBuilds : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(KnownBuilds, AreListedWhole) {

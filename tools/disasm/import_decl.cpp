@@ -46,7 +46,7 @@ std::string DllImport(std::string_view name, std::string_view rest) {
   const auto dllEnd = rest.find('\0');
   const auto fnEnd = dllEnd == std::string_view::npos ? dllEnd : rest.find('\0', dllEnd + 1);
   if (fnEnd == std::string_view::npos || rest.size() < fnEnd + 3)
-    return "external " + Printable(name) + " ; DLL import declaration not readable";
+    return Printable(name) + " ; DLL import declaration not readable";
   const std::string dll = Printable(rest.substr(0, dllEnd));
   const std::string fn = Printable(rest.substr(dllEnd + 1, fnEnd - dllEnd - 1));
   const auto cc = static_cast<unsigned char>(rest[fnEnd + 1]);
@@ -65,7 +65,12 @@ std::string ImportDeclaration(const Container& c, std::uint32_t proc) {
   const std::string_view decl = p.decl;
   const std::string name = p.name.empty() ? ProcName(c, proc) : Printable(p.name);
   if (decl.starts_with("dll:")) return "function " + DllImport(p.name, decl.substr(4));
+  // The engine's own helpers for class casts ("class:+") and assigning nil ("class:-").
+  if (decl == "class:+") return name + " class cast helper";
+  if (decl == "class:-") return name + " class nil assignment helper";
   if (decl.starts_with("class:")) {
+    // <class>|<member>|, then for methods #0, the result flag and the parameter modes;
+    // a member ending in "@" is a property's setter.
     const std::string_view rest = decl.substr(6);
     const auto bar = rest.rfind('|');
     const std::string member = Printable(rest.substr(0, bar == std::string_view::npos ? rest.size() : bar));
