@@ -1,7 +1,9 @@
 // tavrix-pack: writes the project's installer packages.
-//   tavrix-pack <description> <output> [--add <path inside>=<file>]...
+//   tavrix-pack <description> <output> [--add <path inside>=<file>]... [--compiled-code <file>]
 //   tavrix-pack --generate <output> [--files N] [--folders N] [--size BYTES] [--slices N] [--no-exe]
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: tavrix-pack <description> <output> [--add <path inside>=<file>]...\n"
+               "usage: tavrix-pack <description> <output> [--add <path inside>=<file>]..."
+               " [--compiled-code <file>]\n"
                "       tavrix-pack --generate <output> [--files N] [--folders N] [--size BYTES]"
                " [--slices N] [--no-exe]\n");
   return 2;
@@ -49,7 +52,12 @@ int main(int argc, char** argv) {
     } else {
       output = args[1];
       std::vector<std::pair<std::string, std::string>> extra;
+      std::string compiledCode;  // a file built elsewhere, e.g. assembled at build time
       for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--compiled-code" && i + 1 < args.size()) {
+          compiledCode = args[++i];
+          continue;
+        }
         if (args[i] != "--add" || i + 1 >= args.size()) return Usage();
         const std::string& value = args[++i];
         const auto at = value.find('=');
@@ -59,6 +67,15 @@ int main(int argc, char** argv) {
       if (!packer::BuildSpec(args[0], extra, plan, error)) {
         std::fprintf(stderr, "tavrix-pack: %s\n", error.c_str());
         return 1;
+      }
+      if (!compiledCode.empty()) {
+        std::ifstream code(compiledCode, std::ios::binary);
+        std::ostringstream bytes;
+        if (!code || !(bytes << code.rdbuf())) {
+          std::fprintf(stderr, "tavrix-pack: cannot read %s\n", compiledCode.c_str());
+          return 1;
+        }
+        plan.compiledCode = bytes.str();
       }
     }
   } catch (const std::exception& e) {

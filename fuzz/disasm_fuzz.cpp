@@ -1,0 +1,15 @@
+// Fuzz target: the decompiler library's reader and listing writer on arbitrary bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "disasm/decompile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  bool complete = false;
+  const std::string text =
+      tavrix::disasm::Decompile(std::string(reinterpret_cast<const char*>(data), size), complete);
+  // The contract the program relies on: a failure always leads with the failure line.
+  if (!complete && text.rfind(tavrix::disasm::kFailureLine, 0) != 0) __builtin_trap();
+  return 0;
+}

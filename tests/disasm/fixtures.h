@@ -1,0 +1,31 @@
+// Containers for the decompiler's tests: assembled from descriptions, and the demo sample's.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "disasm/decompile.h"
+#include "ifpsasm/assembler.h"
+#include "test_data.h"
+
+namespace tavrix::test {
+
+inline std::string AssembleOrFail(const std::string& description) {
+  std::string container, error;
+  EXPECT_TRUE(ifpsasm::Assemble(description, container, error)) << error;
+  return container;
+}
+
+inline std::string DemoDescription() {
+  return ReadWholeFile(std::string(TAVRIX_SOURCE_DIR) + "/samples/demo/CompiledCode.txt");
+}
+
+inline std::string Listing(const std::string& container, bool& complete) {
+  return disasm::Decompile(container, complete);
+}
+
+inline bool StartsWithFailure(const std::string& text) {
+  return text.rfind(disasm::kFailureLine, 0) == 0;
+}
+
+}  // namespace tavrix::test

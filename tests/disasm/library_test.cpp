@@ -1,0 +1,109 @@
+// The library's file contract and the helper that runs it out of process.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures.h"
+#include "platform/child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tavrix::disasm::DecompileFile;
+using tavrix::disasm::DecompileResult;
+using tavrix::test::AssembleOrFail;
+using tavrix::test::DemoDescription;
+using tavrix::test::ReadWholeFile;
+using tavrix::test::StartsWithFailure;
+
+class Scratch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tavrix-disasm-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return (dir_ / name).string();
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+using LibraryFiles = Scratch;
+
+TEST_F(LibraryFiles, ListingFailureAndUnwritableOutput) {
+  const std::string demo = Write("CompiledCode.bin", AssembleOrFail(DemoDescription()));
+  EXPECT_EQ(DecompileFile(demo, Path("code.txt")), DecompileResult::kListed);
+  EXPECT_NE(ReadWholeFile(Path("code.txt")).find("INITIALIZESETUP:\n"), std::string::npos);
+
+  EXPECT_EQ(DecompileFile(Path("missing.bin"), Path("code.txt")), DecompileResult::kFailed);
+  EXPECT_TRUE(StartsWithFailure(ReadWholeFile(Path("code.txt"))));
+
+  EXPECT_EQ(DecompileFile(demo, Path("no/such/folder/code.txt")), DecompileResult::kNotWritten);
+}
+
+TEST_F(LibraryFiles, TheSharedLibraryExportsDecompileScript) {
+  void* lib = dlopen((std::string(TAVRIX_BIN_DIR) + "/libdisasm.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  using Fn = int (*)(const char*, const char*);
+  const auto fn = reinterpret_cast<Fn>(dlsym(lib, "DecompileScript"));
+  ASSERT_NE(fn, nullptr);
+  EXPECT_EQ(dlsym(lib, "_ZN6tavrix6disasm10DecompileENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERb"),
+            nullptr);  // the reader stays inside
+  const std::string in = Write("bad.bin", "IFPS");
+  EXPECT_EQ(fn(in.c_str(), Path("code.txt").c_str()), 1);
+  EXPECT_TRUE(StartsWithFailure(ReadWholeFile(Path("code.txt"))));
+  EXPECT_EQ(fn(nullptr, nullptr), 2);
+  dlclose(lib);
+}
+
+// Runs tavrix-decompile and waits for it, with a deadline.
+int RunHelper(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {std::string(TAVRIX_BIN_DIR) + "/tavrix-decompile"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  tavrix::platform::ChildProcess process;
+  if (!process.Start(argv)) return -100;
+  char sink[512];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (process.IsRunning() && std::chrono::steady_clock::now() < deadline) {
+    if (process.Read(sink, sizeof sink) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (process.IsRunning()) process.Terminate();
+  return process.ExitCode();
+}
+
+using Helper = Scratch;
+
+TEST_F(Helper, ExitCodesTellTheFailuresApart) {
+  const std::string lib = std::string(TAVRIX_BIN_DIR) + "/libdisasm.so";
+  const std::string demo = Write("CompiledCode.bin", AssembleOrFail(DemoDescription()));
+  const std::string out = Path("code.txt");
+
+  EXPECT_EQ(RunHelper({lib, demo, out}), 0);
+  EXPECT_NE(ReadWholeFile(out).find("CURSTEPCHANGED:\n"), std::string::npos);
+
+  EXPECT_EQ(RunHelper({lib, Path("missing.bin"), out}), 0);  // the call ran: the file says why
+  EXPECT_TRUE(StartsWithFailure(ReadWholeFile(out)));
+
+  EXPECT_EQ(RunHelper({Path("libnone.so"), demo, out}), 3);
+  EXPECT_FALSE(fs::exists(out));  // a stale output never passes for this run's
+  EXPECT_EQ(RunHelper({"libm.so.6", demo, out}), 4);
+  EXPECT_EQ(RunHelper({lib, demo, Path("no/such/folder/code.txt")}), 5);
+  EXPECT_EQ(RunHelper({lib, demo}), 2);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// How types, values, variables and procedures are named in the listing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "disasm/container.h"
+#include "disasm/instruction.h"
+
+namespace tavrix::disasm {
+
+// The text with every byte outside printable ASCII shown as '?': stored names cannot break
+// the listing's lines.
+std::string Printable(std::string_view text);
+
+// Short name for use in declarations and operands: the export name, the engine's name of a
+// simple type, or "T<number>" for composite types.
+std::string TypeName(const Container& c, std::uint32_t type);
+// The full description of a type for the type table ("array of T3", "class TFORM", ...).
+std::string TypeDescription(const Container& c, std::uint32_t type);
+
+// A constant as "<type>(<value>)", texts quoted the Pascal way ('it''s'#13#10).
+std::string ValueText(const Container& c, const Value& v);
+
+// A procedure's name for calls: its stored name, or "P<number>" when none is stored.
+std::string ProcName(const Container& c, std::uint32_t proc);
+
+// Result and parameters of a script procedure, read from its exported "-1 @3 !5" declaration.
+struct Signature {
+  bool known = false;          // false: the declaration could not be read
+  bool hasResult = false;
+  std::uint32_t resultType = 0;
+  std::vector<std::pair<bool, std::uint32_t>> params;  // (by reference, type)
+};
+Signature ReadSignature(const std::string& decl);
+// "function NAME(Param1: T; var Param2: T): R" or "procedure NAME(...)".
+std::string ScriptDeclaration(const Container& c, std::uint32_t proc);
+
+// A variable operand: G<n> (or its exported name), Result, Param<n>, Var<n>, Stack[<offset>].
+std::string VarName(const Container& c, const Signature& s, const VarRef& v);
+
+}  // namespace tavrix::disasm

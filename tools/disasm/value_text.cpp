@@ -1,0 +1,167 @@
+// Constants as text: numbers by their type, texts quoted as Pascal writes them.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "disasm/names.h"
+
+namespace tavrix::disasm {
+
+namespace {
+
+template <typename T>
+T Load(const std::string& bytes) {
+  T v{};
+  std::memcpy(&v, bytes.data(), sizeof(T) <= bytes.size() ? sizeof(T) : bytes.size());
+  return v;
+}
+
+std::string Shortest(double d) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, r.ptr);
+}
+
+// The x87 80-bit format: 64-bit mantissa with explicit integer bit, 15-bit exponent, sign.
+std::string Extended80(const std::string& b) {
+  const auto mantissa = Load<std::uint64_t>(b);
+  const auto top = static_cast<std::uint16_t>(static_cast<unsigned char>(b[8]) |
+                                              static_cast<unsigned char>(b[9]) << 8);
+  const int exponent = top & 0x7FFF;
+  const bool negative = (top & 0x8000) != 0;
+  if (exponent == 0x7FFF) return (mantissa << 1) ? "NaN" : negative ? "-Inf" : "Inf";
+  const double value = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+  return Shortest(negative ? -value : value);
+}
+
+// Quoted runs for printable characters, #n for the rest: 'abc'#13#10'def'.
+class Quoter {
+ public:
+  void Printable(std::string_view utf8) {
+    if (!open_) out_ += '\'';
+    open_ = true;
+    for (const char ch : utf8) {
+      out_ += ch;
+      if (ch == '\'') out_ += '\'';
+    }
+  }
+  void Code(std::uint32_t code) {
+    if (open_) out_ += '\'';
+    open_ = false;
+    out_ += '#' + std::to_string(code);
+  }
+  std::string Done() {
+    if (open_) out_ += '\'';
+    if (out_.empty()) out_ = "''";
+    return out_;
+  }
+
+ private:
+  std::string out_;
+  bool open_ = false;
+};
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// 8-bit text: the code page is not stored, so bytes beyond ASCII are written as codes.
+std::string AnsiText(const std::string& bytes) {
+  Quoter q;
+  for (const unsigned char ch : bytes) {
+    if (ch >= 32 && ch < 127) q.Printable(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+    else q.Code(ch);
+  }
+  return q.Done();
+}
+
+std::string Utf16Text(const std::string& bytes) {
+  Quoter q;
+  const std::size_t units = bytes.size() / 2;
+  auto unit = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                      static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+  };
+  for (std::size_t i = 0; i < units; ++i) {
+    std::uint32_t cp = unit(i);
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 &&
+        unit(i + 1) < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      q.Code(cp);  // a lone surrogate has no UTF-8 form
+      continue;
+    }
+    if (cp < 32 || cp == 127) {
+      q.Code(cp);
+      continue;
+    }
+    std::string utf8;
+    AppendUtf8(utf8, cp);
+    q.Printable(utf8);
+  }
+  return q.Done();
+}
+
+std::string Number(const Container& c, const Value& v) {
+  const std::string& b = v.bytes;
+  switch (c.types[v.type].base) {
+    case kU8: return std::to_string(Load<std::uint8_t>(b));
+    case kS8: return std::to_string(Load<std::int8_t>(b));
+    case kU16: return std::to_string(Load<std::uint16_t>(b));
+    case kS16: return std::to_string(Load<std::int16_t>(b));
+    case kU32: return std::to_string(Load<std::uint32_t>(b));
+    case kS32: return std::to_string(Load<std::int32_t>(b));
+    case kS64: return std::to_string(Load<std::int64_t>(b));
+    case kU64: return std::to_string(Load<std::uint64_t>(b));
+    case kSingle: return Shortest(Load<float>(b));
+    case kDouble: return Shortest(Load<double>(b));
+    case kExtended: return Extended80(b);
+    case kCurrency: {
+      const std::int64_t raw = Load<std::int64_t>(b);
+      const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : raw;
+      std::string frac = std::to_string(magnitude % 10000);
+      frac.insert(0, 4 - frac.size(), '0');
+      return (raw < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + frac;
+    }
+    case kChar: return AnsiText(b);
+    case kWideChar: return Utf16Text(b);
+    case kAnsiString: case kPChar: return AnsiText(b);
+    case kWideString: case kUnicodeString: return Utf16Text(b);
+    case kProcPtr: return "@" + ProcName(c, Load<std::uint32_t>(b));
+    default: {
+      std::string out = "[";
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(b[i]));
+        out += (i ? " " : "") + std::string(hex);
+      }
+      return out + "]";
+    }
+  }
+}
+
+}  // namespace
+
+std::string ValueText(const Container& c, const Value& v) {
+  if (v.type >= c.types.size()) return "?";
+  return TypeName(c, v.type) + "(" + Number(c, v) + ")";
+}
+
+}  // namespace tavrix::disasm
