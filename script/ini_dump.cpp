@@ -1,6 +1,7 @@
 #include "script/ini_dump.h"
 
 #include "core/ascii_text.h"
+#include "platform/folders.h"
 #include "script/custom_message_constants.h"
 #include "script/reg_constant.h"
 #include "script/script_sections.h"
@@ -9,6 +10,9 @@
 namespace tavrix {
 
 namespace {
+
+constexpr char kSeparatorChars[] = {platform::kSeparator, '\0'};
+constexpr std::string_view kSeparatorText = kSeparatorChars;
 
 // The dump store: sections named by the entry's INI section and its file, keys in order
 // of first appearance, a later value of a key replacing the earlier one. Section, file and
@@ -58,8 +62,8 @@ class IniDumper {
     std::string value = Expanded(ParamValue(line, lower.find("value:") != std::string::npos ? "Value:" : "String:"));
     key = ResolveCustomMessage(key, section, file);
     value = ResolveCustomMessage(value, section, file);
-    key = RelocateConstantFolders(key, inputs_, "\\");
-    value = RelocateConstantFolders(value, inputs_, "\\");
+    key = RelocateConstantFolders(key, inputs_, kSeparatorText);
+    value = RelocateConstantFolders(value, inputs_, kSeparatorText);
     if (!section.empty() && !key.empty()) store_.Write(section, file, key, value);
   }
 

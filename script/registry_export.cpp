@@ -2,6 +2,7 @@
 
 #include "core/ascii_text.h"
 #include "platform/contained_write.h"
+#include "platform/folders.h"
 #include "script/custom_message_constants.h"
 #include "script/reg_constant.h"
 #include "script/registry_values.h"
@@ -11,6 +12,10 @@
 namespace tavrix {
 
 namespace {
+
+// A relocated folder joins the dump folder with the host separator; in a .reg string a
+// backslash is written doubled.
+constexpr std::string_view kRelocationSeparator = platform::kSeparator == '/' ? "/" : "\\\\";
 
 class RegistryWriter {
  public:
@@ -31,8 +36,8 @@ class RegistryWriter {
     const std::string type = ParamValue(line, "ValueType:");
     std::string name = Resolved(ParamValue(line, "ValueName:"));
     std::string data = Resolved(ParamValue(line, "ValueData:"));
-    data = RelocateConstantFolders(data, inputs_, "\\\\");
-    name = RelocateConstantFolders(name, inputs_, "\\\\");
+    data = RelocateConstantFolders(data, inputs_, kRelocationSeparator);
+    name = RelocateConstantFolders(name, inputs_, kRelocationSeparator);
     if ((name.empty() && data.empty()) || AsciiLower(type) == "none") return;
     for (auto& value : RegValueLines(EscapeRegText(name), type, data)) out_.push_back(std::move(value));
   }
