@@ -15,6 +15,13 @@ std::string CodePageName(unsigned codePage) {
   }
 }
 
+bool CodePageAvailable(unsigned codePage) {
+  iconv_t cd = iconv_open("UTF-8", CodePageName(codePage).c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
 std::string ConvertText(std::string_view text, const std::string& from, const std::string& to) {
   if (text.empty()) return {};
   iconv_t cd = iconv_open(to.c_str(), from.c_str());

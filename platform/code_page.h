@@ -9,6 +9,9 @@ namespace tavrix::platform {
 // iconv name of a Windows code page number: 65001 -> "UTF-8", 1251 -> "CP1251".
 std::string CodePageName(unsigned codePage);
 
+// True when iconv can convert between the code page and UTF-8.
+bool CodePageAvailable(unsigned codePage);
+
 // Converts text between two iconv character sets. Bytes that cannot be converted are
 // replaced by '?', so no input ever makes a conversion fail or loop.
 std::string ConvertText(std::string_view text, const std::string& from, const std::string& to);

@@ -16,6 +16,7 @@ struct ScriptState {
   bool ScriptIsUnicode = false;     // first line mentions "(unicode)", any case
   bool CMConversionActive = false;  // convert [CustomMessages] by language code pages
   std::string LanguageNames;        // "name1;name2;" from [Languages]
+  bool CMSectionConverted = false;  // [CustomMessages] re-decoded by language code pages
   std::string DecompiledCode;       // cached decompiled [Code], cleared at each load
 };
 

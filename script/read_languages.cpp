@@ -1,0 +1,63 @@
+#include "script/read_languages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/ascii_text.h"
+#include "script/custom_message_conversion.h"
+#include "script/language_code_pages.h"
+#include "script/language_list.h"
+
+namespace tavrix {
+
+namespace {
+
+bool RunFailed(const std::string& output) {
+  const std::string_view trimmed = TrimControl(output);
+  return trimmed.empty() || trimmed == "error" || trimmed == "break";
+}
+
+// Extracts the language files and reads their code pages; the table keeps the languages
+// whose code page is known.
+void FindCodePages(LanguageList& list, const LanguageStepInputs& inputs, const UnpackerCall& run,
+                   const ActivityStatus& status) {
+  namespace fs = std::filesystem;
+  if (status) status("MainSbt18");
+  const std::string folder = inputs.workFolder + kLanguageFolderName + "/";
+  const std::string listFile = inputs.workFolder + kLanguageListFileName;
+  std::error_code error;
+  fs::remove_all(folder, error);
+
+  const auto command = LanguageFilesCommand(inputs.unpackerFileName, inputs.installer, inputs.workFolder);
+  bool extracted = false;
+  if (command && run) {
+    std::ofstream out(listFile, std::ios::binary | std::ios::trunc);
+    out << LanguageListFileText(list.files);
+    out.close();
+    extracted = out.good() && !RunFailed(run(*command));
+  }
+  if (extracted) {
+    ResolveCodePages(list.codePages, folder);
+  } else {
+    list.codePages.clear();
+  }
+  fs::remove(listFile, error);
+  fs::remove_all(folder, error);
+}
+
+}  // namespace
+
+void ReadLanguages(ScriptState& script, const LanguageStepInputs& inputs, const UnpackerCall& run,
+                   const ActivityStatus& status) {
+  script.CMSectionConverted = false;
+  LanguageList list = ReadLanguageList(script.Lines, script.CMConversionActive);
+  script.LanguageNames = list.names;
+  if (!script.CMConversionActive || list.files.empty()) return;
+  FindCodePages(list, inputs, run, status);
+  if (list.codePages.empty()) return;
+  if (status) status("MainSbt19");
+  script.CMSectionConverted = ConvertCustomMessages(script.Lines, list.codePages);
+}
+
+}  // namespace tavrix

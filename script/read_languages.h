@@ -1,0 +1,29 @@
+// The open's language step: the language names, and with the conversion on, the
+// custom messages re-decoded in each language's code page.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "script/script_state.h"
+
+namespace tavrix {
+
+struct LanguageStepInputs {
+  std::string workFolder;        // ends with the separator
+  std::string unpackerFileName;  // UnpackerFileName
+  std::string installer;         // LoadedInstaller
+};
+
+// Runs the unpacker with a command line and returns its output (or a verdict word).
+using UnpackerCall = std::function<std::string(const std::string& commandLine)>;
+// Shows an activity in the status panel: "MainSbt18" (extracting languages) or
+// "MainSbt19" (converting the custom messages), each after the text of "MainSbt5".
+using ActivityStatus = std::function<void(const char* key)>;
+
+// Sets LanguageNames and CMSectionConverted; with CMConversionActive it may extract the
+// language files (run) and rewrite the lines. Files it writes in the work folder are gone
+// afterwards.
+void ReadLanguages(ScriptState& script, const LanguageStepInputs& inputs, const UnpackerCall& run,
+                   const ActivityStatus& status = {});
+
+}  // namespace tavrix

@@ -1,0 +1,193 @@
+#include "script/ini_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "script/ini_dump_files.h"
+#include "script_fixture.h"
+
+namespace tavrix {
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+IniDump DumpOf(const Lines& entries, const std::string& folder = "/out/", bool appOnly = false,
+               ScriptState* messages = nullptr) {
+  Lines script = {"[INI]"};
+  script.insert(script.end(), entries.begin(), entries.end());
+  static const ScriptState none;
+  const ScriptState& state = messages ? *messages : none;
+  return BuildIniDump(script, {folder, appOnly, test::ContextOf(state)});
+}
+
+TEST(IniDump, Files) {
+  struct Case {
+    const char* name;
+    Lines entries;
+    std::vector<DumpedIniFile> files;
+    bool appOnly = false;
+  };
+  const Case cases[] = {
+      {"ConstantFolderRelocated",
+       {R"(Filename: "{win}\my.ini"; Section: "Options"; Key: "Path"; String: "{app}\bin")"},
+       {{R"({win}\my.ini)", {"[Options]", R"(Path=/out/{app}\bin)", ""}}}},
+      {"AppOnly",
+       {R"(Filename: "{app}\my.ini"; Section: "Options"; Key: "Path"; String: "{app}\bin")"},
+       {{R"({app}\my.ini)", {"[Options]", R"(Path=/out\bin)", ""}}}, true},
+      {"NoFilenameIsWinIni", {R"(Section: "S"; Key: "K"; String: "V")"}, {{"win.ini", {"[S]", "K=V", ""}}}},
+      {"LaterValueWinsSectionsPerFile",
+       {R"(Filename: "a.ini"; Section: "S"; Key: "K"; String: "1")",
+        R"(Filename: "b.ini"; Section: "S"; Key: "K"; String: "2")",
+        R"(Filename: "a.ini"; Section: "s"; Key: "k"; String: "3")",
+        R"(Filename: "a.ini"; Section: "T"; Entry: "E"; Value: "4")"},
+       {{"a.ini", {"[S]", "K=3", "", "[T]", "E=4", ""}}, {"b.ini", {"[S]", "K=2", ""}}}},
+      {"NameSharingAPrefixStaysApart",
+       {R"(Filename: "a.ini2"; Section: "S"; Key: "K"; String: "1")",
+        R"(Filename: "a.ini"; Section: "S"; Key: "K"; String: "2")"},
+       {{"a.ini2", {"[S]", "K=1", ""}}, {"a.ini", {"[S]", "K=2", ""}}}},
+      {"SectionWithoutKeyDropped",
+       {R"(Filename: "x.ini"; Section: "Obsolete"; Flags: uninsdeletesection)"}, {}},
+      {"CodeConstantMadeHarmless",
+       {R"(Filename: "{app}\{code:GetIni}"; Section: "S"; Key: "K"; String: "V")"},
+       {{R"({app}\{code_GetIni})", {"[S]", "K=V", ""}}}},
+      {"NameCharactersStrippedFolderKept",
+       {R"(Filename: "C:\Da:ta\a<b>.ini"; Section: "S"; Key: "K"; String: "V")"},
+       {{R"(C:\Da:ta\ab.ini)", {"[S]", "K=V", ""}}}},
+  };
+  for (const auto& c : cases) {
+    const IniDump dump = DumpOf(c.entries, "/out/", c.appOnly);
+    ASSERT_EQ(dump.files.size(), c.files.size()) << c.name;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      EXPECT_EQ(dump.files[i].path, c.files[i].path) << c.name;
+      EXPECT_EQ(dump.files[i].lines, c.files[i].lines) << c.name;
+    }
+  }
+}
+
+TEST(IniDump, CustomMessages) {
+  ScriptState state = test::StateOf({"[CustomMessages]", "Direct=Found", "en.Lang=English", "de.Lang=Deutsch",
+                                     "en.File=en-file"});
+  state.LanguageNames = "en;de;";
+  const IniDump dump = DumpOf({R"(Filename: "{cm:File}.ini"; Section: "{cm:Lang}"; Key: "{cm:Direct,1}"; String: "{cm:Lang}")"},
+                              "/out/", false, &state);
+  ASSERT_EQ(dump.files.size(), 1u);
+  EXPECT_EQ(dump.files[0].path, "en-file.ini");  // first language that has it
+  EXPECT_EQ(dump.files[0].lines,
+            (Lines{";en-{cm:Lang}=English", ";de-{cm:Lang}=Deutsch", "[{cm:Lang}]", ";en-{cm:Lang}=English",
+                   ";de-{cm:Lang}=Deutsch", "Found1={cm:Lang}", ""}));
+}
+
+TEST(IniDump, ViewerText) {
+  const Lines script = {"[INI]", R"(Section: "S"; Key: "K"; String: "V")"};
+  EXPECT_EQ(IniViewText(script, {"/out/", false, {}}),
+            std::string(79, '-') + "\r\n;File:win.ini\r\n \r\n[S]\r\nK=V\r\n\r\n");
+  EXPECT_EQ(IniViewText({"[Setup]"}, {"/out/", false, {}}), "");
+}
+
+TEST(IniDumpTargets, Mapping) {
+  struct Case {
+    std::string path;
+    Lines components;  // empty: refused
+  };
+  const Case cases[] = {
+      {"my.ini", {"{dumpedinifiles}", "my.ini"}},
+      {R"({win}\my.ini)", {"{dumpedinifiles}", "{win}", "my.ini"}},
+      {R"(C:\Data\app.ini)", {"{dumpedinifiles}", "Data", "app.ini"}},
+      {R"(\Windows\app.ini)", {"{dumpedinifiles}", "Windows", "app.ini"}},
+      {R"(C:\app.ini)", {"{dumpedinifiles}", "app.ini"}},
+      {R"({app}\.\x\\y.ini)", {"{dumpedinifiles}", "{app}", "x", "y.ini"}},
+      {R"(..\evil.ini)", {}},
+      {R"({app}\..\..\..\evil.ini)", {}},
+      {R"({app}/../../evil.ini)", {}},
+      {R"(..)", {}},
+      {R"(\\server\share\evil.ini)", {}},
+      {R"(/etc/evil.ini)", {}},
+      {R"(D:evil\x.ini)", {}},
+      {R"(x\C:\y\z.ini)", {}},
+      {R"({app}\)", {}},
+      {std::string("a\0b\\x.ini", 9), {}},
+  };
+  for (const auto& c : cases) {
+    const IniDumpTarget target = DumpTargetOf(c.path);
+    EXPECT_EQ(target.components, c.components) << c.path;
+    EXPECT_EQ(target.refusal.empty(), !c.components.empty()) << c.path;
+  }
+}
+
+// Every file below root, as paths relative to it.
+std::set<std::string> FilesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+  return files;
+}
+
+TEST(IniDumpFiles, DemoScript) {
+  test::Scratch folder;
+  ScriptState state = test::StateOf(test::DemoScriptLines());
+  state.LanguageNames = "en;ru;";
+  const IniDumpReport report = DumpIni(state.Lines, {folder.Text(), false, test::ContextOf(state)});
+  EXPECT_EQ(report.written, 2);
+  EXPECT_TRUE(report.refused.empty());
+  EXPECT_TRUE(report.failed.empty());
+  const std::string app = folder.Text() + "{app}";
+  EXPECT_EQ(test::ReadWholeFile(folder.Text() + "{dumpedinifiles}/{app}/config.ini"),
+            "[General]\r\nLanguage={language}\r\nInstallDir=" + app + "\r\n\r\n"
+            "[Window]\r\nWidth=800\r\n;en-{cm:Greeting}=Welcome to the Tavrix Demo setup\r\n"
+            ";ru-{cm:Greeting}=" + platform::ConvertText("Добро пожаловать в установку Tavrix Demo", "UTF-8", "CP1251") +
+            "\r\nGreeting={cm:Greeting}\r\n\r\n");
+  EXPECT_EQ(test::ReadWholeFile(folder.Text() + "{dumpedinifiles}/{win}/tavrixdemo.ini"),
+            "[Paths]\r\nHome=" + app + "\r\n\r\n");
+}
+
+TEST(IniDumpFiles, HostileNamesWriteNothingOutside) {
+  test::Scratch root;
+  const fs::path dumpFolder = root.Path() / "dump";
+  const fs::path outside = root.Path() / "outside";
+  fs::create_directories(dumpFolder / "{dumpedinifiles}");
+  fs::create_directories(outside);
+  std::ofstream(outside / "victim.ini") << "keep";
+  // Links planted in the dump folder: a folder and a file.
+  fs::create_directory_symlink(outside, dumpFolder / "{dumpedinifiles}" / "linked");
+  fs::create_symlink(outside / "victim.ini", dumpFolder / "{dumpedinifiles}" / "victim.ini");
+
+  const Lines script = {
+      "[INI]",
+      R"(Filename: "..\..\outside\a.ini"; Section: "S"; Key: "K"; String: "V")",
+      R"(Filename: "{app}/../../../outside\b.ini"; Section: "S"; Key: "K"; String: "V")",
+      "Filename: \"" + outside.string() + "\\c.ini\"; Section: \"S\"; Key: \"K\"; String: \"V\"",
+      R"(Filename: "\\server\share\d.ini"; Section: "S"; Key: "K"; String: "V")",
+      R"(Filename: "D:evil\e.ini"; Section: "S"; Key: "K"; String: "V")",
+      R"(Filename: "{reg:HKLM\Software\X,Dir|..\..\outside}\f.ini"; Section: "S"; Key: "K"; String: "V")",
+      R"(Filename: "linked\g.ini"; Section: "S"; Key: "K"; String: "V")",
+      R"(Filename: "victim.ini"; Section: "S"; Key: "K"; String: "V")",
+      R"(Filename: "{app}\good.ini"; Section: "S"; Key: "K"; String: "V")",
+  };
+  const IniDumpReport report = DumpIni(script, {dumpFolder.string() + "/", false, {}});
+  EXPECT_EQ(report.written, 1);
+  EXPECT_EQ(report.refused.size(), 8u);
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_EQ(FilesBelow(outside), (std::set<std::string>{"victim.ini"}));
+  EXPECT_EQ(test::ReadWholeFile((outside / "victim.ini").string()), "keep");
+  EXPECT_TRUE(fs::exists(dumpFolder / "{dumpedinifiles}" / "{app}" / "good.ini"));
+  EXPECT_TRUE(fs::is_symlink(dumpFolder / "{dumpedinifiles}" / "victim.ini"));
+}
+
+TEST(IniDumpFiles, ExistingHardLinkIsReplacedNotWrittenThrough) {
+  test::Scratch root;
+  const fs::path outside = root.Path() / "kept.ini";
+  std::ofstream(outside) << "keep";
+  fs::create_directories(root.Path() / "dump" / "{dumpedinifiles}");
+  fs::create_hard_link(outside, root.Path() / "dump" / "{dumpedinifiles}" / "x.ini");
+  const IniDumpReport report =
+      DumpIni({"[INI]", R"(Filename: "x.ini"; Section: "S"; Key: "K"; String: "V")"}, {(root.Path() / "dump").string(), false, {}});
+  EXPECT_EQ(report.written, 1);
+  EXPECT_EQ(test::ReadWholeFile(outside.string()), "keep");
+  EXPECT_EQ(test::ReadWholeFile((root.Path() / "dump" / "{dumpedinifiles}" / "x.ini").string()), "[S]\r\nK=V\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace tavrix

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "platform/locale_code_pages.h"
+#include "script/custom_message_conversion.h"
+#include "script/language_code_pages.h"
+#include "script/language_list.h"
+#include "script/read_languages.h"
+#include "script_fixture.h"
+
+namespace tavrix {
+namespace {
+
+TEST(LocaleCodePages, Table) {
+  const std::pair<std::uint32_t, unsigned> cases[] = {
+      {0x0405, 1250}, {0x0415, 1250}, {0x041A, 1250}, {0x0419, 1251}, {0x0422, 1251}, {0x0C1A, 1251},
+      {0x0409, 1252}, {0x0407, 1252}, {0x040C, 1252}, {0x0408, 1253}, {0x041F, 1254}, {0x042C, 1254},
+      {0x082C, 1251}, {0x040D, 1255}, {0x0401, 1256}, {0x0429, 1256}, {0x0425, 1257}, {0x0426, 1257},
+      {0x0427, 1257}, {0x042A, 1258}, {0x041E, 874},  {0x0411, 932},  {0x0804, 936},  {0x1004, 936},
+      {0x0412, 949},  {0x0404, 950},  {0x0C04, 950},  {0x042B, 0},    {0x0439, 0},    {0x0000, 0},
+      {0x10409, 0}};
+  for (const auto& [id, codePage] : cases) EXPECT_EQ(platform::DefaultAnsiCodePage(id), codePage) << std::hex << id;
+}
+
+TEST(LanguageList, NamesFilesAndTable) {
+  const ScriptLines lines = {
+      "; [Languages] in a comment before the real section",
+      "[Languages]",
+      R"(Name: "english"; MessagesFile: "compiler:Default.isl")",
+      "[Languages]",
+      R"(Name: "german"; MessagesFile: "compiler:Default.isl,compiler:Languages\German.isl")",
+      R"(Name: "russian"; MessagesFile: "Embedded\Russian.isl")",
+      R"(Name: "nofile")",
+      ""};
+  const LanguageList list = ReadLanguageList(lines, true);
+  EXPECT_EQ(list.names, "german;russian;nofile;");  // the last section only
+  EXPECT_EQ(list.files, (std::vector<std::string>{R"(compiler:Languages\German.isl)", R"(Embedded\Russian.isl)"}));
+  ASSERT_EQ(list.codePages.size(), 2u);
+  EXPECT_EQ(list.codePages[1].name, "russian");
+  EXPECT_EQ(list.codePages[1].file, "Russian.isl");
+  EXPECT_TRUE(ReadLanguageList(lines, false).files.empty());
+}
+
+TEST(LanguageCodePages, FromLanguageFiles) {
+  const std::pair<ScriptLines, unsigned> cases[] = {
+      {{"[LangOptions]", "LanguageCodePage=1251"}, 1251},
+      {{"[LangOptions]", "LanguageCodePage=0", "LanguageID=$0419"}, 1251},
+      {{"[LangOptions]", "LanguageID=$0411"}, 932},
+      {{"[LangOptions]", "LanguageID=1032"}, 1253},
+      {{"[LangOptions]", "LanguageCodePage=0", "LanguageID=$042B"}, 0},  // no ANSI code page
+      {{"[LangOptions]", "LanguageCodePage=abc", "LanguageID=$0408"}, 1253},
+      {{"[LangOptions]", "LanguageCodePage=1200"}, 0},  // UTF-16 is no byte code page
+      {{"[LangOptions]", "LanguageCodePage=99999"}, 0},
+      {{"[Messages]", "LanguageCodePage=1251"}, 0},
+      {{}, 0}};
+  for (const auto& [file, codePage] : cases) EXPECT_EQ(LanguageFileCodePage(file), codePage) << ::testing::PrintToString(file);
+}
+
+TEST(LanguageCodePages, CommandAndListFile) {
+  EXPECT_EQ(LanguageFilesCommand("innounp.exe", "/in/demo.exe", "/tmp/w/"),
+            R"(innounp.exe -x -m -a -y -d"/tmp/w/LSL/" "/in/demo.exe" -c"embedded\" @"/tmp/w/LSList.txt")");
+  EXPECT_FALSE(LanguageFilesCommand("innounp.exe", "/in/de\"mo.exe", "/tmp/w/"));
+  EXPECT_EQ(LanguageListFileText({"embedded\\A.isl", "B.isl"}), "embedded\\A.isl\r\nB.isl\r\n");
+}
+
+TEST(CustomMessageConversion, DemoRussianMessages) {
+  ScriptLines lines = test::DemoScriptLines();
+  const ScriptLines before = lines;
+  ASSERT_TRUE(ConvertCustomMessages(lines, {{"en", "", 1252}, {"ru", "", 1251}}));
+  ASSERT_EQ(lines.size(), before.size());
+  EXPECT_EQ(lines.front(), "\xEF\xBB\xBF[Setup] (CM section converted)");
+  EXPECT_EQ(lines[18], "en.LaunchProgram=Launch Tavrix Demo");
+  EXPECT_EQ(lines[21], "ru.LaunchProgram=\xD0\x97\xD0\xB0\xD0\xBF\xD1\x83\xD1\x81\xD1\x82\xD0\xB8\xD1\x82\xD1\x8C Tavrix Demo");
+  EXPECT_EQ(lines[23], "ru.ShortName=\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE");
+}
+
+TEST(CustomMessageConversion, NothingChangesNothing) {
+  ScriptLines lines = {"[Setup]", "[CustomMessages]", "en.A=plain", "ru.B=latin", "other=x"};
+  const ScriptLines before = lines;
+  EXPECT_FALSE(ConvertCustomMessages(lines, {{"en", "", 1252}, {"ru", "", 1251}}));
+  EXPECT_EQ(lines, before);
+  // A prefix that names no language keeps the system code page.
+  lines = {"[CustomMessages]", "de.A=\xE4"};
+  EXPECT_FALSE(ConvertCustomMessages(lines, {{"ru", "", 1251}}));
+}
+
+// The unpacker's part, played by a fake that writes the language files it was asked for.
+struct FakeLanguageUnpacker {
+  std::string workFolder;
+  std::map<std::string, std::string> files;  // name -> contents
+  std::vector<std::string> commands;
+  std::string listFile;
+  std::string output = "Extracting files";
+
+  std::string operator()(const std::string& command) {
+    commands.push_back(command);
+    listFile = test::ReadWholeFile(workFolder + "LSList.txt");
+    std::filesystem::create_directories(workFolder + "LSL");
+    for (const auto& [name, text] : files) std::ofstream(workFolder + "LSL/" + name, std::ios::binary) << text;
+    return output;
+  }
+};
+
+TEST(ReadLanguages, DemoConversion) {
+  test::Scratch work;
+  ScriptState state = test::StateOf(test::DemoScriptLines());
+  state.CMConversionActive = true;
+  FakeLanguageUnpacker fake{work.Text(), {{"English.isl", "[LangOptions]\r\nLanguageID=$0409\r\nLanguageCodePage=0\r\n"},
+                                          {"Russian.isl", "[LangOptions]\r\nLanguageCodePage=1251\r\n"}},
+                            {}, {}, "Extracting files"};
+  std::vector<std::string> statuses;
+  ReadLanguages(state, {work.Text(), "innounp.exe", "/in/demo.exe"}, std::ref(fake),
+                [&statuses](const char* key) { statuses.push_back(key); });
+  EXPECT_EQ(state.LanguageNames, "en;ru;");
+  EXPECT_TRUE(state.CMSectionConverted);
+  EXPECT_EQ(state.Lines[23], "ru.ShortName=\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE");
+  EXPECT_EQ(fake.listFile, "embedded\\English.isl\r\nembedded\\Russian.isl\r\n");
+  EXPECT_EQ(statuses, (std::vector<std::string>{"MainSbt18", "MainSbt19"}));
+  EXPECT_FALSE(std::filesystem::exists(work.Path() / "LSL"));
+  EXPECT_FALSE(std::filesystem::exists(work.Path() / "LSList.txt"));
+}
+
+TEST(ReadLanguages, FailuresLeaveTheScript) {
+  struct Case {
+    const char* name;
+    bool active;
+    std::string output;
+    std::map<std::string, std::string> files;
+    std::size_t runs;
+  };
+  const Case cases[] = {
+      {"ConversionOff", false, "ok", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 0},
+      {"UnpackerError", true, " error\r\n", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
+      {"UnpackerStopped", true, "break", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
+      {"NoOutput", true, "", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
+      {"FileMissing", true, "ok", {}, 1},
+      {"NoCodePage", true, "ok", {{"Russian.isl", "[LangOptions]\nLanguageID=$042B"}}, 1},
+  };
+  for (const auto& c : cases) {
+    test::Scratch work;
+    ScriptState state = test::StateOf(test::DemoScriptLines());
+    const ScriptLines before = state.Lines;
+    state.CMConversionActive = c.active;
+    FakeLanguageUnpacker fake{work.Text(), c.files, {}, {}, c.output};
+    ReadLanguages(state, {work.Text(), "innounp.exe", "/in/demo.exe"}, std::ref(fake));
+    EXPECT_EQ(state.LanguageNames, "en;ru;") << c.name;
+    EXPECT_EQ(fake.commands.size(), c.runs) << c.name;
+    EXPECT_FALSE(state.CMSectionConverted) << c.name;
+    EXPECT_EQ(state.Lines, before) << c.name;
+  }
+}
+
+TEST(ReadLanguages, LanguageFileNamesCannotLeaveTheFolder) {
+  test::Scratch work;
+  std::filesystem::create_directories(work.Path() / "outside");
+  std::ofstream(work.Path() / "outside" / "evil.isl") << "[LangOptions]\nLanguageCodePage=1251\n";
+  std::vector<LanguageCodePage> table = {{"ru", "..\\outside\\evil.isl", 0}, {"uk", "../outside/evil.isl", 0}};
+  std::filesystem::create_directories(work.Path() / "LSL");
+  ResolveCodePages(table, work.Text() + "LSL/");
+  EXPECT_TRUE(table.empty());
+}
+
+}  // namespace
+}  // namespace tavrix
