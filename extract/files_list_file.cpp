@@ -1,0 +1,43 @@
+#include "extract/files_list_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/code_page.h"
+
+namespace tavrix {
+
+std::string FileListBytes(const std::vector<std::string>& paths, const std::string& codePage) {
+  std::string text;
+  std::size_t size = 0;
+  for (const auto& path : paths) size += path.size() + 2;
+  text.reserve(size);
+  for (const auto& path : paths) {
+    text += path;
+    text += "\r\n";
+  }
+  const std::string& ansi = platform::SystemCodePages().ansi;
+  if (codePage.empty() || codePage == ansi) return text;
+  return platform::ConvertText(text, ansi, codePage);
+}
+
+bool WriteFileList(const std::string& path, const std::vector<std::string>& paths,
+                   const std::string& codePage) {
+  const std::string bytes = FileListBytes(paths, codePage);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  bool closed = close(fd) == 0;
+  return closed && written == bytes.size();
+}
+
+bool RemoveFileList(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+}  // namespace tavrix
