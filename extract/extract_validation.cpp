@@ -79,13 +79,12 @@ ContinueResult ValidateContinue(const ContinueRequest& request, const LanguageTe
   if (request.destination.empty()) return Refuse(texts, "Msg61", MsgKind::Information);
 
   const std::string destination = WithTrailingSeparator(request.destination);
-  const std::string target = destination + SubfolderName(request.folderName, request.noneText);
-  if (!host.createFolders(target)) return Refuse(texts, "Msg62", MsgKind::Error, target);
-
-  std::string folder = target;
+  // Trailing blanks go before the folder is made: Linux would keep them in its name.
+  std::string folder = destination + SubfolderName(request.folderName, request.noneText);
   if (folder.back() == kSep) folder.pop_back();
   while (!folder.empty() && folder.back() == ' ') folder.pop_back();
   folder.push_back(kSep);
+  if (!host.createFolders(folder)) return Refuse(texts, "Msg62", MsgKind::Error, folder);
 
   // A volume whose free space cannot be read counts as full: the extraction is refused.
   std::optional<std::uint64_t> free = host.freeSpace(folder);
