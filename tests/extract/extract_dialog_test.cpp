@@ -161,3 +161,51 @@ TEST(TotalSizeForMode, SumsTheRowsTheModeTakes) {
 
 }  // namespace
 }  // namespace tavrix
+
+#include "extract/extract_dialog_rules.h"
+
+namespace tavrix {
+namespace {
+
+TEST(DialogRules, SelectedModeNeedsASelectionAndTakesNoScriptOptions) {
+  EXPECT_EQ(ModeOnDisplay(ExtractMode::Selected, false), ExtractMode::All);
+  EXPECT_EQ(ModeOnDisplay(ExtractMode::Selected, true), ExtractMode::Selected);
+  EXPECT_EQ(ModeOnDisplay(ExtractMode::App, false), ExtractMode::App);
+
+  struct Case {
+    ExtractMode mode;
+    OptionRows current;
+    bool languageIsNone, renameVisible;
+    bool language, rename;
+  } cases[] = {
+      {ExtractMode::Selected, {true, false}, false, false, false, false},
+      {ExtractMode::App, {false, false}, false, false, true, false},
+      {ExtractMode::Selected, {false, true}, true, true, false, false},
+      {ExtractMode::All, {false, false}, true, true, false, true},
+      {ExtractMode::All, {false, false}, true, false, false, false},  // rows never offered stay off
+  };
+  for (const auto& c : cases) {
+    OptionRows rows = OptionRowsForMode(c.mode, c.current, c.languageIsNone, c.renameVisible);
+    EXPECT_EQ(rows.languageRow, c.language);
+    EXPECT_EQ(rows.renameBox, c.rename);
+  }
+}
+
+TEST(DialogRules, NoneItemOfTheFolderNames) {
+  std::vector<std::string> list = {"My Program"};
+  OfferNoSubfolder(list, "", "-none-");
+  EXPECT_EQ(list.size(), 1u);
+  OfferNoSubfolder(list, "My Program", "-none-");
+  OfferNoSubfolder(list, "My Program", "-none-");
+  EXPECT_EQ(list, (std::vector<std::string>{"My Program", "-none-"}));
+  RenameNoneItem(list, "-keine-");
+  EXPECT_EQ(list.back(), "-keine-");
+}
+
+TEST(DialogRules, RenameCountsText) {
+  EXPECT_EQ(RenameCountsText({2, 1, 3}),
+            "Files to rename: 2\r\nFiles to rename with check param: 1\r\nTotal files to rename: 3");
+}
+
+}  // namespace
+}  // namespace tavrix
