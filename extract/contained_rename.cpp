@@ -105,6 +105,11 @@ RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<
   RenameOutcome outcome;
   Fd root(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   std::set<std::string> targets;  // new names given so far, relative to the folder
+  // Entries come folder by folder: the last folder opened serves the next entry too.
+  std::vector<std::string> openFolder;
+  Fd dir;
+  Walk walk = Walk::Missing;
+  bool haveFolder = false;
 
   for (const auto& rename : renames) {
     const std::string source = RenameSourcePath(folder, rename);
@@ -125,8 +130,12 @@ RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<
     } else if (targets.count(Joined(rename.folder, rename.to))) {
       refuse(kTargetTaken);
     } else {
-      Fd dir;
-      Walk walk = root.ok() ? OpenFolder(root.get(), rename.folder, dir) : Walk::Missing;
+      if (!haveFolder || openFolder != rename.folder) {
+        dir = Fd();
+        walk = root.ok() ? OpenFolder(root.get(), rename.folder, dir) : Walk::Missing;
+        openFolder = rename.folder;
+        haveFolder = true;
+      }
       struct stat from {}, to {};
       const bool hasSource = walk == Walk::Opened &&
                              fstatat(dir.get(), rename.from.c_str(), &from, AT_SYMLINK_NOFOLLOW) == 0;

@@ -8,6 +8,20 @@
 
 namespace tavrix {
 
+namespace {
+
+// ASCII reads the same in UTF-8 and in every 8-bit code page, so most lists need no
+// conversion at all (iconv would take longer than the unpacker's start).
+bool NeedsConversion(const std::string& text, const std::string& codePage) {
+  if (codePage.rfind("UTF-16", 0) == 0 || codePage.rfind("UTF-32", 0) == 0 || codePage.rfind("UCS", 0) == 0)
+    return true;
+  for (unsigned char c : text)
+    if (c >= 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
 std::string FileListBytes(const std::vector<std::string>& paths, const std::string& codePage) {
   std::string text;
   std::size_t size = 0;
@@ -18,7 +32,7 @@ std::string FileListBytes(const std::vector<std::string>& paths, const std::stri
     text += "\r\n";
   }
   const std::string& ansi = platform::SystemCodePages().ansi;
-  if (codePage.empty() || codePage == ansi) return text;
+  if (codePage.empty() || codePage == ansi || !NeedsConversion(text, codePage)) return text;
   return platform::ConvertText(text, ansi, codePage);
 }
 

@@ -18,6 +18,7 @@ TEST(FileList, BytesInTheUnpackersCodePageWithCrLf) {
       {"SameCodePage", {"{app}\\a.txt", "{app}/b c.txt"}, "UTF-8", "{app}\\a.txt\r\n{app}/b c.txt\r\n"},
       {"Cyrillic", {"{app}\\\xD0\x94.txt"}, "CP1251", "{app}\\\xC4.txt\r\n"},
       {"OemCyrillic", {"{app}\\\xD0\x94.txt"}, "CP866", "{app}\\\x84.txt\r\n"},
+      {"AsciiInAWideCodePage", {"a"}, "UTF-16LE", std::string("a\0\r\0\n\0", 6)},
       {"Empty", {}, "CP866", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FileListBytes(c.paths, c.codePage), c.bytes) << c.name;
