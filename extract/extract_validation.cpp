@@ -62,7 +62,12 @@ ContinueHost DefaultContinueHost() {
     std::filesystem::create_directories(folder, ec);
     return std::filesystem::is_directory(folder, ec);
   };
-  host.freeSpace = [](const std::string& path) { return platform::FreeSpace(path); };
+  // A relative folder is asked by its absolute form, so its parents can be climbed.
+  host.freeSpace = [](const std::string& path) -> std::optional<std::uint64_t> {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? std::nullopt : platform::FreeSpace(absolute.string());
+  };
   return host;
 }
 

@@ -148,6 +148,7 @@ TEST(FreeSpace, NearestExistingParentIsAsked) {
   test::TempFolder temp;
   ContinueHost host = DefaultContinueHost();
   EXPECT_TRUE(host.freeSpace(temp / "not/yet/there/").has_value());
+  EXPECT_TRUE(host.freeSpace("relative/not/there/").has_value());
 }
 
 TEST(TotalSizeForMode, SumsTheRowsTheModeTakes) {
