@@ -47,9 +47,11 @@ std::map<std::string, std::string> Files(const std::string& folder) {
   return files;
 }
 
-std::string Demo(const std::string& path) {
-  return test::ReadFile(SourceSamples() + "/demo/files/" + path);
+// A file of a sample's source folder, e.g. SampleFile("demo", "{app}/license.txt").
+std::string SampleFile(const std::string& sample, const std::string& path) {
+  return test::ReadFile(SourceSamples() + "/" + sample + "/files/" + path);
 }
+std::string Demo(const std::string& path) { return SampleFile("demo", path); }
 
 struct Case {
   const char* name;
@@ -143,6 +145,38 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Selected", ExtractMode::Selected, "", {2, 1},
              {{"{app}/docs/manual.txt", "{app}/docs/manual.txt"}, {"{sys}/demohelper.dll", "{sys}/demohelper.dll"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+TEST(EncryptedExtraction, PasswordInBatchModeExtractsAndItsLackFailsWithoutPrompting) {
+  for (const std::string password : {"tavrix-sample", ""}) {
+    SCOPED_TRACE(password);
+    test::TempFolder root;
+    ExtractionJobInput input;
+    input.folder = root / "F/";
+    input.installer = std::string(TAVRIX_SAMPLES_DIR) + "/encrypted.exe";
+    input.workFolder = root.Path();
+    input.unpacker = "innounp.exe";
+    input.options.passwordEnabled = true;
+    input.options.password = password;
+    FileList list;
+    LanguageTexts texts;
+    test::MessageRecorder messages;
+    BeginResult begin = BeginExtraction(input, {}, list, {}, "UTF-8", texts, messages);
+    ASSERT_TRUE(begin.plan.command);
+    const std::string output = RunUnpackerToEnd(*begin.plan.command);  // no prompt: it ends by itself
+    if (password.empty()) {
+      EXPECT_NE(output.find("file is encrypted but no password has been specified"), std::string::npos) << output;
+    } else {
+      EXPECT_EQ(test::ReadFile(input.folder + "{app}/secret/plans.txt"),
+                SampleFile("encrypted", "{app}/secret/plans.txt"));
+    }
+  }
+}
 
 }  // namespace
 }  // namespace tavrix
