@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
@@ -33,7 +34,7 @@ class Fd {
 };
 
 // One name inside one folder: not empty, not "." or "..", no separator, no NUL.
-bool StaysInFolder(std::string_view name) {
+bool StaysInFolder(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
@@ -89,6 +90,27 @@ bool SameContent(int dir, const std::string& a, const std::string& b) {
   return ha && hb && *ha == *hb;
 }
 
+enum class Step { Renamed, Kept, Link, NotAFile, SourceMissing, DeleteFailed, RenameFailed };
+
+// One rename inside an opened folder. Names are plain names here: no link is followed,
+// and a taken name is replaced only as the conflict rule allows.
+Step RenameInFolder(int dir, const ScriptRename& rename, RenameConflict conflict) {
+  struct stat from {}, to {};
+  const bool hasSource = fstatat(dir, rename.from.c_str(), &from, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool hasTarget = fstatat(dir, rename.to.c_str(), &to, AT_SYMLINK_NOFOLLOW) == 0;
+  if ((hasSource && S_ISLNK(from.st_mode)) || (hasTarget && S_ISLNK(to.st_mode))) return Step::Link;
+  if (!hasSource) return Step::SourceMissing;
+  if (!S_ISREG(from.st_mode)) return Step::NotAFile;
+  if (hasTarget) {
+    if (from.st_dev == to.st_dev && from.st_ino == to.st_ino) return Step::Kept;  // one file, two names
+    if (conflict == RenameConflict::ReplaceWhenSame && !SameContent(dir, rename.from, rename.to))
+      return Step::Kept;  // a different file already has the name: both stay
+    if (unlinkat(dir, rename.to.c_str(), 0) != 0) return Step::DeleteFailed;
+  }
+  if (renameat(dir, rename.from.c_str(), dir, rename.to.c_str()) != 0) return Step::RenameFailed;
+  return Step::Renamed;
+}
+
 }  // namespace
 
 std::string RenameSourcePath(const std::string& folder, const ScriptRename& rename) {
@@ -106,10 +128,10 @@ RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<
   Fd root(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   std::set<std::string> targets;  // new names given so far, relative to the folder
   // Entries come folder by folder: the last folder opened serves the next entry too.
-  std::vector<std::string> openFolder;
+  // Renames change no folder (only regular files move), so a kept answer stays true.
+  std::optional<std::vector<std::string>> openFolder;
   Fd dir;
   Walk walk = Walk::Missing;
-  bool haveFolder = false;
 
   for (const auto& rename : renames) {
     const std::string source = RenameSourcePath(folder, rename);
@@ -122,45 +144,30 @@ RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<
     if (HasInvalidCharacter(rename.from) || HasInvalidCharacter(rename.to)) {
       problem("Msg7", {source, target});
     } else if (!StaysInFolder(rename.from) || !StaysInFolder(rename.to) ||
-               !std::all_of(rename.folder.begin(), rename.folder.end(),
-                            [](const std::string& part) { return StaysInFolder(part); })) {
+               !std::all_of(rename.folder.begin(), rename.folder.end(), StaysInFolder)) {
       refuse(kLeavesFolder);
     } else if (rename.from == rename.to) {
-      continue;  // already named so: replacing it by itself would delete it
+      // Already named so: replacing the file by itself would only delete it.
     } else if (targets.count(Joined(rename.folder, rename.to))) {
       refuse(kTargetTaken);
     } else {
-      if (!haveFolder || openFolder != rename.folder) {
+      if (openFolder != rename.folder) {
         dir = Fd();
         walk = root.ok() ? OpenFolder(root.get(), rename.folder, dir) : Walk::Missing;
         openFolder = rename.folder;
-        haveFolder = true;
       }
-      struct stat from {}, to {};
-      const bool hasSource = walk == Walk::Opened &&
-                             fstatat(dir.get(), rename.from.c_str(), &from, AT_SYMLINK_NOFOLLOW) == 0;
-      const bool hasTarget = walk == Walk::Opened &&
-                             fstatat(dir.get(), rename.to.c_str(), &to, AT_SYMLINK_NOFOLLOW) == 0;
-      if (walk == Walk::Link || (hasSource && S_ISLNK(from.st_mode)) || (hasTarget && S_ISLNK(to.st_mode))) {
-        refuse(kLinkInPath);
-      } else if (!hasSource) {
-        problem("Msg10", {source});
-      } else if (!S_ISREG(from.st_mode)) {
-        refuse(kNotAFile);
-      } else if (hasTarget && from.st_dev == to.st_dev && from.st_ino == to.st_ino) {
-        continue;  // two names of one file
-      } else {
-        bool replace = !hasTarget || conflict == RenameConflict::Replace ||
-                       SameContent(dir.get(), rename.from, rename.to);
-        if (!replace) continue;  // a different file already has the name: both stay
-        if (hasTarget && unlinkat(dir.get(), rename.to.c_str(), 0) != 0) {
-          problem("Msg9", {target});
-        } else if (renameat(dir.get(), rename.from.c_str(), dir.get(), rename.to.c_str()) != 0) {
-          problem("Msg8", {source, target});
-        } else {
+      switch (walk == Walk::Opened ? RenameInFolder(dir.get(), rename, conflict)
+                                   : walk == Walk::Link ? Step::Link : Step::SourceMissing) {
+        case Step::Renamed:
           ++outcome.renamed;
           targets.insert(Joined(rename.folder, rename.to));
-        }
+          break;
+        case Step::Kept: break;
+        case Step::Link: refuse(kLinkInPath); break;
+        case Step::NotAFile: refuse(kNotAFile); break;
+        case Step::SourceMissing: problem("Msg10", {source}); break;
+        case Step::DeleteFailed: problem("Msg9", {target}); break;
+        case Step::RenameFailed: problem("Msg8", {source, target}); break;
       }
     }
     if (outcome.aborted) break;
