@@ -1,0 +1,61 @@
+// What the extraction job does once the unpacker's run is over: the renames, the dumps, the
+// closing report and the end action. The runner's verdict comes in as an outcome, so this
+// part is the same whichever runner ran the unpacker.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "extract/contained_rename.h"
+#include "extract/extraction_plan.h"
+#include "extract/extraction_report.h"
+#include "script/script_state.h"
+#include "settings/language_texts.h"
+#include "settings/message_text.h"
+
+namespace tavrix {
+
+// How the run ended: it finished, it failed (the runner has shown its message), or the
+// user stopped it.
+enum class UnpackerOutcome { Completed, Failed, Stopped };
+
+struct FinishInput {
+  std::string folder;  // F, ending with the host separator
+  ExtractMode mode = ExtractMode::All;
+  UnpackerOutcome outcome = UnpackerOutcome::Completed;
+  std::string output;     // the unpacker's output
+  bool stopFlag = false;  // StopFlag when the run returned
+  // The main window's check-mark items and the [Code] view command's state.
+  bool dumpRegistry = false;
+  bool dumpCode = false;
+  bool codeSectionEnabled = false;
+  bool dumpIni = false;
+  bool processEmbedded = false;
+  // The script, whether its [CustomMessages] were converted in memory, and the cached
+  // decompiled [Code] text (empty when not decompiled yet).
+  const ScriptState* script = nullptr;
+  bool customMessagesConverted = false;
+  int endAction = 4;  // as stored
+};
+
+struct FinishPorts {
+  MessagePort& messages;
+  std::function<void(const std::string& text)> status;  // status panel 4
+  std::function<void()> beforeReport;                   // flash, beep: the report comes next
+};
+
+struct FinishResult {
+  bool reported = false;  // the report was shown
+  int endAction = 4;      // to store back
+  EndSteps steps;         // what to do now
+  RenameOutcome renames;
+};
+
+// A plan that could not run (runFailed) ends like a stopped run: no report, no end action.
+FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& input,
+                              const SectionDumps& dumps, const LanguageTexts& texts,
+                              FinishPorts ports);
+
+// Writes text as a new file of that name directly inside folder, never through a link.
+bool WriteIntoFolder(const std::string& folder, const std::string& name, const std::string& text);
+
+}  // namespace tavrix
