@@ -89,13 +89,14 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, std::string* erro
   pid_ = pid;
   readFd_ = output[0];
 #ifdef F_SETPIPE_SZ
-  // The parent polls the pipe and idles between polls; a roomy pipe keeps the child
-  // writing meanwhile instead of blocking on a full one. Best effort: the default
-  // size still works, only slower.
+  // A roomy pipe keeps the child writing while the parent's event loop is busy elsewhere
+  // (painting, filling a list) instead of blocking on a full one. Best effort: the
+  // default size still works, only slower.
   fcntl(readFd_, F_SETPIPE_SZ, kPipeBytes);
 #endif
   fcntl(readFd_, F_SETFL, fcntl(readFd_, F_GETFL) | O_NONBLOCK);
   exitCode_ = -1;
+  outputEnded_ = false;
   return true;
 }
 
@@ -112,9 +113,12 @@ std::size_t ChildProcess::Read(char* buffer, std::size_t maxBytes) {
     ssize_t n = read(readFd_, buffer, maxBytes);
     if (n > 0) return static_cast<std::size_t>(n);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) outputEnded_ = true;
     return 0;  // nothing waiting, or end of output
   }
 }
+
+std::intptr_t ChildProcess::ReadHandle() const { return readFd_; }
 
 bool ChildProcess::IsRunning() {
   if (pid_ <= 0) return false;
