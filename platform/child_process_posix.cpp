@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,48 +43,26 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, std::string* erro
     SetError(error, "pipe", errno);
     return false;
   }
-  // The child writes errno here when exec fails; a successful exec closes it.
-  int execStatus[2];
-  if (pipe2(execStatus, O_CLOEXEC) != 0) {
-    SetError(error, "pipe", errno);
-    close(output[0]);
-    close(output[1]);
-    return false;
-  }
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  pid_t pid = fork();
-  if (pid < 0) {
-    SetError(error, "fork", errno);
-    for (int fd : {output[0], output[1], execStatus[0], execStatus[1]}) close(fd);
-    return false;
-  }
-  if (pid == 0) {
-    int devNull = open("/dev/null", O_RDONLY);
-    if (devNull >= 0) dup2(devNull, STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    dup2(output[1], STDERR_FILENO);
-    execvp(args[0], args.data());
-    int code = errno;
-    ssize_t ignored = write(execStatus[1], &code, sizeof code);
-    (void)ignored;
-    _exit(127);
-  }
+  // posix_spawn rather than fork: the program's own memory (a large list among it) is
+  // neither copied nor marked copy-on-write for every unpacker run, and a failed exec is
+  // reported by its return value.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   close(output[1]);
-  close(execStatus[1]);
-  int childErrno = 0;
-  ssize_t got;
-  do {
-    got = read(execStatus[0], &childErrno, sizeof childErrno);
-  } while (got < 0 && errno == EINTR);
-  close(execStatus[0]);
-  if (got == sizeof childErrno) {
-    waitpid(pid, nullptr, 0);
+  if (failed != 0) {
     close(output[0]);
-    SetError(error, "cannot execute " + argv[0], childErrno);
+    SetError(error, "cannot execute " + argv[0], failed);
     return false;
   }
   pid_ = pid;

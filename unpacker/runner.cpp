@@ -16,7 +16,12 @@ namespace tavrix {
 
 namespace {
 
-constexpr std::size_t kReadSize = 2500;  // at most this much per read
+// At most this much per read. The pipe is read when the event loop says it is ready, and
+// every read is a system call: large reads keep their number small for large outputs.
+constexpr std::size_t kReadSize = 64 * 1024;
+// Room the output starts with. It is only address space until written, and it spares a
+// large listing the copies of a growing text.
+constexpr std::size_t kOutputRoom = 16 * 1024 * 1024;
 // How often a run looks at the stop flag when no output arrives: well inside the 100 ms
 // in which a Stop must take effect.
 constexpr int kStopCheckMs = 40;
@@ -67,7 +72,9 @@ class UnpackerRunner::Reading {
  public:
   Reading(platform::ChildProcess& child, const ReadOptions& options, const RunnerEnvironment& environment,
           RunnerPorts ports)
-      : child_(child), options_(options), environment_(environment), ports_(ports), buffer_(kReadSize) {}
+      : child_(child), options_(options), environment_(environment), ports_(ports), buffer_(kReadSize) {
+    output_.reserve(kOutputRoom);
+  }
 
   void OnReady() {
     if (stopped_ || CheckStop()) return;

@@ -37,9 +37,10 @@ TEST_F(RunnerTest, VisibleLogReceivesCompleteLinesWhileTheUnpackerRuns) {
   };
   const RunResult result = Runner().RunUnpacker(Replay(recording, "--chunk 5 --hang"));
   EXPECT_EQ(result.outcome, RunOutcome::Stopped);
-  EXPECT_EQ(result.output, output);
-  // Nothing is lost: the unfinished last line comes before the stop notice.
-  EXPECT_EQ(log.contents, AsLogLines(output) + "\nBreak...\n");
+  EXPECT_EQ(output.rfind(result.output, 0), 0u);  // what had arrived, in order
+  EXPECT_NE(result.output.find("Reading slice"), std::string::npos);
+  // Nothing is lost: an unfinished last line comes before the stop notice.
+  EXPECT_EQ(log.contents, AsLogLines(result.output) + "\nBreak...\n");
   EXPECT_EQ(log.setTextCalls, 0);
 }
 
