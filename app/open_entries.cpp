@@ -3,18 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/busy_guard.h"
 #include "app/open_pipeline.h"
 #include "app/unpacker_choice.h"
+#include "core/file_exists.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
 
 namespace {
-
-bool IsFile(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
@@ -28,19 +25,18 @@ void ShowInformation(MessagePort& messages, const LanguageTexts& texts, const ch
 }  // namespace
 
 bool OpenPipeline::Available(const std::string& path) const {
-  if (!IsFile(path)) return false;
+  if (!FileExists(path)) return false;
   const std::string& folder = c_.state.ProgramFolder;
-  return IsFile(folder + kDefaultUnpackerName) ||
-         (!c_.state.UnpackerFileName.empty() && IsFile(folder + c_.state.UnpackerFileName));
+  return FileExists(folder + kDefaultUnpackerName) ||
+         (!c_.state.UnpackerFileName.empty() && FileExists(folder + c_.state.UnpackerFileName));
 }
 
 bool OpenPipeline::OpenForced(const std::string& path) {
   if (c_.state.BusyFlag || !Available(path)) return false;
-  c_.state.BusyFlag = true;
+  BusyGuard busy(c_.state.BusyFlag);
   c_.window.AcceptDrops(false);
   const bool opened = RunPipeline(path, OpenEntry::Search, true);
   c_.window.AcceptDrops(true);
-  c_.state.BusyFlag = false;
   return opened;
 }
 
@@ -70,7 +66,7 @@ void OpenPipeline::HandleDrop(const std::vector<std::string>& paths) {
 
 void OpenPipeline::OpenRecent(const std::string& path) {
   if (c_.state.BusyFlag) return;
-  if (IsFile(path)) {
+  if (FileExists(path)) {
     OpenInstaller(path, OpenEntry::RecentFile);
     return;
   }
@@ -85,7 +81,7 @@ void OpenPipeline::OpenRecent(const std::string& path) {
 }
 
 void OpenPipeline::ClearNonExistentRecent() {
-  c_.recent.ClearNonExistent(IsFile);
+  c_.recent.ClearNonExistent([](const std::string& path) { return FileExists(path); });
   c_.window.RecentFilesChanged(c_.recent);
 }
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "app/unpacker_choice.h"
 #include "app/work_folder.h"
+#include "core/file_exists.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
@@ -17,10 +17,6 @@ void ShowOkMessage(MessagePort& messages, const LanguageTexts& texts, const std:
   messages.MsgDlg(OkMessage(texts.Get(key), kind, texts));
 }
 
-bool IsFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 }  // namespace
 
@@ -53,9 +49,9 @@ std::optional<std::string> PrepareUnpacker(AppState& state, const std::string& c
 }
 
 bool OpensAtStartup(const StartupParameters& params, const AppState& state) {
-  if (params.installer.empty() || !IsFile(params.installer)) return false;
-  return IsFile(state.ProgramFolder + kDefaultUnpackerName) ||
-         (!state.UnpackerFileName.empty() && IsFile(state.ProgramFolder + state.UnpackerFileName));
+  if (params.installer.empty() || !FileExists(params.installer)) return false;
+  return FileExists(state.ProgramFolder + kDefaultUnpackerName) ||
+         (!state.UnpackerFileName.empty() && FileExists(state.ProgramFolder + state.UnpackerFileName));
 }
 
 bool IsInsideWorkArea(const std::string& folder, const std::string& tempFolder) {

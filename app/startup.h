@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/ports.h"
+#include "core/ports.h"
 #include "app/startup_parameters.h"
 #include "settings/language_texts.h"
 

@@ -1,24 +1,14 @@
 #include "app/unpacker_choice.h"
 
-#include <sys/stat.h>
-
 #include "contents/version_resource.h"
+#include "core/file_exists.h"
 
 namespace tavrix {
 
-namespace {
-
-bool IsFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-}  // namespace
-
 std::string ChooseUnpackerFileName(const std::string& programFolder,
                                    const std::string& customName) {
-  if (IsFile(programFolder + kDefaultUnpackerName)) return kDefaultUnpackerName;
-  if (!customName.empty() && IsFile(programFolder + customName)) return customName;
+  if (FileExists(programFolder + kDefaultUnpackerName)) return kDefaultUnpackerName;
+  if (!customName.empty() && FileExists(programFolder + customName)) return customName;
   return {};
 }
 

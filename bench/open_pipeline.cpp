@@ -7,8 +7,9 @@
 #include <string>
 
 #include "app/open_pipeline.h"
-#include "app/system_clock.h"
 #include "bench/bench_support.h"
+#include "platform/poll_events.h"
+#include "platform/system_clock.h"
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
 
@@ -41,8 +42,9 @@ OpenFigures PipelineRun(const std::string& package, const std::string& workFolde
   TypeIconIndex icons;
   RecentFiles recent;
   NullOpenWindow window;
-  UnpackerRunner runner(state, texts, {messages, log, progress, pump, clock}, OpenRunnerOptions(settings));
-  OpenPipeline pipeline({state, texts, settings, runner, messages, progress, pump, clock, list, icons, recent, window});
+  platform::PollEvents events;
+  UnpackerRunner runner(OpenRunnerEnvironment(state, settings), texts, {messages, log, progress, events});
+  OpenPipeline pipeline({state, texts, settings, runner, messages, progress, pump, clock, events, list, icons, recent, window});
 
   OpenFigures figures;
   const auto start = Clock::now();

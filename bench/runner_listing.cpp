@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/system_clock.h"
 #include "bench/bench_support.h"
+#include "platform/poll_events.h"
 #include "settings/language_texts.h"
 #include "unpacker/runner.h"
 
@@ -45,18 +44,17 @@ class CountingLog final : public LogPort {
 };
 
 double RunnerRun(const std::string& command, bool logVisible, std::size_t* bytes) {
-  AppState state;
-  state.ProgramFolder = std::string(TAVRIX_BIN_DIR) + "/";
+  RunnerEnvironment environment;
+  environment.programFolder = std::string(TAVRIX_BIN_DIR) + "/";
   LanguageTexts texts;
   PrintMessages messages;
   CountingLog log;
   log.showing = logVisible;
   SilentProgress progress;
-  NullPump pump;
-  SystemClock clock;
-  UnpackerRunner runner(state, texts, {messages, log, progress, pump, clock});
+  platform::PollEvents events;
+  UnpackerRunner runner(environment, texts, {messages, log, progress, events});
   const auto start = Clock::now();
-  *bytes = runner.RunUnpacker(command).size();
+  *bytes = runner.RunUnpacker(command).output.size();
   return Seconds(start);
 }
 

@@ -6,26 +6,13 @@
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
 #include "core/ascii_text.h"
+#include "core/decimal_number.h"
 
 namespace tavrix {
 
 namespace {
 
 constexpr std::string_view kFieldEnd = "  ";
-
-bool ParseBytes(std::string_view text, std::uint64_t& bytes) {
-  if (text.empty()) return false;
-  std::uint64_t value = 0;
-  constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (max - digit) / 10) return false;
-    value = value * 10 + digit;
-  }
-  bytes = value;
-  return true;
-}
 
 std::size_t CountLines(std::string_view output) {
   if (output.empty()) return 0;
@@ -41,9 +28,10 @@ std::optional<ListingLine> ParseListingLine(std::string_view line) {
 
   ListingLine parsed;
   const auto sizeEnd = line.find(kFieldEnd);
-  if (sizeEnd == std::string_view::npos || !ParseBytes(line.substr(0, sizeEnd), parsed.bytes)) {
-    return std::nullopt;
-  }
+  if (sizeEnd == std::string_view::npos) return std::nullopt;
+  const auto bytes = ParseDecimal(line.substr(0, sizeEnd));
+  if (!bytes) return std::nullopt;
+  parsed.bytes = *bytes;
   line.remove_prefix(sizeEnd + kFieldEnd.size());
 
   const auto dateEnd = line.find(kFieldEnd);
@@ -70,41 +58,57 @@ bool IsBundledCandidate(std::string_view name) {
   return exe || ContainsNoCase(name, "-0.bin");
 }
 
+ListingFiller::ListingFiller(std::string_view output, FileList& list, TypeIconIndex& icons)
+    : rest_(output), list_(list), icons_(icons) {
+  fill_.lines = CountLines(output);
+  // At most one entry per line: reserve once, give back what headers and odd lines left over.
+  list_.Reserve(list_.Count() + fill_.lines, 0);
+}
+
+void ListingFiller::ReadLine(std::string_view line) {
+  if (auto parsed = ParseListingLine(line)) {
+    const bool candidate = IsBundledCandidate(parsed->name);
+    const int icon = icons_.IndexFor(parsed->name);
+    if (list_.Add(parsed->folder, parsed->name, parsed->bytes, parsed->stamp,
+                  candidate ? BundledState::Candidate : BundledState::No, icon)) {
+      ++fill_.entries;
+      fill_.bundledCandidates = fill_.bundledCandidates || candidate;
+      const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - fill_.totalBytes;
+      fill_.totalBytes += std::min(room, parsed->bytes);
+    }
+  } else {
+    const std::string_view trimmed = TrimControl(line);
+    if (!trimmed.empty() && trimmed.front() >= '0' && trimmed.front() <= '9') ++fill_.oddLines;
+  }
+}
+
+bool ListingFiller::Next(std::size_t maxLines) {
+  for (std::size_t n = 0; n < maxLines && !rest_.empty() && !fill_.stopped; ++n) {
+    const auto lineEnd = rest_.find('\n');
+    const std::string_view line = rest_.substr(0, lineEnd);
+    rest_.remove_prefix(lineEnd == std::string_view::npos ? rest_.size() : lineEnd + 1);
+    ReadLine(line);
+    ++index_;
+  }
+  return !rest_.empty() && !fill_.stopped;
+}
+
+ListingFill ListingFiller::Finish() {
+  list_.ShrinkToFit();
+  return fill_;
+}
+
 ListingFill FillFileList(std::string_view output, FileList& list, TypeIconIndex& icons,
                          const ListingLineHook& afterLine) {
-  ListingFill fill;
-  fill.lines = CountLines(output);
-  // At most one entry per line: reserve once, give back what headers and odd lines left over.
-  list.Reserve(list.Count() + fill.lines, 0);
-
-  std::size_t index = 0;
-  while (!output.empty()) {
-    const auto lineEnd = output.find('\n');
-    const std::string_view line = output.substr(0, lineEnd);
-    output.remove_prefix(lineEnd == std::string_view::npos ? output.size() : lineEnd + 1);
-
-    if (auto parsed = ParseListingLine(line)) {
-      const bool candidate = IsBundledCandidate(parsed->name);
-      const int icon = icons.IndexFor(parsed->name);
-      if (list.Add(parsed->folder, parsed->name, parsed->bytes, parsed->stamp,
-                   candidate ? BundledState::Candidate : BundledState::No, icon)) {
-        ++fill.entries;
-        fill.bundledCandidates = fill.bundledCandidates || candidate;
-        const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - fill.totalBytes;
-        fill.totalBytes += std::min(room, parsed->bytes);
-      }
-    } else {
-      const std::string_view trimmed = TrimControl(line);
-      if (!trimmed.empty() && trimmed.front() >= '0' && trimmed.front() <= '9') ++fill.oddLines;
-    }
-    if (afterLine && !afterLine(index, fill.lines)) {
-      fill.stopped = true;
-      break;
-    }
-    ++index;
+  ListingFiller filler(output, list, icons);
+  while (!filler.Stopped()) {
+    const std::size_t before = filler.LinesRead();
+    const bool more = filler.Next(1);
+    if (filler.LinesRead() == before) break;  // nothing left
+    if (afterLine && !afterLine(before, filler.Lines())) filler.Stop();
+    if (!more) break;
   }
-  list.ShrinkToFit();
-  return fill;
+  return filler.Finish();
 }
 
 }  // namespace tavrix

@@ -46,4 +46,30 @@ using ListingLineHook = std::function<bool(std::size_t line, std::size_t lines)>
 ListingFill FillFileList(std::string_view output, FileList& list, TypeIconIndex& icons,
                          const ListingLineHook& afterLine = {});
 
+// The same fill taken a few lines at a time, so a caller can let other work run between.
+class ListingFiller {
+ public:
+  // The output must outlive the filler.
+  ListingFiller(std::string_view output, FileList& list, TypeIconIndex& icons);
+
+  // Reads up to maxLines more lines; false once every line was read.
+  bool Next(std::size_t maxLines);
+  // Ends the fill early, keeping what was added so far.
+  void Stop() { fill_.stopped = true; }
+  bool Stopped() const { return fill_.stopped; }
+  std::size_t Lines() const { return fill_.lines; }
+  std::size_t LinesRead() const { return index_; }
+  // Gives back the room headers and odd lines left over; the figures of the fill.
+  ListingFill Finish();
+
+ private:
+  void ReadLine(std::string_view line);
+
+  std::string_view rest_;
+  FileList& list_;
+  TypeIconIndex& icons_;
+  ListingFill fill_;
+  std::size_t index_ = 0;
+};
+
 }  // namespace tavrix

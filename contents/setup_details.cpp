@@ -1,31 +1,20 @@
 #include "contents/setup_details.h"
 
-#include <filesystem>
 
 #include "contents/details_text.h"
 #include "contents/format_size.h"
 #include "core/ascii_text.h"
-#include "settings/message_text.h"
-#include "unpacker/command_lines.h"
+#include "core/decimal_number.h"
+#include <cstdint>
 
 namespace tavrix {
 
 namespace {
 
-// A path that cannot be quoted is never run; its empty output reads as a failed run.
-std::string RunDetails(const UnpackerRun& run, const std::string& unpacker,
-                       const std::string& installer, bool withEmbedded) {
-  auto command = DetailsCommand(unpacker, installer, withEmbedded);
-  return command && run ? run(*command) : std::string();
-}
 
 constexpr std::string_view kVersionLineMark = ";innosetupversion=";
 constexpr std::string_view kEncryptedMark = "file(s) are encrypted";
 
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
-}
 
 // The script's version line, when its first line is one.
 std::optional<std::string> ScriptVersionLine(const ScriptLines& script) {
@@ -33,16 +22,9 @@ std::optional<std::string> ScriptVersionLine(const ScriptLines& script) {
   return script.front();
 }
 
-// A plain decimal count that fits 64 bits (no sign, no blanks).
+// A plain decimal count that fits a signed 64-bit number.
 std::optional<std::uint64_t> ParseCount(std::string_view text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + std::uint64_t(c - '0');
-  }
-  if (value > std::uint64_t(INT64_MAX)) return std::nullopt;
-  return value;
+  return ParseDecimal(text, std::uint64_t(INT64_MAX));
 }
 
 // The leading count of a value such as "1234 byte(s)" or "3456789 ; Disk slices: 2".
@@ -61,15 +43,7 @@ std::string RightTrimmed(std::string text) {
   return text;
 }
 
-std::string FormatWithPath(std::string format, const std::string& path) {
-  auto at = format.find("%s");
-  if (at != std::string::npos) format.replace(at, 2, path);
-  return format;
-}
 
-void ShowError(MessagePort& messages, const LanguageTexts& texts, std::string text) {
-  messages.MsgDlg(OkMessage(std::move(text), MsgKind::Error, texts));
-}
 
 void HidePasswordRow(PasswordRowState& row) {
   row.visible = false;
@@ -91,6 +65,13 @@ std::string WithoutConversionMark(std::string version) {
 }
 
 }  // namespace
+
+void ApplyMissingInstaller(DetailsWindowState& state) {
+  HidePasswordRow(state.passwordRow);
+  state.codeSectionEnabled = false;
+  state.detectEncryptedEnabled = false;
+  state.detectEncryptedTag = 0;
+}
 
 SetupDetails ParseSetupDetails(std::string_view output, const ScriptLines& script) {
   SetupDetails details;
@@ -157,20 +138,6 @@ void ApplySetupDetails(std::string_view output, const ScriptLines& script,
   }
 }
 
-void ReadSetupDetails(const std::string& installer, const std::string& unpackerFileName,
-                      const ScriptLines& script, const UnpackerRun& run,
-                      const LanguageTexts& texts, DetailsWindowState& state) {
-  if (!FileExists(installer)) {
-    HidePasswordRow(state.passwordRow);
-    state.codeSectionEnabled = false;
-    state.detectEncryptedEnabled = false;
-    state.detectEncryptedTag = 0;
-    return;
-  }
-  const std::string output = RunDetails(run, unpackerFileName, installer, false);
-  ApplySetupDetails(output, script, texts, state);
-}
-
 PropertiesDetails PropertiesDetailsFromOutput(std::string_view output, const ScriptLines& script,
                                               const LanguageTexts& texts) {
   PropertiesDetails details;
@@ -224,24 +191,6 @@ PropertiesDetails PropertiesDetailsFromOutput(std::string_view output, const Scr
   line[4] = texts.Get("PropertiesLbl5") + " " + ValueAfter("size:", text);
   line[5] = texts.Get("PropertiesLbl6") + " " + ValueAfter("compiled pascal script:", text);
   return details;
-}
-
-bool FillPropertiesDetails(const std::string& installer, const std::string& unpackerFileName,
-                           const ScriptLines& script, const UnpackerRun& run,
-                           const LanguageTexts& texts, MessagePort& messages,
-                           PropertiesDetails& details) {
-  if (!FileExists(installer)) {
-    ShowError(messages, texts, FormatWithPath(texts.Get("Msg70"), installer));
-    return false;
-  }
-  const std::string output = JoinLines(SplitLines(RunDetails(run, unpackerFileName, installer, true)));
-  std::string_view trimmed = TrimControl(output);
-  if (trimmed.empty() || trimmed == "error" || trimmed == "break") {
-    ShowError(messages, texts, texts.Get("Msg49"));
-    return false;
-  }
-  details = PropertiesDetailsFromOutput(output, script, texts);
-  return true;
 }
 
 }  // namespace tavrix

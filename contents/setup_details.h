@@ -1,22 +1,16 @@
-// The unpacker's general information about an installer: the facts record, the states it
-// gives the main window at open, and the six detail lines of the setup properties.
+// Reads the unpacker's general information about an installer: the facts record, the
+// states it gives the main window at open, and the six detail lines of the setup properties.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/ports.h"
 #include "script/script_state.h"
 #include "settings/language_texts.h"
 
 namespace tavrix {
-
-// Runs one unpacker command line (progress off) and returns its output or the verdict
-// word "error" or "break"; the open code plugs RunUnpacker in here.
-using UnpackerRun = std::function<std::string(const std::string& commandLine)>;
 
 struct SetupDetails {
   std::string compilerVersion = "-";  // after "version detected:"
@@ -60,12 +54,10 @@ struct DetailsWindowState {
   PasswordRowState passwordRow;
 };
 
-// Open step: runs the details command and updates state (which holds the previous
-// installer's state, so a panel added before is removed when no longer needed).
-void ReadSetupDetails(const std::string& installer, const std::string& unpackerFileName,
-                      const ScriptLines& script, const UnpackerRun& run,
-                      const LanguageTexts& texts, DetailsWindowState& state);
-// The same from an output already at hand.
+// The installer is gone: no password row, the [Code] view and the detection off.
+void ApplyMissingInstaller(DetailsWindowState& state);
+// Updates state from the details output (state holds the previous installer's state, so a
+// panel added before is removed when no longer needed).
 void ApplySetupDetails(std::string_view output, const ScriptLines& script,
                        const LanguageTexts& texts, DetailsWindowState& state);
 
@@ -74,13 +66,7 @@ struct PropertiesDetails {
   std::array<std::string, 6> lines;
 };
 
-// Runs the details command with -m and fills details; false after an error message
-// (missing file: Msg70; failed, stopped or empty run: Msg49).
-bool FillPropertiesDetails(const std::string& installer, const std::string& unpackerFileName,
-                           const ScriptLines& script, const UnpackerRun& run,
-                           const LanguageTexts& texts, MessagePort& messages,
-                           PropertiesDetails& details);
-// The lines from an output already at hand.
+// The lines from the details output (run with -m).
 PropertiesDetails PropertiesDetailsFromOutput(std::string_view output, const ScriptLines& script,
                                               const LanguageTexts& texts);
 

@@ -1,5 +1,7 @@
 #include "core/ascii_text.h"
 
+#include <cstring>
+
 namespace tavrix {
 
 std::string AsciiLower(std::string_view text) {
@@ -9,11 +11,25 @@ std::string AsciiLower(std::string_view text) {
 }
 
 std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
-  if (needle.size() > text.size()) return std::string_view::npos;
-  for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+  if (needle.size() > text.size() || from > text.size() - needle.size()) return std::string_view::npos;
+  if (needle.empty()) return from;
+  // Candidates are the places where the first character matches in either case; a first
+  // character without case (a bracket, a digit) is found by the library's fast search.
+  const char lower = AsciiLower(needle.front());
+  const char upper = (lower >= 'a' && lower <= 'z') ? char(lower - 'a' + 'A') : lower;
+  const std::string_view rest = needle.substr(1);
+  const std::size_t last = text.size() - needle.size();
+  for (std::size_t i = from; i <= last; ++i) {
+    if (lower == upper) {
+      const void* hit = std::memchr(text.data() + i, lower, last - i + 1);
+      if (!hit) return std::string_view::npos;
+      i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    } else if (text[i] != lower && text[i] != upper) {
+      continue;
+    }
     std::size_t k = 0;
-    while (k < needle.size() && AsciiLower(text[i + k]) == AsciiLower(needle[k])) ++k;
-    if (k == needle.size()) return i;
+    while (k < rest.size() && AsciiLower(text[i + 1 + k]) == AsciiLower(rest[k])) ++k;
+    if (k == rest.size()) return i;
   }
   return std::string_view::npos;
 }
@@ -48,6 +64,10 @@ std::string ReplaceFirst(std::string_view text, std::string_view what, std::stri
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
+  // One allocation for the list, however long the text (a script can hold 100,000 lines).
+  std::size_t breaks = 0;
+  for (char c : text) breaks += (c == '\n' || c == '\r') ? 1 : 0;
+  lines.reserve(breaks + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;

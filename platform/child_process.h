@@ -1,6 +1,8 @@
-// A child process whose standard output and error share one pipe that the parent polls.
+// A child process whose standard output and error share one pipe that the parent reads
+// when the event loop says it is ready.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ class ChildProcess {
   std::size_t BytesAvailable() const;
   // Reads at most maxBytes of what is waiting; never blocks. Returns the count read.
   std::size_t Read(char* buffer, std::size_t maxBytes);
+  // True once a read found the pipe closed by every writer: no more output will come.
+  bool OutputEnded() const { return outputEnded_; }
+  // The pipe's read end, for the event loop to watch; -1 when there is none.
+  std::intptr_t ReadHandle() const;
   // Reaps the process when it has ended; true while it still runs.
   bool IsRunning();
   // Exit code once ended (128 + signal number for a killed process), -1 before.
@@ -39,6 +45,7 @@ class ChildProcess {
   int readFd_ = -1;
 #endif
   int exitCode_ = -1;
+  bool outputEnded_ = false;
 };
 
 }  // namespace tavrix::platform

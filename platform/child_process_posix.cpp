@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,60 +43,39 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, std::string* erro
     SetError(error, "pipe", errno);
     return false;
   }
-  // The child writes errno here when exec fails; a successful exec closes it.
-  int execStatus[2];
-  if (pipe2(execStatus, O_CLOEXEC) != 0) {
-    SetError(error, "pipe", errno);
-    close(output[0]);
-    close(output[1]);
-    return false;
-  }
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  pid_t pid = fork();
-  if (pid < 0) {
-    SetError(error, "fork", errno);
-    for (int fd : {output[0], output[1], execStatus[0], execStatus[1]}) close(fd);
-    return false;
-  }
-  if (pid == 0) {
-    int devNull = open("/dev/null", O_RDONLY);
-    if (devNull >= 0) dup2(devNull, STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    dup2(output[1], STDERR_FILENO);
-    execvp(args[0], args.data());
-    int code = errno;
-    ssize_t ignored = write(execStatus[1], &code, sizeof code);
-    (void)ignored;
-    _exit(127);
-  }
+  // posix_spawn rather than fork: the program's own memory (a large list among it) is
+  // neither copied nor marked copy-on-write for every unpacker run, and a failed exec is
+  // reported by its return value.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   close(output[1]);
-  close(execStatus[1]);
-  int childErrno = 0;
-  ssize_t got;
-  do {
-    got = read(execStatus[0], &childErrno, sizeof childErrno);
-  } while (got < 0 && errno == EINTR);
-  close(execStatus[0]);
-  if (got == sizeof childErrno) {
-    waitpid(pid, nullptr, 0);
+  if (failed != 0) {
     close(output[0]);
-    SetError(error, "cannot execute " + argv[0], childErrno);
+    SetError(error, "cannot execute " + argv[0], failed);
     return false;
   }
   pid_ = pid;
   readFd_ = output[0];
 #ifdef F_SETPIPE_SZ
-  // The parent polls the pipe and idles between polls; a roomy pipe keeps the child
-  // writing meanwhile instead of blocking on a full one. Best effort: the default
-  // size still works, only slower.
+  // A roomy pipe keeps the child writing while the parent's event loop is busy elsewhere
+  // (painting, filling a list) instead of blocking on a full one. Best effort: the
+  // default size still works, only slower.
   fcntl(readFd_, F_SETPIPE_SZ, kPipeBytes);
 #endif
   fcntl(readFd_, F_SETFL, fcntl(readFd_, F_GETFL) | O_NONBLOCK);
   exitCode_ = -1;
+  outputEnded_ = false;
   return true;
 }
 
@@ -112,9 +92,12 @@ std::size_t ChildProcess::Read(char* buffer, std::size_t maxBytes) {
     ssize_t n = read(readFd_, buffer, maxBytes);
     if (n > 0) return static_cast<std::size_t>(n);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) outputEnded_ = true;
     return 0;  // nothing waiting, or end of output
   }
 }
+
+std::intptr_t ChildProcess::ReadHandle() const { return readFd_; }
 
 bool ChildProcess::IsRunning() {
   if (pid_ <= 0) return false;

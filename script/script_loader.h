@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/ports.h"
+#include "core/ports.h"
 #include "script/script_state.h"
 #include "settings/language_texts.h"
 

@@ -284,6 +284,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& BuiltInTexts()
       {"MainSbt20", "Used:"},
       {"MainSbt21", "Compression"},
       {"MainSbt22", "Encrypted files"},
+      {"MainSbt23", "stopped"},
       // Message dialog.
       {"MsgDlgLbl1", "Warning"},
       {"MsgDlgLbl2", "Error"},

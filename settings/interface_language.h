@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ports.h"
+#include "core/ports.h"
 #include "settings/language_texts.h"
 #include "settings/settings_file.h"
 

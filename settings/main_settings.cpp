@@ -1,6 +1,7 @@
 #include "settings/main_settings.h"
 
 #include "settings/private_mode.h"
+#include "settings/setting_access.h"
 #include "settings/setting_keys.h"
 #include "settings/setting_values.h"
 
@@ -16,42 +17,35 @@ int InRange(int value, int low, int high, int fallback) {
   return value < low || value > high ? fallback : value;
 }
 
-Rgb ReadColour(const IniImage& image, std::string_view key, const SystemColors& colors) {
-  const SettingKeyInfo* info = FindSettingKey(C, key);
-  Rgb fallback = HexToColor(ResolvedDefault(*info, colors), {});
-  auto value = image.Value(C, key);
-  return value ? HexToColor(*value, fallback) : fallback;
+void ReadCustom(const SettingReader& r, CustomSettings& c) {
+  c.InnoUnpCustomName = r.Text(C, "InnoUnpCustomName");
+  c.MainGaugeHeight = r.Integer(C, "MainGaugeHeight");
+  c.LvDoubleBuffering = r.Flag(C, "LvDoubleBuffering");
+  c.MainGaugeForeColor = r.Colour(C, "MainGaugeForeColor");
+  c.MainGaugeBackColor = r.Colour(C, "MainGaugeBackColor");
+  c.MainBundInstColor = r.Colour(C, "MainBundInstColor");
+  c.MainEncFilesColor = r.Colour(C, "MainEncFilesColor");
+  c.MainSelModeColor = r.Colour(C, "MainSelModeColor");
+  c.VerifyTrust = r.Flag(C, "VerifyTrust");
+  c.ExtEditorsLimit = InRange(r.Integer(C, "ExtEditorsLimit"), 0, 3, 2);
+  c.CascadedExtEditors = r.Flag(C, "CascadedExtEditors");
+  c.ConvertCMSection = r.Flag(C, "ConvertCMSection");
+  c.ToolBarDisplayMode = r.Flag(C, "ToolBarDisplayMode");
+  c.ToolBarArrowVisible = r.Flag(C, "ToolBarArrowVisible");
+  c.PrivateMode = r.Flag(C, "PrivateMode");
+  c.ForceISLoad = InRange(r.Integer(C, "ForceISLoad"), 0, 2, 0);
+  c.WineLauncher = r.Text(C, "WineLauncher");
 }
 
-void ReadCustom(const IniImage& image, const SystemColors& colors, CustomSettings& c) {
-  c.InnoUnpCustomName = ReadText(image, C, "InnoUnpCustomName", "");
-  c.MainGaugeHeight = ReadInteger(image, C, "MainGaugeHeight", 4);
-  c.LvDoubleBuffering = ReadFlagUnless0(image, C, "LvDoubleBuffering", true);
-  c.MainGaugeForeColor = ReadColour(image, "MainGaugeForeColor", colors);
-  c.MainGaugeBackColor = ReadColour(image, "MainGaugeBackColor", colors);
-  c.MainBundInstColor = ReadColour(image, "MainBundInstColor", colors);
-  c.MainEncFilesColor = ReadColour(image, "MainEncFilesColor", colors);
-  c.MainSelModeColor = ReadColour(image, "MainSelModeColor", colors);
-  c.VerifyTrust = ReadFlagUnless0(image, C, "VerifyTrust", false);
-  c.ExtEditorsLimit = InRange(ReadInteger(image, C, "ExtEditorsLimit", 2), 0, 3, 2);
-  c.CascadedExtEditors = ReadFlagUnless0(image, C, "CascadedExtEditors", true);
-  c.ConvertCMSection = ReadFlagUnless0(image, C, "ConvertCMSection", false);
-  c.ToolBarDisplayMode = ReadFlagUnless0(image, C, "ToolBarDisplayMode", true);
-  c.ToolBarArrowVisible = ReadFlagUnless0(image, C, "ToolBarArrowVisible", false);
-  c.PrivateMode = ReadFlagUnless0(image, C, "PrivateMode", false);
-  c.ForceISLoad = InRange(ReadInteger(image, C, "ForceISLoad", 0), 0, 2, 0);
-  c.WineLauncher = ReadText(image, C, "WineLauncher", "wine", true);
-}
-
-void ReadEditors(const IniImage& image, ExtEditorSettings& e) {
-  e.ScriptEditorName = ReadText(image, E, "ScriptEditorName", "external", true);
-  e.ScriptEditorPath = ReadText(image, E, "ScriptEditorPath", "");
-  e.ScriptEditorCmd = ReadText(image, E, "ScriptEditorCmd", "");
+void ReadEditors(const SettingReader& r, ExtEditorSettings& e) {
+  e.ScriptEditorName = r.Text(E, "ScriptEditorName");
+  e.ScriptEditorPath = r.Text(E, "ScriptEditorPath");
+  e.ScriptEditorCmd = r.Text(E, "ScriptEditorCmd");
   for (int i = 0; i < 3; ++i) {
     std::string n = std::to_string(i + 1);
-    e.FileEditorName[i] = ReadText(image, E, "FileEditorName" + n, "external " + n, true);
-    e.FileEditorPath[i] = ReadText(image, E, "FileEditorPath" + n, "");
-    e.FileEditorCmd[i] = ReadText(image, E, "FileEditorCmd" + n, "");
+    e.FileEditorName[i] = r.Text(E, "FileEditorName" + n);
+    e.FileEditorPath[i] = r.Text(E, "FileEditorPath" + n);
+    e.FileEditorCmd[i] = r.Text(E, "FileEditorCmd" + n);
   }
 }
 
@@ -79,46 +73,47 @@ std::string FormatColumnWidths(const std::array<int, 4>& widths) {
 
 MainSettings LoadMainSettings(const SettingsFile& file, const SettingsHost& host) {
   const IniImage image = file.Load();
+  const SettingReader r(image, host.colors);
   MainSettings s;
-  ReadCustom(image, host.colors, s.custom);
+  ReadCustom(r, s.custom);
   const bool priv = s.custom.PrivateMode;
 
-  s.InnoDTCRBufferSize = ReadInteger(image, O, "InnoDTCRBufferSize", 165000);
-  if (s.InnoDTCRBufferSize < 1) s.InnoDTCRBufferSize = 165000;
-  s.IgnoreCheckParameter = ReadFlagUnless0(image, O, "IgnoreCheckParameter", false);
-  s.custom.CleanMRUList = ReadFlagUnless0(image, C, "CleanMRUList", false);
+  s.InnoDTCRBufferSize = r.Integer(O, "InnoDTCRBufferSize");
+  if (s.InnoDTCRBufferSize < 1) s.InnoDTCRBufferSize = DefaultInteger(O, "InnoDTCRBufferSize");
+  s.IgnoreCheckParameter = r.Flag(O, "IgnoreCheckParameter");
+  s.custom.CleanMRUList = r.Flag(C, "CleanMRUList");
 
-  ReadEditors(image, s.editors);
+  ReadEditors(r, s.editors);
 
-  s.CurrentLanguage = ReadText(image, O, "CurrentLanguage", "");
-  s.MainHeight = ReadInteger(image, O, "MainHeight", 490);
-  s.MainWidth = ReadInteger(image, O, "MainWidth", 775);
-  s.MainLeft = ReadInteger(image, O, "MainLeft", host.screenWidth / 2 - s.MainWidth / 2);
-  s.MainTop = ReadInteger(image, O, "MainTop", host.screenHeight / 2 - s.MainHeight / 2);
-  s.ColumnWidths = ParseColumnWidths(ReadText(image, O, "ColumnsWidth", "270,250,85,120"));
+  s.CurrentLanguage = r.Text(O, "CurrentLanguage");
+  s.MainHeight = r.Integer(O, "MainHeight");
+  s.MainWidth = r.Integer(O, "MainWidth");
+  s.MainLeft = r.Integer(O, "MainLeft", host.screenWidth / 2 - s.MainWidth / 2);
+  s.MainTop = r.Integer(O, "MainTop", host.screenHeight / 2 - s.MainHeight / 2);
+  s.ColumnWidths = ParseColumnWidths(r.Text(O, "ColumnsWidth"));
   for (auto& entry : ReadHistory(image, SettingSection::MRUList, priv))
     if (!s.custom.CleanMRUList || !host.fileExists || host.fileExists(entry))
       s.RecentFiles.push_back(std::move(entry));
-  s.LastOpenDir = StartFolder(priv, ReadText(image, O, "LastOpenDir", ""));
-  s.MainSearchVisible = ReadFlagUnless0(image, O, "MainSearchVisible", false);
-  if (!priv) s.MainSearchPhrase = ReadText(image, O, "MainSearchPhrase", "");
-  s.MainSearchCaseSensitive = ReadFlagOnAt1(image, O, "MainSearchCaseSensitive", false);
-  s.MainSearchWrapAround = ReadFlagOnAt1(image, O, "MainSearchWrapAround", false);
-  s.MainSearchRange = ReadInteger(image, O, "MainSearchRange", 1);
-  s.ListViewUnits = ReadInteger(image, O, "ListViewUnits", 0);
-  s.MainZoomed = ReadFlagOnAt1(image, O, "MainZoomed", false);
-  s.MainWindowTitle = InRange(ReadInteger(image, O, "MainWindowTitle", 3), 0, 3, 0);
-  s.ChildWindowsOnTop = InRange(ReadInteger(image, O, "ChildWindowsOnTop", 0), 0, 2, 0);
-  s.DefaultDnDBehavior = ReadFlagUnless0(image, O, "DefaultDnDBehavior", false);
-  s.DnDAsyncTT = ReadFlagUnless0(image, O, "DnDAsyncTT", true);
-  s.LoadDirNames = ReadFlagOnAt1(image, O, "LoadDirNames", true);
-  s.ProcessEmbeddedFiles = ReadFlagOnAt1(image, O, "ProcessEmbeddedFiles", true);
-  s.DumpRegSection = ReadFlagOnAt1(image, O, "DumpRegSection", true);
-  s.DumpCodeSection = ReadFlagOnAt1(image, O, "DumpCodeSection", false);
-  s.DumpINISection = ReadFlagOnAt1(image, O, "DumpINISection", false);
-  s.AutodetectEncFiles = ReadFlagOnAt1(image, O, "AutodetectEncFiles", false);
-  s.ListViewGridlines = ReadFlagOnAt1(image, O, "ListViewGridlines", true);
-  s.SelectionMode = ReadFlagOnAt1(image, O, "SelectionMode", false);
+  s.LastOpenDir = StartFolder(priv, r.Text(O, "LastOpenDir"));
+  s.MainSearchVisible = r.Flag(O, "MainSearchVisible");
+  if (!priv) s.MainSearchPhrase = r.Text(O, "MainSearchPhrase");
+  s.MainSearchCaseSensitive = r.Flag(O, "MainSearchCaseSensitive");
+  s.MainSearchWrapAround = r.Flag(O, "MainSearchWrapAround");
+  s.MainSearchRange = r.Integer(O, "MainSearchRange");
+  s.ListViewUnits = r.Integer(O, "ListViewUnits");
+  s.MainZoomed = r.Flag(O, "MainZoomed");
+  s.MainWindowTitle = InRange(r.Integer(O, "MainWindowTitle"), 0, 3, 0);
+  s.ChildWindowsOnTop = InRange(r.Integer(O, "ChildWindowsOnTop"), 0, 2, 0);
+  s.DefaultDnDBehavior = r.Flag(O, "DefaultDnDBehavior");
+  s.DnDAsyncTT = r.Flag(O, "DnDAsyncTT");
+  s.LoadDirNames = r.Flag(O, "LoadDirNames");
+  s.ProcessEmbeddedFiles = r.Flag(O, "ProcessEmbeddedFiles");
+  s.DumpRegSection = r.Flag(O, "DumpRegSection");
+  s.DumpCodeSection = r.Flag(O, "DumpCodeSection");
+  s.DumpINISection = r.Flag(O, "DumpINISection");
+  s.AutodetectEncFiles = r.Flag(O, "AutodetectEncFiles");
+  s.ListViewGridlines = r.Flag(O, "ListViewGridlines");
+  s.SelectionMode = r.Flag(O, "SelectionMode");
   return s;
 }
 
@@ -136,44 +131,44 @@ bool SaveMainSettings(const SettingsFile& file, const MainSettings& s, const Sys
   return file.Update([&](IniImage& image) {
     WriteMissingCustomDefaults(image, colors);
 
-    image.SetValue(O, "MainZoomed", FlagText(s.MainZoomed));
+    WriteFlag(image, O, "MainZoomed", s.MainZoomed);
     if (!s.MainZoomed) {
-      image.SetValue(O, "MainLeft", std::to_string(s.MainLeft));
-      image.SetValue(O, "MainTop", std::to_string(s.MainTop));
-      image.SetValue(O, "MainWidth", std::to_string(s.MainWidth));
-      image.SetValue(O, "MainHeight", std::to_string(s.MainHeight));
+      WriteInteger(image, O, "MainLeft", s.MainLeft);
+      WriteInteger(image, O, "MainTop", s.MainTop);
+      WriteInteger(image, O, "MainWidth", s.MainWidth);
+      WriteInteger(image, O, "MainHeight", s.MainHeight);
     }
 
-    image.SetValue(O, "LastOpenDir", ValueForSave(priv, "LastOpenDir", s.LastOpenDir));
-    image.SetValue(O, "MainSearchVisible", FlagText(s.MainSearchVisible));
-    image.SetValue(O, "MainSearchPhrase", ValueForSave(priv, "MainSearchPhrase", s.MainSearchPhrase));
-    image.SetValue(O, "MainSearchCaseSensitive", FlagText(s.MainSearchCaseSensitive));
-    image.SetValue(O, "MainSearchWrapAround", FlagText(s.MainSearchWrapAround));
+    WriteText(image, O, "LastOpenDir", ValueForSave(priv, "LastOpenDir", s.LastOpenDir));
+    WriteFlag(image, O, "MainSearchVisible", s.MainSearchVisible);
+    WriteText(image, O, "MainSearchPhrase", ValueForSave(priv, "MainSearchPhrase", s.MainSearchPhrase));
+    WriteFlag(image, O, "MainSearchCaseSensitive", s.MainSearchCaseSensitive);
+    WriteFlag(image, O, "MainSearchWrapAround", s.MainSearchWrapAround);
     // Only a value one of the radio menu items shows is written back.
     if (s.MainSearchRange >= 1 && s.MainSearchRange <= 3)
-      image.SetValue(O, "MainSearchRange", std::to_string(s.MainSearchRange));
+      WriteInteger(image, O, "MainSearchRange", s.MainSearchRange);
     if (s.ListViewUnits >= 0 && s.ListViewUnits <= 3)
-      image.SetValue(O, "ListViewUnits", std::to_string(s.ListViewUnits));
-    image.SetValue(O, "MainWindowTitle", std::to_string(s.MainWindowTitle));
-    image.SetValue(O, "ChildWindowsOnTop", std::to_string(s.ChildWindowsOnTop));
-    image.SetValue(O, "DefaultDnDBehavior", FlagText(s.DefaultDnDBehavior));
-    image.SetValue(O, "DnDAsyncTT", FlagText(s.DnDAsyncTT));
-    image.SetValue(O, "LoadDirNames", FlagText(s.LoadDirNames));
-    image.SetValue(O, "ProcessEmbeddedFiles", FlagText(s.ProcessEmbeddedFiles));
-    image.SetValue(O, "DumpRegSection", FlagText(s.DumpRegSection));
-    image.SetValue(O, "DumpCodeSection", FlagText(s.DumpCodeSection));
-    image.SetValue(O, "DumpINISection", FlagText(s.DumpINISection));
-    image.SetValue(O, "AutodetectEncFiles", FlagText(s.AutodetectEncFiles));
-    image.SetValue(O, "ListViewGridlines", FlagText(s.ListViewGridlines));
-    image.SetValue(O, "SelectionMode", FlagText(s.SelectionMode));
-    image.SetValue(O, "InnoDTCRBufferSize", std::to_string(s.InnoDTCRBufferSize));
-    image.SetValue(O, "IgnoreCheckParameter", FlagText(s.IgnoreCheckParameter));
+      WriteInteger(image, O, "ListViewUnits", s.ListViewUnits);
+    WriteInteger(image, O, "MainWindowTitle", s.MainWindowTitle);
+    WriteInteger(image, O, "ChildWindowsOnTop", s.ChildWindowsOnTop);
+    WriteFlag(image, O, "DefaultDnDBehavior", s.DefaultDnDBehavior);
+    WriteFlag(image, O, "DnDAsyncTT", s.DnDAsyncTT);
+    WriteFlag(image, O, "LoadDirNames", s.LoadDirNames);
+    WriteFlag(image, O, "ProcessEmbeddedFiles", s.ProcessEmbeddedFiles);
+    WriteFlag(image, O, "DumpRegSection", s.DumpRegSection);
+    WriteFlag(image, O, "DumpCodeSection", s.DumpCodeSection);
+    WriteFlag(image, O, "DumpINISection", s.DumpINISection);
+    WriteFlag(image, O, "AutodetectEncFiles", s.AutodetectEncFiles);
+    WriteFlag(image, O, "ListViewGridlines", s.ListViewGridlines);
+    WriteFlag(image, O, "SelectionMode", s.SelectionMode);
+    WriteInteger(image, O, "InnoDTCRBufferSize", s.InnoDTCRBufferSize);
+    WriteFlag(image, O, "IgnoreCheckParameter", s.IgnoreCheckParameter);
     // The language menu owns a chosen language; only a missing one is created here.
     if (auto lang = image.Value(O, "CurrentLanguage"); !lang || lang->empty())
-      image.SetValue(O, "CurrentLanguage", "");
+      WriteText(image, O, "CurrentLanguage", "");
 
     WriteHistory(image, SettingSection::MRUList, s.RecentFiles, priv);
-    image.SetValue(O, "ColumnsWidth", FormatColumnWidths(s.ColumnWidths));
+    WriteText(image, O, "ColumnsWidth", FormatColumnWidths(s.ColumnWidths));
   });
 }
 

@@ -1,15 +1,14 @@
 #include "unpacker/runner.h"
 
+#include <memory>
 #include <vector>
 
+#include "core/ascii_text.h"
 #include "platform/child_process.h"
-#include "platform/code_page.h"
 #include "platform/folders.h"
 #include "platform/user_rights.h"
-#include "core/ascii_text.h"
 #include "settings/message_text.h"
 #include "unpacker/failure_table.h"
-#include "contents/installer_identification.h"
 #include "unpacker/output_lines.h"
 #include "unpacker/unpacker_command.h"
 
@@ -17,19 +16,27 @@ namespace tavrix {
 
 namespace {
 
-constexpr std::size_t kReadSize = 2500;  // at most this much per pass
-constexpr int kIdleSleepMs = 40;
-constexpr int kQuietIdleSleepMs = 10;
+// At most this much per read. The pipe is read when the event loop says it is ready, and
+// every read is a system call: large reads keep their number small for large outputs.
+constexpr std::size_t kReadSize = 64 * 1024;
+// Room the output starts with. It is only address space until written, and it spares a
+// large listing the copies of a growing text.
+constexpr std::size_t kOutputRoom = 16 * 1024 * 1024;
+// How often a run looks at the stop flag when no output arrives: well inside the 100 ms
+// in which a Stop must take effect.
+constexpr int kStopCheckMs = 40;
+// Once the output has ended, the process is looked at this often until it is reaped.
+constexpr int kReapCheckMs = 1;
 constexpr std::string_view kSliceText = "reading slice";
 
-// Looks for a lower-case needle in text[from..], lower-casing only A to Z.
-bool ContainsFoldedFrom(std::string_view text, std::size_t from, std::string_view needle) {
+// Where a lower-case needle starts in text[from..], lower-casing only A to Z; npos if nowhere.
+std::size_t FindFoldedFrom(std::string_view text, std::size_t from, std::string_view needle) {
   for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
     std::size_t k = 0;
     while (k < needle.size() && AsciiLower(text[i + k]) == needle[k]) ++k;
-    if (k == needle.size()) return true;
+    if (k == needle.size()) return i;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 // Lines of the quiet variant's result, each ended by CR LF, without the version line.
@@ -52,167 +59,230 @@ MessageRequest PlainError(std::string text, const LanguageTexts& texts) {
 
 }  // namespace
 
-UnpackerRunner::UnpackerRunner(AppState& state, const LanguageTexts& texts, RunnerPorts ports,
-                               RunnerOptions options)
-    : state_(state), texts_(texts), ports_(ports), options_(std::move(options)) {
-  if (!options_.isInstaller) options_.isInstaller = [](const std::string& path) { return IsInnoSetupInstaller(path); };
-  if (!options_.isAdministrator) options_.isAdministrator = platform::UserIsAdministrator;
+struct UnpackerRunner::ReadOptions {
+  bool feedLog = false;      // complete lines go to the log while it is showing
+  bool progress = false;     // "#"-digit marks advance the progress bar
+  bool taskbar = false;      // ... and the taskbar button
+  bool stopAtSlice = false;  // the unpacker is ended when it starts reading a slice
+};
+
+// One run's reading, driven by the event loop: each callback reads what the pipe holds,
+// so the output is taken in whichever loop runs, the runner's own or a menu's.
+class UnpackerRunner::Reading {
+ public:
+  Reading(platform::ChildProcess& child, const ReadOptions& options, const RunnerEnvironment& environment,
+          RunnerPorts ports)
+      : child_(child), options_(options), environment_(environment), ports_(ports), buffer_(kReadSize) {
+    output_.reserve(kOutputRoom);
+  }
+
+  void OnReady() {
+    if (stopped_ || CheckStop()) return;
+    const std::size_t got = child_.Read(buffer_.data(), kReadSize);
+    if (got == 0) {
+      if (child_.OutputEnded()) readWatch_.reset();  // a closed pipe would report ready forever
+      return;
+    }
+    const std::size_t before = output_.size();
+    const std::string_view raw(buffer_.data(), got);
+    const platform::CodePages& pages = environment_.codePages;
+    if (pages.oem == pages.ansi) output_ += raw;
+    else output_ += platform::ConvertText(raw, pages.oem, pages.ansi);
+    const std::string_view chunk = std::string_view(output_).substr(before);
+
+    if (options_.feedLog && ports_.log.IsShowing()) {
+      logFed_ = true;
+      std::vector<std::string> lines = newLines_.TakeComplete(output_);
+      if (!lines.empty()) {
+        ports_.log.AppendLines(lines);
+        ports_.log.ScrollToEnd();
+      }
+    }
+    if (options_.stopAtSlice && !sliceEnded_) {
+      if (!sliceSeen_) {
+        // Only the new text and the tail a split text could start in need a look.
+        const std::size_t from = before >= kSliceText.size() ? before - kSliceText.size() + 1 : 0;
+        sliceAt_ = FindFoldedFrom(output_, from, kSliceText);
+        sliceSeen_ = sliceAt_ != std::string::npos;
+      }
+      // The slice's line is read to its end; what is still in the pipe then is read on.
+      if (sliceSeen_ && output_.find('\n', sliceAt_) != std::string::npos) {
+        sliceEnded_ = true;
+        child_.Terminate();
+      }
+    }
+    if (options_.progress) AddProgress(marks_.Count(chunk));
+    CheckStop();
+  }
+
+  // Ends the run when the stop flag is set; true once it has. The log says so at once,
+  // even while a menu's loop keeps the runner's own loop from going on.
+  bool CheckStop() {
+    if (!stopped_ && environment_.stopFlag && *environment_.stopFlag) {
+      child_.Terminate();
+      stopped_ = true;
+      readWatch_.reset();
+      if (options_.feedLog) LogTheStop();
+    }
+    return stopped_;
+  }
+
+  // Stopped, or the output has ended and the process is gone.
+  bool Done() { return stopped_ || (!readWatch_ && !child_.IsRunning()); }
+  bool OutputEnded() const { return !readWatch_; }
+
+  void Watch(std::unique_ptr<EventPort::Watch> watch) { readWatch_ = std::move(watch); }
+  std::string& Output() { return output_; }
+  NewLines& LogLines() { return newLines_; }
+  bool LogFed() const { return logFed_; }
+  bool Stopped() const { return stopped_; }
+
+ private:
+  // The log ends with "Break...": after the lines still missing when it shows them as
+  // they come, else after the whole output.
+  void LogTheStop() {
+    LogPort& log = ports_.log;
+    if (log.IsShowing()) {
+      std::vector<std::string> lines = newLines_.TakeRest(output_);
+      lines.push_back("");
+      lines.push_back("Break...");
+      log.AppendLines(lines);
+    } else {
+      log.SetText(output_ + "\nBreak...\n");
+    }
+    log.ScrollToEnd();
+  }
+
+  void AddProgress(std::int64_t marks) {
+    if (marks == 0) return;
+    ProgressPort& progress = ports_.progress;
+    const std::int64_t position = progress.ProgressPosition() + marks;
+    progress.SetProgressPosition(position);
+    if (options_.taskbar) progress.SetTaskbarProgress(position, progress.ProgressMax());
+  }
+
+  platform::ChildProcess& child_;
+  const ReadOptions& options_;
+  const RunnerEnvironment& environment_;
+  RunnerPorts ports_;
+  std::vector<char> buffer_;
+  std::unique_ptr<EventPort::Watch> readWatch_;
+  std::string output_;
+  NewLines newLines_;  // position of the first character not yet in the log
+  ProgressMarks marks_;
+  bool logFed_ = false;
+  bool sliceSeen_ = false;
+  std::size_t sliceAt_ = 0;  // where the slice text starts
+  bool sliceEnded_ = false;
+  bool stopped_ = false;
+};
+
+UnpackerRunner::UnpackerRunner(RunnerEnvironment environment, const LanguageTexts& texts, RunnerPorts ports)
+    : environment_(std::move(environment)), texts_(texts), ports_(ports) {
+  if (!environment_.isAdministrator) environment_.isAdministrator = platform::UserIsAdministrator;
 }
 
-bool UnpackerRunner::Start(platform::ChildProcess& child, std::string_view commandLine) {
-  std::string error;
-  // Never a bare name: that would let the PATH pick some other program of that name.
-  const std::string folder =
-      state_.ProgramFolder.empty() ? platform::ExecutableFolder() : state_.ProgramFolder;
-  std::vector<std::string> args = UnpackerArguments(commandLine, state_.UnpackerFileName, folder, options_.launcher);
-  if (!args.empty() && child.Start(args, &error)) return true;
-  ports_.progress.StopElapsedTimer();
-  // The process layer names the step that failed first: "pipe: ..." when no pipe was made.
-  const bool pipeFailed = error.rfind("pipe", 0) == 0;
-  ports_.messages.MsgDlg(PlainError(pipeFailed ? "There was an error creating the pipe!"
-                                               : "Unable to execute command line!",
-                                    texts_));
-  return false;
-}
-
-void UnpackerRunner::AddProgress(std::int64_t marks, bool taskbar) {
-  if (marks == 0) return;
-  const std::int64_t position = ports_.progress.ProgressPosition() + marks;
-  ports_.progress.SetProgressPosition(position);
-  if (taskbar) ports_.progress.SetTaskbarProgress(position, ports_.progress.ProgressMax());
-}
-
-std::string UnpackerRunner::FailureText(const Failure& failure,
-                                        const std::string& installer) const {
+std::string UnpackerRunner::FailureText(const Failure& failure, const std::string& installer) const {
   std::string key = failure.messageKey;
   if (failure.kind == FailureMessage::NotInstallerOrDamaged) {
-    key = (!installer.empty() && !options_.isInstaller(installer)) ? "Msg46" : "Msg60";
+    const bool noInstaller = !installer.empty() && environment_.isInstaller && !environment_.isInstaller(installer);
+    key = noInstaller ? "Msg46" : "Msg60";
   } else if (failure.kind == FailureMessage::CannotCreateDirectory) {
-    key = options_.isAdministrator() ? "Msg55" : "Msg56";
+    key = environment_.isAdministrator() ? "Msg55" : "Msg56";
   }
   return texts_.Get(key) + texts_.Get("Msg51");
 }
 
-std::string UnpackerRunner::RunUnpacker(std::string_view commandLine, bool progressMode,
-                                        const std::string& installer) {
+// The one read loop of both variants. The result holds the raw output; Stopped when the
+// stop flag ended the run; Failed with row 0 when nothing could be started.
+RunResult UnpackerRunner::Read(std::string_view commandLine, const ReadOptions& options) {
+  RunResult result;
   platform::ChildProcess child;
-  if (!Start(child, commandLine)) return {};
-  LogPort& log = ports_.log;
-  log.Clear();
+  std::string error;
+  // Never a bare name: that would let the PATH pick some other program of that name.
+  const std::string folder =
+      environment_.programFolder.empty() ? platform::ExecutableFolder() : environment_.programFolder;
+  const std::vector<std::string> args = UnpackerArguments(
+      commandLine, environment_.unpackerFileName ? *environment_.unpackerFileName : std::string(), folder,
+      environment_.launcher);
+  if (args.empty() || !child.Start(args, &error)) {
+    ports_.progress.StopElapsedTimer();
+    // The process layer names the step that failed first: "pipe: ..." when no pipe was made.
+    const bool pipeFailed = error.rfind("pipe", 0) == 0;
+    ports_.messages.MsgDlg(PlainError(pipeFailed ? "There was an error creating the pipe!"
+                                                 : "Unable to execute command line!",
+                                      texts_));
+    return result;
+  }
+  if (options.feedLog) ports_.log.Clear();
 
-  std::string output;
-  std::vector<char> buffer(kReadSize);
-  NewLines newLines;  // position of the first character not yet in the log
-  bool logFed = false;
-  ProgressMarks marks;
-  bool running = true;
-  std::size_t waiting = 1;  // assume output until the pipe says otherwise
-  while (running || waiting > 0) {
-    ports_.pump.ProcessPendingEvents();
-    waiting = child.BytesAvailable();
-    if (waiting > 0) {
-      const std::size_t got = child.Read(buffer.data(), kReadSize);
-      const std::string chunk = platform::OemToAnsi(std::string_view(buffer.data(), got));
-      output += chunk;
-      if (log.IsShowing()) {
-        logFed = true;
-        std::vector<std::string> lines = newLines.TakeComplete(output);
-        if (!lines.empty()) {
-          log.AppendLines(lines);
-          log.ScrollToEnd();
-        }
-      }
-      if (progressMode) AddProgress(marks.Count(chunk), true);
-    } else {
-      ports_.clock.SleepMilliseconds(kIdleSleepMs);
-    }
-
-    if (state_.StopFlag) {
-      child.Terminate();
-      if (log.IsShowing()) {
-        std::vector<std::string> lines = newLines.TakeRest(output);
-        lines.push_back("");
-        lines.push_back("Break...");
-        log.AppendLines(lines);
-      } else {
-        log.SetText(output + "\nBreak...\n");
-      }
-      log.ScrollToEnd();
-      return std::string(kVerdictBreak);
-    }
-
-    running = child.IsRunning();
-    if (!running) waiting = child.BytesAvailable();  // drain what is left
+  Reading reading(child, options, environment_, ports_);
+  EventPort& events = ports_.events;
+  reading.Watch(events.WatchReadable(child.ReadHandle(), [&reading] { reading.OnReady(); }));
+  const auto stopCheck = events.Every(kStopCheckMs, [&reading] { reading.CheckStop(); });
+  std::unique_ptr<EventPort::Watch> reapCheck;
+  while (!reading.CheckStop() && !reading.Done()) {
+    if (reading.OutputEnded() && !reapCheck) reapCheck = events.Every(kReapCheckMs, [] {});
+    events.WaitForEvents();
   }
 
-  const std::vector<Failure> failures = FindFailures(output);
-  if (!failures.empty()) {
-    int lastButton = 0;
-    for (const Failure& failure : failures) {
-      ports_.progress.StopElapsedTimer();
-      MessageRequest request;
-      request.text = FailureText(failure, installer);
-      request.kind = MsgKind::UnpackerError;
-      request.buttons = MsgButton::Ok | MsgButton::Abort;  // Abort carries the Log caption
-      request.captions = {texts_.Get("MsgDlgBtn3"), texts_.Get("MsgDlgBtn9")};
-      lastButton = ports_.messages.MsgDlg(request);
-    }
-    log.SetText(output);
-    log.ScrollToEnd();
-    if (lastButton == MsgResult::Abort) log.Show();
-    return std::string(kVerdictError);
-  }
-
-  if (log.IsShowing() && logFed) {
-    std::vector<std::string> rest = newLines.TakeRest(output);
-    if (!rest.empty()) log.AppendLines(rest);
-  } else {
-    log.SetText(output);
-  }
-  log.ScrollToEnd();
-  return output;
+  result.outcome = reading.Stopped() ? RunOutcome::Stopped : RunOutcome::Completed;
+  result.output = std::move(reading.Output());
+  if (options.feedLog) FinishLog(result, reading.LogLines(), reading.LogFed());
+  return result;
 }
 
-std::string UnpackerRunner::RunUnpackerQuiet(std::string_view commandLine, bool stopAtSlice,
-                                             bool progressMode) {
-  platform::ChildProcess child;
-  if (!Start(child, commandLine)) return {};
-
-  std::string output;
-  std::vector<char> buffer(kReadSize);
-  ProgressMarks marks;
-  bool sliceSeen = false;
-  bool running = true;
-  std::size_t waiting = 1;
-  while (running || waiting > 0) {
-    ports_.pump.ProcessPendingEvents();
-    if (state_.StopFlag) {
-      child.Terminate();
-      return output;
-    }
-    waiting = child.BytesAvailable();
-    if (waiting > 0) {
-      const std::size_t got = child.Read(buffer.data(), kReadSize);
-      const std::size_t before = output.size();
-      output += platform::OemToAnsi(std::string_view(buffer.data(), got));
-      if (stopAtSlice && !sliceSeen) {
-        // Only the new text and the tail a split text could start in need a look.
-        const std::size_t from = before >= kSliceText.size() ? before - kSliceText.size() + 1 : 0;
-        if (ContainsFoldedFrom(output, from, kSliceText)) {
-          sliceSeen = true;
-          child.Terminate();  // the loop drains what is still in the pipe
-        }
-      }
-      if (progressMode) {
-        AddProgress(marks.Count(std::string_view(output).substr(before)), false);
-      }
-    } else {
-      ports_.clock.SleepMilliseconds(kQuietIdleSleepMs);
-    }
-    running = child.IsRunning();
-    if (!running) waiting = child.BytesAvailable();
+// The log after a completed run: the rest of the lines when it showed them as they came,
+// else the whole output. (A stopped run has told the log already.)
+void UnpackerRunner::FinishLog(const RunResult& result, NewLines& logLines, bool logFed) {
+  LogPort& log = ports_.log;
+  if (result.Stopped()) return;
+  if (log.IsShowing() && logFed) {
+    std::vector<std::string> rest = logLines.TakeRest(result.output);
+    if (!rest.empty()) log.AppendLines(rest);
+  } else {
+    log.SetText(result.output);
   }
-  return QuietResult(output);
+  log.ScrollToEnd();
+}
+
+RunResult UnpackerRunner::RunUnpacker(std::string_view commandLine, bool progressMode,
+                                      const std::string& installer) {
+  ReadOptions options;
+  options.feedLog = true;
+  options.progress = progressMode;
+  options.taskbar = true;
+  RunResult result = Read(commandLine, options);
+  if (!result.Completed()) return result;
+
+  const std::vector<Failure> failures = FindFailures(result.output);
+  if (failures.empty()) return result;
+  int lastButton = 0;
+  for (const Failure& failure : failures) {
+    ports_.progress.StopElapsedTimer();
+    MessageRequest request;
+    request.text = FailureText(failure, installer);
+    request.kind = MsgKind::UnpackerError;
+    request.buttons = MsgButton::Ok | MsgButton::Abort;  // Abort carries the Log caption
+    request.captions = {texts_.Get("MsgDlgBtn3"), texts_.Get("MsgDlgBtn9")};
+    lastButton = ports_.messages.MsgDlg(request);
+  }
+  // The raw output stays readable in the log.
+  ports_.log.SetText(result.output);
+  ports_.log.ScrollToEnd();
+  if (lastButton == MsgResult::Abort) ports_.log.Show();
+  result.outcome = RunOutcome::Failed;
+  result.failureRow = failures.front().row;
+  return result;
+}
+
+RunResult UnpackerRunner::RunUnpackerQuiet(std::string_view commandLine, bool stopAtSlice, bool progressMode) {
+  ReadOptions options;
+  options.progress = progressMode;
+  options.stopAtSlice = stopAtSlice;
+  RunResult result = Read(commandLine, options);
+  if (result.Completed()) result.output = QuietResult(result.output);
+  return result;
 }
 
 }  // namespace tavrix

@@ -1,72 +1,94 @@
-// Runs the unpacker as a child process: keeps the interface alive while it works, mirrors
-// its output into the log, advances the progress bar, honours Stop, and recognises the
+// Runs the unpacker as a child process: reads its output as the event loop reports it,
+// mirrors it into the log, advances the progress bar, honours Stop, and recognises the
 // unpacker's known failures.
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/ports.h"
+#include "core/ports.h"
+#include "platform/code_page.h"
 #include "settings/language_texts.h"
 
 namespace tavrix {
 
-namespace platform {
-class ChildProcess;
-}
 struct Failure;
+class NewLines;
 
-// Verdict words of RunUnpacker; callers compare them after trimming.
-inline constexpr std::string_view kVerdictError = "error";
-inline constexpr std::string_view kVerdictBreak = "break";
+// What the runner needs of the program around it.
+struct RunnerEnvironment {
+  // Folder of the unpacker, ending with the separator; empty: the program's own folder.
+  std::string programFolder;
+  // The unpacker's file name, which begins every command line and may hold blanks; read
+  // at each run, since it is chosen after the runner is made. None: the first word.
+  const std::string* unpackerFileName = nullptr;
+  // Command that starts a Windows executable on another host (the Custom launcher setting).
+  std::string launcher = "wine";
+  // The unpacker prints in the OEM code page; the program works in the ANSI one.
+  platform::CodePages codePages = platform::SystemCodePages();
+  // Read, never cleared: a run ends as soon as it is set. None: runs are never stopped.
+  const bool* stopFlag = nullptr;
+  // Identification of installers, asked only to word the "not an installer" failure.
+  // None: the failure is worded for a damaged installer.
+  std::function<bool(const std::string& path)> isInstaller;
+  // Administrator rights, asked only to word the "cannot create the directory" failure.
+  // None: the system's answer.
+  std::function<bool()> isAdministrator;
+};
 
 struct RunnerPorts {
   MessagePort& messages;
   LogPort& log;
   ProgressPort& progress;
-  PumpPort& pump;
-  ClockPort& clock;  // idle passes sleep through it
+  EventPort& events;  // reports output as it arrives; runs wait on it
 };
 
-struct RunnerOptions {
-  // Command that starts a Windows executable on another host (the Custom launcher setting).
-  std::string launcher = "wine";
-  // Identification of installers, asked only to word the "not an installer" failure.
-  // The default is the installer identification with its default buffer size.
-  std::function<bool(const std::string& path)> isInstaller;
-  // Administrator rights, asked only to word the "cannot create the directory" failure.
-  std::function<bool()> isAdministrator;
+enum class RunOutcome {
+  Completed,  // the unpacker ran to its end and reported no known failure
+  Failed,     // a known failure was reported to the user, or nothing could be started
+  Stopped,    // the stop flag ended the run
 };
+
+struct RunResult {
+  RunOutcome outcome = RunOutcome::Failed;
+  // Failed: the first failure row that applied (1-based); 0 when nothing was started.
+  int failureRow = 0;
+  // The output converted to the ANSI code page; for a stop, what arrived before it.
+  std::string output;
+
+  bool Completed() const { return outcome == RunOutcome::Completed; }
+  bool Stopped() const { return outcome == RunOutcome::Stopped; }
+};
+
+// One unpacker command run to its result; the open's steps take one so that tests can
+// hand them a recorded output instead of the runner.
+using RunCommand = std::function<RunResult(const std::string& commandLine)>;
 
 class UnpackerRunner {
  public:
-  UnpackerRunner(AppState& state, const LanguageTexts& texts, RunnerPorts ports,
-                 RunnerOptions options = {});
+  UnpackerRunner(RunnerEnvironment environment, const LanguageTexts& texts, RunnerPorts ports);
 
-  // The whole output converted from the OEM code page; "error" after a recognised failure
-  // was reported; "break" when StopFlag ended the run; empty when nothing could be started.
+  // The unpacker's whole output; known failures are shown to the user before returning.
   // installer: full path of the installer, or empty; used only to word a failure message.
-  std::string RunUnpacker(std::string_view commandLine, bool progressMode = false,
-                          const std::string& installer = {});
+  RunResult RunUnpacker(std::string_view commandLine, bool progressMode = false,
+                        const std::string& installer = {});
 
-  // For probes: no log and no failure messages. Returns the output's lines, without a
-  // first "; Version detected" line, each ended by CR LF; the raw output so far when
-  // stopped; empty when nothing could be started. With stopAtSlice the unpacker is ended
-  // as soon as it starts reading a slice file.
-  std::string RunUnpackerQuiet(std::string_view commandLine, bool stopAtSlice,
-                               bool progressMode);
+  // For probes: no log and no failure messages. A completed run's output holds its lines
+  // without a first "; Version detected" line, each ended by CR LF; a stopped one the raw
+  // output so far. With stopAtSlice the unpacker is ended as soon as it starts reading a
+  // slice file.
+  RunResult RunUnpackerQuiet(std::string_view commandLine, bool stopAtSlice, bool progressMode);
 
  private:
-  bool Start(platform::ChildProcess& child, std::string_view commandLine);
-  void AddProgress(std::int64_t marks, bool taskbar);
+  struct ReadOptions;
+  class Reading;
+  RunResult Read(std::string_view commandLine, const ReadOptions& options);
+  void FinishLog(const RunResult& result, NewLines& logLines, bool logFed);
   std::string FailureText(const Failure& failure, const std::string& installer) const;
 
-  AppState& state_;
+  RunnerEnvironment environment_;
   const LanguageTexts& texts_;
   RunnerPorts ports_;
-  RunnerOptions options_;
 };
 
 }  // namespace tavrix

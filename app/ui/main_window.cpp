@@ -14,8 +14,10 @@
 #include <filesystem>
 
 #include "app/unpacker_choice.h"
+#include "core/file_exists.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/progress_strip.h"
+#include "app/ui/qt_event_port.h"
 #include "app/ui/qt_progress_port.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/taskbar_progress.h"
@@ -35,11 +37,6 @@ namespace tavrix::ui {
 namespace {
 
 QColor ToQColor(Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
 
 MainWindowSetup Completed(MainWindowSetup setup) {
   if (setup.programFolder.empty()) setup.programFolder = platform::ExecutableFolder();
@@ -81,13 +78,13 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
 
   // The shared objects and the ports the logic talks through.
   pump_ = std::make_unique<QtPump>();
+  events_ = std::make_unique<QtEventPort>();
   taskbar_ = std::make_unique<NullTaskbarProgress>();
   progress_ = std::make_unique<QtProgressPort>(*status_, *strip_, *taskbar_, [this] { timer3_->stop(); });
-  runner_ = std::make_unique<UnpackerRunner>(
-      state_, texts_, RunnerPorts{*messages_, *logWindow_, *progress_, *pump_, clock_},
-      OpenRunnerOptions(settings_));
+  runner_ = std::make_unique<UnpackerRunner>(OpenRunnerEnvironment(state_, settings_), texts_,
+                                             RunnerPorts{*messages_, *logWindow_, *progress_, *events_});
   pipeline_ = std::make_unique<OpenPipeline>(OpenContext{state_, texts_, settings_, *runner_, *messages_,
-                                                         *progress_, *pump_, clock_, files_, icons_,
+                                                         *progress_, *pump_, clock_, *events_, files_, icons_,
                                                          recent_, *this});
   ApplySettings();
 
@@ -185,7 +182,7 @@ void MainWindow::LoadSettings() {
     host.screenHeight = screen->geometry().height();
   }
   host.colors = colors_;
-  host.fileExists = FileExists;
+  host.fileExists = [](const std::string& path) { return FileExists(path); };
   settings_ = LoadMainSettings(settingsFile_, host);
 }
 
@@ -247,21 +244,21 @@ void MainWindow::ApplyTexts() {
   const char* labels[] = {"MainSbt1", "MainSbt2", "MainSbt3", "MainSbt4"};
   for (int i = 0; i < 4; ++i)
     status_->SetText(i, QString::fromStdString(RelabelPanel(status_->Text(i).toStdString(), texts_.Get(labels[i]))));
-  if (!status_->Text(MainStatusBar::kElapsedPanel).isEmpty())
-    status_->SetText(MainStatusBar::kElapsedPanel, QString::fromStdString(RelabelPanel(
-        status_->Text(MainStatusBar::kElapsedPanel).toStdString(), texts_.Get("MainSbt20"))));
+  if (!status_->Text(StatusPanel::Elapsed).isEmpty())
+    status_->SetText(StatusPanel::Elapsed, QString::fromStdString(RelabelPanel(
+        status_->Text(StatusPanel::Elapsed).toStdString(), texts_.Get("MainSbt20"))));
   if (!state_.BusyFlag)
-    status_->SetText(4, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
+    status_->SetText(StatusPanel::Activity, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
   logWindow_->setWindowTitle(QString::fromStdString(texts_.Get("LogFrm")));
 }
 
 void MainWindow::SetInitialStatus() {
-  status_->SetText(0, QString::fromStdString(texts_.Get("MainSbt1") + " -"));
-  status_->SetText(1, QString::fromStdString(texts_.Get("MainSbt2") + " -"));
-  status_->SetText(2, QString::fromStdString(texts_.Get("MainSbt3") + " 0"));
-  status_->SetText(3, QString::fromStdString(texts_.Get("MainSbt4") + " " + FormatSize(0, SizeUnit::Mixed)));
-  status_->SetText(4, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
-  status_->SetText(MainStatusBar::kElapsedPanel, QString());
+  status_->SetText(StatusPanel::Files, QString::fromStdString(texts_.Get("MainSbt1") + " -"));
+  status_->SetText(StatusPanel::Size, QString::fromStdString(texts_.Get("MainSbt2") + " -"));
+  status_->SetText(StatusPanel::SelectedFiles, QString::fromStdString(texts_.Get("MainSbt3") + " 0"));
+  status_->SetText(StatusPanel::SelectedSize, QString::fromStdString(texts_.Get("MainSbt4") + " " + FormatSize(0, SizeUnit::Mixed)));
+  status_->SetText(StatusPanel::Activity, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
+  status_->SetText(StatusPanel::Elapsed, QString());
 }
 
 }  // namespace tavrix::ui

@@ -14,9 +14,9 @@
 #include "app/menu_state.h"
 #include "app/open_pipeline.h"
 #include "app/recent_files.h"
-#include "app/system_clock.h"
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
+#include "platform/system_clock.h"
 #include "settings/language_texts.h"
 #include "settings/main_settings.h"
 #include "settings/settings_file.h"
@@ -38,6 +38,7 @@ class LanguageMenu;
 class LogWindow;
 class MainStatusBar;
 class ProgressStrip;
+class QtEventPort;
 class QtProgressPort;
 class QtPump;
 class TaskbarProgress;
@@ -101,9 +102,11 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void AcceptDrops(bool accept) override;
   void CloseProgram() override;
   void ShowInstallerSearch(const std::vector<std::string>& items) override;
+  void ClearTextViews() override;
   void FocusList() override;
   void ShowProgressStrip(bool shown) override;
   void SetTaskbarState(int state) override;
+  void RebuildJumpMenu(const ScriptLines& lines) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -163,6 +166,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   std::unique_ptr<MessagePort> ownMessages_;
   MessagePort* messages_ = nullptr;
   std::unique_ptr<QtPump> pump_;
+  std::unique_ptr<QtEventPort> events_;
   std::unique_ptr<TaskbarProgress> taskbar_;
   std::unique_ptr<QtProgressPort> progress_;
   std::unique_ptr<UnpackerRunner> runner_;

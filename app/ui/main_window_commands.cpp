@@ -70,8 +70,10 @@ void MainWindow::ConnectCommands() {
   // the shell verb, the web links and the About window.
 
   const std::pair<QAction*, int> units[] = {{m.mixed1, 0}, {m.bytes1, 1}, {m.kb1, 2}, {m.mb1, 3}};
-  for (const auto& [action, value] : units)
-    connect(action, &QAction::triggered, this, [this, value] { SetUnitsSetting(value); });
+  for (const auto& unit : units) {
+    const int value = unit.second;  // a structured binding cannot be captured before C++20 in every compiler
+    connect(unit.first, &QAction::triggered, this, [this, value] { SetUnitsSetting(value); });
+  }
   connect(m.gridShow1, &QAction::triggered, this, [this] { list_->setShowGrid(true); });
   connect(m.gridHide1, &QAction::triggered, this, [this] { list_->setShowGrid(false); });
   for (QAction* a : m.onTopModes) connect(a, &QAction::triggered, this, &MainWindow::ApplyChildWindowsOnTop);
@@ -174,8 +176,8 @@ void MainWindow::UpdateSelectionPanels() {
   const QModelIndexList rows = list_->selectionModel()->selectedRows();
   for (const QModelIndex& index : rows)
     if (static_cast<std::size_t>(index.row()) < files_.Count()) bytes += files_.Bytes(static_cast<std::size_t>(index.row()));
-  status_->SetText(2, QString::fromStdString(texts_.Get("MainSbt3") + " " + std::to_string(rows.size())));
-  status_->SetText(3, QString::fromStdString(texts_.Get("MainSbt4") + " " +
+  status_->SetText(StatusPanel::SelectedFiles, QString::fromStdString(texts_.Get("MainSbt3") + " " + std::to_string(rows.size())));
+  status_->SetText(StatusPanel::SelectedSize, QString::fromStdString(texts_.Get("MainSbt4") + " " +
                                              FormatSize(bytes, SizeUnit::Mixed, files_.DecimalSeparator())));
 }
 

@@ -11,7 +11,7 @@
 #include "app/ui/progress_strip.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/taskbar_progress.h"
-#include "contents/list_installer_files.h"
+#include "app/listing_step.h"
 
 namespace tavrix::ui {
 
@@ -37,7 +37,7 @@ void MainWindow::StartElapsedTimer(std::int64_t startTick) {
 }
 
 void MainWindow::TickElapsed() {
-  status_->SetText(MainStatusBar::kElapsedPanel,
+  status_->SetText(StatusPanel::Elapsed,
                    QString::fromStdString(texts_.Get("MainSbt20") + " " +
                                           ElapsedText(clock_.NowMilliseconds() - elapsedStart_)));
 }
@@ -46,11 +46,11 @@ void MainWindow::SetWindowTitle(const std::string& title) { setWindowTitle(QStri
 
 void MainWindow::ApplyDetails(const DetailsWindowState& details) {
   details_ = details;
-  status_->SetText(MainStatusBar::kVersionPanel, QString::fromStdString(details.versionPanelText));
-  status_->SetHint(MainStatusBar::kVersionPanel, QString::fromStdString(details.versionPanelHint));
-  status_->SetIndent(MainStatusBar::kVersionPanel, details.versionPanelIndent);
+  status_->SetText(StatusPanel::Version, QString::fromStdString(details.versionPanelText));
+  status_->SetHint(StatusPanel::Version, QString::fromStdString(details.versionPanelHint));
+  status_->SetIndent(StatusPanel::Version, details.versionPanelIndent);
   status_->ShowEncryptionPanel(details.encryptionPanelShown);
-  status_->SetHint(MainStatusBar::kEncryptionPanel, QString::fromStdString(details.encryptionPanelHint));
+  status_->SetHint(StatusPanel::Encryption, QString::fromStdString(details.encryptionPanelHint));
   // Tag 1 marks the [Code] view as unavailable for good (no decompiler library).
   if (menus_->codesection1->property("tag").toInt() != 1) {
     menus_->codesection1->setProperty("tag", details.codeSectionTag);
@@ -108,6 +108,12 @@ void MainWindow::CloseProgram() { timer5_->start(); }
 
 // The installer search window is not built yet; several dropped items or a folder go nowhere.
 void MainWindow::ShowInstallerSearch(const std::vector<std::string>&) {}
+
+// The strings list and the viewer are not built yet: nothing holds an installer's texts.
+void MainWindow::ClearTextViews() {}
+
+// The viewer and its Jump menu are not built yet.
+void MainWindow::RebuildJumpMenu(const ScriptLines&) {}
 
 void MainWindow::FocusList() {
   if (list_->isEnabled() && !searchBox_->hasFocus()) list_->setFocus();

@@ -2,7 +2,7 @@
 #pragma once
 #include <functional>
 
-#include "app/ports.h"
+#include "core/ports.h"
 
 namespace tavrix::ui {
 

@@ -25,8 +25,8 @@ QColor Shade(const QColor& color, int percent) {
 MainStatusBar::MainStatusBar(QWidget* parent) : QWidget(parent) {
   setObjectName("StatusBar1");
   setMouseTracking(false);
-  texts_[kVersionPanel] = "IS: -";
-  texts_[kEncryptionPanel] = "Enc";
+  texts_[StatusPanel::Version] = "IS: -";
+  texts_[StatusPanel::Encryption] = "Enc";
 }
 
 void MainStatusBar::SetText(int panel, const QString& text) {
@@ -70,12 +70,12 @@ QRect MainStatusBar::PanelRect(int panel) const {
   if (panel < 0 || panel >= count) return {};
   int fixed = 0;
   for (int i = 0; i < count; ++i)
-    if (i != kElapsedPanel) fixed += PanelWidth(i);
+    if (i != StatusPanel::Elapsed) fixed += PanelWidth(i);
   // The elapsed-time panel takes what the others leave.
-  const int elapsed = std::max(kMinWidths[kElapsedPanel], width() - fixed);
+  const int elapsed = std::max(kMinWidths[StatusPanel::Elapsed], width() - fixed);
   int left = 0;
-  for (int i = 0; i < panel; ++i) left += i == kElapsedPanel ? elapsed : PanelWidth(i);
-  const int w = panel == kElapsedPanel ? elapsed : PanelWidth(panel);
+  for (int i = 0; i < panel; ++i) left += i == StatusPanel::Elapsed ? elapsed : PanelWidth(i);
+  const int w = panel == StatusPanel::Elapsed ? elapsed : PanelWidth(panel);
   return QRect(left, 0, w, height());
 }
 
@@ -98,7 +98,7 @@ void MainStatusBar::paintEvent(QPaintEvent*) {
     painter.setPen(frame);
     painter.drawRect(r.adjusted(0, 0, -1, -1));
     painter.setPen(palette().color(QPalette::ButtonText));
-    if (i == kElapsedPanel) {
+    if (i == StatusPanel::Elapsed) {
       painter.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, texts_[i]);
     } else {
       painter.drawText(r.adjusted(i == 0 ? 4 : 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -109,7 +109,7 @@ void MainStatusBar::paintEvent(QPaintEvent*) {
 
 void MainStatusBar::mouseReleaseEvent(QMouseEvent* event) {
   const int panel = PanelAt(event->position().toPoint());
-  if (event->button() == Qt::LeftButton && (panel == kVersionPanel || panel == kEncryptionPanel))
+  if (event->button() == Qt::LeftButton && (panel == StatusPanel::Version || panel == StatusPanel::Encryption))
     emit versionPanelClicked();
   QWidget::mouseReleaseEvent(event);
 }

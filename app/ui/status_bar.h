@@ -4,15 +4,14 @@
 #include <QWidget>
 #include <array>
 
+#include "core/ports.h"
+
 namespace tavrix::ui {
 
 class MainStatusBar : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kPanels = 8;
-  static constexpr int kElapsedPanel = 5;
-  static constexpr int kVersionPanel = 6;
-  static constexpr int kEncryptionPanel = 7;
+  static constexpr int kPanels = StatusPanel::Count;
 
   explicit MainStatusBar(QWidget* parent = nullptr);
 

@@ -117,6 +117,4 @@ void LogWindow::SaveText(bool selectionOnly) {
   lastSaveDir_ = QFileInfo(file).absolutePath();
 }
 
-void QtPump::ProcessPendingEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
 }  // namespace tavrix::ui

@@ -2,7 +2,7 @@
 #pragma once
 #include <QMainWindow>
 
-#include "app/ports.h"
+#include "core/ports.h"
 
 class QPlainTextEdit;
 
@@ -32,12 +32,6 @@ class LogWindow : public QMainWindow, public LogPort {
 
   QPlainTextEdit* memo_;
   QString lastSaveDir_;
-};
-
-// The logic's "let pending window messages run" for the Qt event loop.
-class QtPump final : public PumpPort {
- public:
-  void ProcessPendingEvents() override;
 };
 
 }  // namespace tavrix::ui

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "app/ports.h"
+#include "core/ports.h"
 #include "settings/language_texts.h"
 
 class QButtonGroup;

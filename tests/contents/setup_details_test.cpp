@@ -1,7 +1,5 @@
 #include "contents/setup_details.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -126,62 +124,6 @@ TEST(ApplySetupDetails, CodeCommandLeftAloneWithoutDecompiler) {
   EXPECT_FALSE(state.codeSectionEnabled);
 }
 
-class DetailsRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    installer_ = (fs::temp_directory_path() / ("tavrix_details_" + std::to_string(::getpid()) + ".exe")).string();
-    std::ofstream(installer_) << "x";
-  }
-  void TearDown() override { fs::remove(installer_); }
-  UnpackerRun Replay(std::string output) {
-    return [this, output](const std::string& commandLine) {
-      commands_.push_back(commandLine);
-      return output;
-    };
-  }
-  std::string installer_;
-  std::vector<std::string> commands_;
-};
-
-TEST_F(DetailsRun, ReadSetupDetailsRunsTheDetailsCommand) {
-  DetailsWindowState state;
-  ReadSetupDetails(installer_, "innounp.exe", kUnicodeScript, Replay(Fixture("encrypted_custom_split_5500u.txt")),
-                   Texts(), state);
-  EXPECT_EQ(commands_, (std::vector<std::string>{"innounp.exe \"" + installer_ + "\""}));
-  EXPECT_EQ(state.versionPanelText, "IS: 5.5.0 u/c");
-}
-
-TEST_F(DetailsRun, MissingInstallerHidesPasswordRowWithoutRunning) {
-  DetailsWindowState state;
-  state.codeSectionEnabled = state.detectEncryptedEnabled = state.passwordRow.visible = true;
-  state.detectEncryptedTag = 1;
-  ReadSetupDetails(installer_ + ".gone", "innounp.exe", {}, Replay("encrypted"), Texts(), state);
-  EXPECT_TRUE(commands_.empty());
-  EXPECT_FALSE(state.codeSectionEnabled || state.detectEncryptedEnabled || state.passwordRow.visible);
-  EXPECT_EQ(state.detectEncryptedTag, 0);
-}
-
-class RecordingMessages : public MessagePort {
- public:
-  int MsgDlg(const MessageRequest& request) override {
-    requests.push_back(request);
-    return MsgResult::Ok;
-  }
-  std::vector<MessageRequest> requests;
-};
-
-TEST_F(DetailsRun, PropertiesSixLinesFromRecordedOutput) {
-  RecordingMessages messages;
-  PropertiesDetails details;
-  ASSERT_TRUE(FillPropertiesDetails(installer_, "innounp.exe", kUnicodeScript,
-                                    Replay(Fixture("encrypted_custom_split_5500u.txt")), Texts(), messages, details));
-  EXPECT_EQ(commands_, (std::vector<std::string>{"innounp.exe -m \"" + installer_ + "\""}));
-  EXPECT_TRUE(messages.requests.empty());
-  EXPECT_EQ(details.lines, (std::array<std::string, 6>{"L1: 5.5.0 (unicode) (Custom)", "L2: lzma2", "L3: 12",
-                                                       "L4: 3", "L5: 3456789 bytes / 3.30 MB",
-                                                       "L6: 1.21 KB"}));
-}
-
 struct PropertiesCase {
   const char* name;
   std::string fixture;
@@ -210,21 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
         PropertiesCase{"EncryptedLineFirst", "encrypted_line_first.txt", {},
                        {"L1: -", "L2: -", "L3: -", "L4: 2", "L5: -", "L6: -"}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(DetailsRun, PropertiesFailures) {
-  RecordingMessages messages;
-  PropertiesDetails details;
-  EXPECT_FALSE(FillPropertiesDetails(installer_ + ".gone", "innounp.exe", {}, Replay("x"), Texts(), messages, details));
-  ASSERT_EQ(messages.requests.size(), 1u);
-  EXPECT_EQ(messages.requests[0].text, "The file \"" + installer_ + ".gone\" does not exist, cannot continue.");
-  EXPECT_EQ(messages.requests[0].kind, MsgKind::Error);
-  EXPECT_TRUE(commands_.empty());
-  for (const char* verdict : {"error", "break", "", "\r\n"}) {
-    EXPECT_FALSE(FillPropertiesDetails(installer_, "innounp.exe", {}, Replay(verdict), Texts(), messages, details));
-    EXPECT_EQ(messages.requests.back().text, "Cannot read the properties.") << verdict;
-  }
-  EXPECT_EQ(messages.requests.size(), 5u);
-}
 
 }  // namespace
 }  // namespace tavrix

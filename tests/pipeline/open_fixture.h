@@ -49,6 +49,11 @@ class WindowRecorder : public OpenWindowPort {
   void ShowInstallerSearch(const std::vector<std::string>& items) override {
     searchHandOvers.push_back(items);
   }
+  void ClearTextViews() override {}
+  void FocusList() override {}
+  void ShowProgressStrip(bool) override {}
+  void SetTaskbarState(int) override {}
+  void RebuildJumpMenu(const ScriptLines&) override {}
 };
 
 // The progress recorder with the status panels' texts kept.
@@ -74,10 +79,10 @@ class OpenTest : public ::testing::Test {
   // Built on first use, so a test can change the settings or the program folder before.
   OpenPipeline& Pipeline() {
     if (!pipeline) {
-      runner = std::make_unique<UnpackerRunner>(state, texts, RunnerPorts{messages, log, progress, pump, clock},
-                                                OpenRunnerOptions(settings));
+      runner = std::make_unique<UnpackerRunner>(OpenRunnerEnvironment(state, settings), texts,
+                                                RunnerPorts{messages, log, progress, events});
       pipeline = std::make_unique<OpenPipeline>(OpenContext{state, texts, settings, *runner, messages, progress,
-                                                            pump, clock, list, icons, recent, window});
+                                                            pump, clock, events, list, icons, recent, window});
     }
     return *pipeline;
   }
@@ -112,7 +117,8 @@ class OpenTest : public ::testing::Test {
   NullLog log;
   StatusRecorder progress;
   PumpRecorder pump;
-  ShortClock clock;
+  FixedClock clock;
+  EventsRecorder events;
   FileList list;
   TypeIconIndex icons;
   RecentFiles recent;

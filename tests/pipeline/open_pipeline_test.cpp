@@ -50,19 +50,60 @@ TEST_F(OpenTest, RecentFileOpenLeavesTheListAlone) {
   EXPECT_THAT(recent.Paths(), ElementsAre("/elsewhere/a.exe"));
 }
 
-TEST_F(OpenTest, StopDuringListingKeepsEntriesSoFarWithoutMenus) {
-  pump.onCall = [&](int) {
-    if (progress.max > 0) state.StopFlag = true;  // the list is being filled
+// --- Stop in every phase of the open ------------------------------------------------
+
+enum class Phase { ScriptFetch, Details, ListingRun, ListFill };
+
+struct StopCase {
+  const char* name;
+  Phase phase;
+  bool opened;  // the script was fetched: the installer counts as loaded
+  bool listed;  // the list was (partly) filled
+};
+
+class StopTest : public OpenTest, public ::testing::WithParamInterface<StopCase> {
+ protected:
+  bool InPhase(Phase phase) {
+    const std::string activity = Status(StatusPanel::Activity);
+    switch (phase) {
+      case Phase::ScriptFetch: return activity == texts.Get("MainSbt5") + " " + texts.Get("MainSbt13");
+      case Phase::Details: return !state.LoadedInstaller.empty() && !window.details;
+      case Phase::ListingRun: return activity == texts.Get("MainSbt5") + " " + texts.Get("MainSbt7");
+      case Phase::ListFill: return progress.max > 0;
+    }
+    return false;
+  }
+};
+
+TEST_P(StopTest, EndsTheOpenAndSaysSo) {
+  const StopCase& c = GetParam();
+  events.beforeWait = [&] {
+    if (InPhase(c.phase)) state.StopFlag = true;
   };
-  EXPECT_TRUE(Pipeline().OpenInstaller(Sample("demo.exe"), OpenEntry::OpenDialog));
-  ASSERT_TRUE(window.listing);
-  EXPECT_TRUE(window.listing->stopped);
-  EXPECT_FALSE(window.listing->menusBuilt);
-  EXPECT_FALSE(window.listing->enableExtract);
+  EXPECT_EQ(Pipeline().OpenInstaller(Sample("demo.exe"), OpenEntry::OpenDialog), c.opened);
+  EXPECT_EQ(Status(StatusPanel::Activity), texts.Get("MainSbt5") + " " + texts.Get("MainSbt23"));
+  EXPECT_EQ(Status(StatusPanel::Elapsed), "");
+  EXPECT_TRUE(messages.shown.empty());
   EXPECT_FALSE(state.BusyFlag);
   EXPECT_TRUE(window.listEnabled);
   EXPECT_TRUE(window.dropsAccepted);
+  if (c.phase == Phase::ScriptFetch || c.phase == Phase::Details) {
+    EXPECT_FALSE(window.listing);  // the listing never ran
+  } else {
+    ASSERT_TRUE(window.listing);
+    EXPECT_TRUE(window.listing->stopped);
+    EXPECT_EQ(window.listing->listed, c.listed);
+    EXPECT_FALSE(window.listing->menusBuilt);
+    EXPECT_FALSE(window.listing->enableExtract);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Phases, StopTest,
+                         ::testing::Values(StopCase{"ScriptFetch", Phase::ScriptFetch, false, false},
+                                           StopCase{"Details", Phase::Details, true, false},
+                                           StopCase{"ListingRun", Phase::ListingRun, true, false},
+                                           StopCase{"ListFill", Phase::ListFill, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- the identification gate ---------------------------------------------------------
 

@@ -1,13 +1,12 @@
 // Recorders for the ports the runner talks through; they answer on script.
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/ports.h"
+#include "core/ports.h"
+#include "platform/poll_events.h"
 
 namespace tavrix::test {
 
@@ -79,15 +78,22 @@ class PumpRecorder : public PumpPort {
   }
 };
 
-// Records the runner's idle sleeps and sleeps 1 ms instead, so tests stay fast without
-// spinning the processor.
-class ShortClock : public ClockPort {
+// A clock that stands still.
+class FixedClock : public ClockPort {
  public:
-  std::vector<int> sleeps;
-  std::int64_t NowMilliseconds() const override { return 0; }
-  void SleepMilliseconds(int ms) override {
-    sleeps.push_back(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::int64_t now = 0;
+  std::int64_t NowMilliseconds() const override { return now; }
+};
+
+// The real event loop of programs without windows, with a scripted action before each
+// wait: tests act on what has happened so far (output seen, lines filled), never on a
+// count of passes.
+class EventsRecorder : public platform::PollEvents {
+ public:
+  std::function<void()> beforeWait;
+  void WaitForEvents() override {
+    if (beforeWait) beforeWait();
+    platform::PollEvents::WaitForEvents();
   }
 };
 

@@ -72,15 +72,16 @@ TEST_P(FailureRows, ShowTheirMessagesAndReturnError) {
   const FailureCase& c = GetParam();
   std::string installer;
   if (c.diagnose) installer = Recording("MZ no installer here", "setup.exe");
-  options.isAdministrator = [&] { return c.administrator; };
+  environment.isAdministrator = [&] { return c.administrator; };
   const std::string recording = Recording(c.output);
 
-  const std::string result = Runner().RunUnpacker(Replay(recording), false, installer);
+  const RunResult result = Runner().RunUnpacker(Replay(recording), false, installer);
 
   std::vector<std::string> expected;
   for (const auto& key : c.keys) expected.push_back(texts.Get(key) + texts.Get("Msg51"));
   EXPECT_EQ(messages.Texts(), expected);
-  EXPECT_EQ(result, c.keys.empty() ? c.output : "error");
+  EXPECT_EQ(result.outcome, c.keys.empty() ? RunOutcome::Completed : RunOutcome::Failed);
+  EXPECT_EQ(result.output, c.output);
   EXPECT_EQ(log.contents, c.output);  // the raw output stays readable
   for (const auto& request : messages.shown) {
     EXPECT_EQ(request.kind, MsgKind::UnpackerError);

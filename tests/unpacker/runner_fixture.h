@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_state.h"
+#include "contents/installer_identification.h"
+#include "settings/language_texts.h"
 #include "support/port_recorders.h"
 #include "support/test_data.h"
-#include "settings/language_texts.h"
 #include "unpacker/runner.h"
 
 namespace tavrix::test {
@@ -21,14 +21,13 @@ class RunnerTest : public ::testing::Test {
     char pattern[] = "/tmp/tavrix-runner-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     scratch_ = std::string(pattern) + "/";
-    state.ProgramFolder = std::string(TAVRIX_BIN_DIR) + "/";
-    state.UnpackerFileName = "fake-unpacker";
+    environment.programFolder = std::string(TAVRIX_BIN_DIR) + "/";
+    environment.stopFlag = &stopFlag;
+    environment.isInstaller = [](const std::string& path) { return IsInnoSetupInstaller(path); };
   }
   void TearDown() override { std::filesystem::remove_all(scratch_); }
 
-  UnpackerRunner Runner() {
-    return UnpackerRunner(state, texts, {messages, log, progress, pump, clock}, options);
-  }
+  UnpackerRunner Runner() { return UnpackerRunner(environment, texts, {messages, log, progress, events}); }
   static std::string Fixture(const std::string& name) {
     return std::string(TAVRIX_TEST_DATA_DIR) + "/runner/" + name;
   }
@@ -39,17 +38,17 @@ class RunnerTest : public ::testing::Test {
   }
   // A command line that makes the fake unpacker replay the recording.
   std::string Replay(const std::string& recording, const std::string& switches = "") {
-    return state.UnpackerFileName + " " + switches + " \"" + recording + "\"";
+    return unpackerName + " " + switches + " \"" + recording + "\"";
   }
 
-  AppState state;
+  std::string unpackerName = "fake-unpacker";
+  bool stopFlag = false;
+  RunnerEnvironment environment;
   LanguageTexts texts;
   MessageRecorder messages;
   LogRecorder log;
   ProgressRecorder progress;
-  PumpRecorder pump;
-  ShortClock clock;
-  RunnerOptions options;
+  EventsRecorder events;
   std::string scratch_;
 };
 

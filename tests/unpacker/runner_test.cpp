@@ -18,12 +18,12 @@ std::string AsLogLines(const std::string& output) {
 
 TEST_F(RunnerTest, NormalRunReturnsTheOutputAndFillsTheHiddenLogAtTheEnd) {
   const std::string expected = ReadWholeFile(Fixture("listing.txt"));
-  EXPECT_EQ(Runner().RunUnpacker(Replay(Fixture("listing.txt"), "--chunk 13")), expected);
+  const RunResult result = Runner().RunUnpacker(Replay(Fixture("listing.txt"), "--chunk 13"));
+  EXPECT_EQ(result.outcome, RunOutcome::Completed);
+  EXPECT_EQ(result.output, expected);
   EXPECT_EQ(log.contents, expected);
   EXPECT_EQ(log.appendCalls, 0);
   EXPECT_TRUE(messages.shown.empty());
-  // Idle passes wait the full poll interval.
-  for (int ms : clock.sleeps) EXPECT_EQ(ms, 40);
 }
 
 TEST_F(RunnerTest, VisibleLogReceivesCompleteLinesWhileTheUnpackerRuns) {
@@ -32,14 +32,15 @@ TEST_F(RunnerTest, VisibleLogReceivesCompleteLinesWhileTheUnpackerRuns) {
   const std::string output = ReadWholeFile(recording);
   // The unpacker prints everything and then keeps running: lines that reach the log
   // meanwhile arrived during the run. Stop once the last complete line is there.
-  pump.onCall = [&](int call) {
-    if (log.contents.find("Reading slice") != std::string::npos || call > 20000) {
-      state.StopFlag = true;
-    }
+  events.beforeWait = [&] {
+    if (log.contents.find("Reading slice") != std::string::npos) stopFlag = true;
   };
-  EXPECT_EQ(Runner().RunUnpacker(Replay(recording, "--chunk 5 --hang")), "break");
-  // Nothing is lost: the unfinished last line comes before the stop notice.
-  EXPECT_EQ(log.contents, AsLogLines(output) + "\nBreak...\n");
+  const RunResult result = Runner().RunUnpacker(Replay(recording, "--chunk 5 --hang"));
+  EXPECT_EQ(result.outcome, RunOutcome::Stopped);
+  EXPECT_EQ(output.rfind(result.output, 0), 0u);  // what had arrived, in order
+  EXPECT_NE(result.output.find("Reading slice"), std::string::npos);
+  // Nothing is lost: an unfinished last line comes before the stop notice.
+  EXPECT_EQ(log.contents, AsLogLines(result.output) + "\nBreak...\n");
   EXPECT_EQ(log.setTextCalls, 0);
 }
 
@@ -50,20 +51,25 @@ TEST_F(RunnerTest, LastLineWithoutLineBreakReachesTheLog) {
     SCOPED_TRACE(showing ? "log visible" : "log hidden");
     log = LogRecorder();
     log.showing = showing;
-    EXPECT_EQ(Runner().RunUnpacker(Replay(recording, "--chunk 3")), output);
+    EXPECT_EQ(Runner().RunUnpacker(Replay(recording, "--chunk 3")).output, output);
     EXPECT_EQ(log.contents, showing ? AsLogLines(output) : output);
   }
 }
 
-TEST_F(RunnerTest, StopKillsTheUnpackerAndReturnsBreakEvenAfterAFailureText) {
+TEST_F(RunnerTest, StopKillsTheUnpackerAndReportsAStopEvenAfterAFailureText) {
   const std::string pidFile = scratch_ + "pid";
   const std::string recording = Fixture("not-installer.txt");
-  pump.onCall = [&](int call) {
-    if (call == 30) state.StopFlag = true;
+  const std::string failureText = "setup files are corrupted";
+  // Stops once the failure text has arrived, while the unpacker still runs.
+  int waitsAfterStop = 0;
+  log.showing = true;
+  events.beforeWait = [&] {
+    if (stopFlag) ++waitsAfterStop;
+    if (log.contents.find(failureText) != std::string::npos) stopFlag = true;
   };
-  const int pumpsBefore = 30;
-  EXPECT_EQ(Runner().RunUnpacker(Replay(recording, "--hang --pid-file " + pidFile)), "break");
-  EXPECT_EQ(pump.calls, pumpsBefore);  // seen within the same pass
+  const RunResult result = Runner().RunUnpacker(Replay(recording, "--hang --pid-file " + pidFile));
+  EXPECT_EQ(result.outcome, RunOutcome::Stopped);
+  EXPECT_EQ(waitsAfterStop, 0);  // seen before the loop waits again
   EXPECT_TRUE(messages.shown.empty());
   const pid_t pid = std::stoi(ReadWholeFile(pidFile));
   EXPECT_EQ(kill(pid, 0), -1);  // killed and reaped
@@ -73,8 +79,11 @@ TEST_F(RunnerTest, StopKillsTheUnpackerAndReturnsBreakEvenAfterAFailureText) {
 }
 
 TEST_F(RunnerTest, MissingProgramReportsAndReturnsEmpty) {
-  state.UnpackerFileName = "no-such-unpacker.exe";
-  EXPECT_EQ(Runner().RunUnpacker(Replay(Fixture("listing.txt"))), "");
+  unpackerName = "no-such-unpacker.exe";
+  const RunResult result = Runner().RunUnpacker(Replay(Fixture("listing.txt")));
+  EXPECT_EQ(result.outcome, RunOutcome::Failed);
+  EXPECT_EQ(result.failureRow, 0);
+  EXPECT_EQ(result.output, "");
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Unable to execute command line!");
   EXPECT_EQ(messages.shown[0].kind, MsgKind::Error);
@@ -82,7 +91,7 @@ TEST_F(RunnerTest, MissingProgramReportsAndReturnsEmpty) {
   EXPECT_EQ(progress.timerStops, 1);
 
   messages.shown.clear();
-  EXPECT_EQ(Runner().RunUnpackerQuiet(Replay(Fixture("listing.txt")), false, false), "");
+  EXPECT_EQ(Runner().RunUnpackerQuiet(Replay(Fixture("listing.txt")), false, false).outcome, RunOutcome::Failed);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unable to execute command line!"});
 }
 
@@ -103,17 +112,16 @@ TEST_F(RunnerTest, WithoutProgressModeTheBarStays) {
 
 TEST_F(RunnerTest, WindowsUnpackerStartsThroughTheLauncher) {
   // A Windows executable in the program folder and a launcher that records its arguments.
-  state.ProgramFolder = scratch_;
-  state.UnpackerFileName = "innounp.exe";
+  environment.programFolder = scratch_;
   std::ofstream(scratch_ + "innounp.exe", std::ios::binary) << "MZ\x90\0fake";
   const std::string launcher = scratch_ + "launcher.sh";
   std::ofstream(launcher) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n"
                              "echo '; Version detected: 5500'\n";
   chmod(launcher.c_str(), 0700);
-  options.launcher = "\"" + launcher + "\" --quiet";
+  environment.launcher = "\"" + launcher + "\" --quiet";
 
   const std::string output =
-      Runner().RunUnpacker("innounp.exe -x -d\"/out/my folder/\" \"/in/set up.exe\" a\\b.txt");
+      Runner().RunUnpacker("innounp.exe -x -d\"/out/my folder/\" \"/in/set up.exe\" a\\b.txt").output;
   EXPECT_EQ(output, "; Version detected: 5500\n");
   EXPECT_EQ(ReadWholeFile(scratch_ + "args.txt"),
             "--quiet\n" + scratch_ + "innounp.exe\n-x\n-d/out/my folder/\n/in/set up.exe\na\\b.txt\n");
@@ -123,7 +131,9 @@ TEST_F(RunnerTest, LogButtonOfTheLastMessageOpensTheLog) {
   const std::string recording =
       Recording("Could not find a necessary file\nError (EOutOfMemory) 'x' at address 00401000\n");
   messages.answers = {MsgResult::Ok, MsgResult::Abort};
-  EXPECT_EQ(Runner().RunUnpacker(Replay(recording)), "error");
+  const RunResult result = Runner().RunUnpacker(Replay(recording));
+  EXPECT_EQ(result.outcome, RunOutcome::Failed);
+  EXPECT_EQ(result.failureRow, 8);  // the first row that applied: the missing slice
   EXPECT_TRUE(log.shownByRunner);
 
   log = LogRecorder();
@@ -135,10 +145,9 @@ TEST_F(RunnerTest, LogButtonOfTheLastMessageOpensTheLog) {
 
 TEST_F(RunnerTest, QuietRunDropsTheVersionLineAndEndsEveryLineWithCrLf) {
   const std::string recording = Recording("; Version detected: 5500\nHelp text\r\nlast");
-  EXPECT_EQ(Runner().RunUnpackerQuiet(Replay(recording, "--chunk 4"), false, false),
+  EXPECT_EQ(Runner().RunUnpackerQuiet(Replay(recording, "--chunk 4"), false, false).output,
             "Help text\r\nlast\r\n");
   EXPECT_EQ(log.setTextCalls + log.appendCalls, 0);  // the quiet run leaves the log alone
-  for (int ms : clock.sleeps) EXPECT_EQ(ms, 10);
 }
 
 TEST_F(RunnerTest, QuietRunEndsTheUnpackerWhenItReadsASlice) {
@@ -146,21 +155,20 @@ TEST_F(RunnerTest, QuietRunEndsTheUnpackerWhenItReadsASlice) {
   const std::string recording =
       Recording("; Version detected: 5500\n#1 {app}\\a.txt\nREADING SLICE /d/setup-1.bin\n");
   progress.max = 5;
-  const std::string result =
-      Runner().RunUnpackerQuiet(Replay(recording, "--chunk 3 --hang"), true, true);
-  EXPECT_EQ(result, "#1 {app}\\a.txt\r\nREADING SLICE /d/setup-1.bin\r\n");
+  const RunResult result = Runner().RunUnpackerQuiet(Replay(recording, "--chunk 3 --hang"), true, true);
+  EXPECT_EQ(result.outcome, RunOutcome::Completed);
+  EXPECT_EQ(result.output, "#1 {app}\\a.txt\r\nREADING SLICE /d/setup-1.bin\r\n");
   EXPECT_EQ(progress.position, 1);
   EXPECT_EQ(progress.taskbarPosition, -1);
 }
 
 TEST_F(RunnerTest, QuietRunReturnsTheOutputSoFarWhenStopped) {
   const std::string recording = Recording("; Version detected: 5500\nfirst\n");
-  pump.onCall = [&](int call) {
-    if (call == 20) state.StopFlag = true;
-  };
-  const std::string result = Runner().RunUnpackerQuiet(Replay(recording, "--hang"), false, false);
-  EXPECT_EQ(pump.calls, 20);
-  EXPECT_EQ(std::string("; Version detected: 5500\nfirst\n").rfind(result, 0), 0u);
+  // The unpacker prints its lines and keeps running until it is stopped.
+  events.beforeWait = [&] { stopFlag = true; };
+  const RunResult result = Runner().RunUnpackerQuiet(Replay(recording, "--hang"), false, false);
+  EXPECT_EQ(result.outcome, RunOutcome::Stopped);
+  EXPECT_EQ(std::string("; Version detected: 5500\nfirst\n").rfind(result.output, 0), 0u);
 }
 
 }  // namespace

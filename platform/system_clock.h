@@ -1,13 +1,12 @@
-// The real clock: steady time and sleeping on the calling thread.
+// The real clock: steady time in milliseconds.
 #pragma once
-#include "app/ports.h"
+#include "core/ports.h"
 
 namespace tavrix {
 
 class SystemClock final : public ClockPort {
  public:
   std::int64_t NowMilliseconds() const override;
-  void SleepMilliseconds(int ms) override;
 };
 
 }  // namespace tavrix

@@ -2,14 +2,12 @@
 
 #include <map>
 
-#include "contents/file_list.h"
-#include "contents/list_installer_files.h"
-#include "contents/type_icon_index.h"
-#include "settings/language_texts.h"
+#include "app/listing_step.h"
+#include "open_fixture.h"
 #include "support/test_data.h"
 
 using namespace tavrix;
-using tavrix::test::ReadListing;
+using namespace tavrix::test;
 
 namespace {
 
@@ -28,32 +26,6 @@ class RecordingProgress : public ProgressPort {
   bool timerStopped = false;
 };
 
-class CountingPump : public PumpPort {
- public:
-  void ProcessPendingEvents() override {
-    ++calls;
-    if (onPump) onPump();
-  }
-  int calls = 0;
-  std::function<void()> onPump;
-};
-
-class FixedClock : public ClockPort {
- public:
-  std::int64_t NowMilliseconds() const override { return now; }
-  void SleepMilliseconds(int) override {}
-  std::int64_t now = 3'723'000;
-};
-
-class RecordingMessages : public MessagePort {
- public:
-  int MsgDlg(const MessageRequest& request) override {
-    shown.push_back(request.text);
-    return MsgResult::Ok;
-  }
-  std::vector<std::string> shown;
-};
-
 class ListInstallerFilesTest : public ::testing::Test {
  protected:
   ListInstallerFilesTest() {
@@ -64,27 +36,37 @@ class ListInstallerFilesTest : public ::testing::Test {
     texts.Set("MainSbt4", "Selected size:");
     texts.Set("MainSbt5", "Status:");
     texts.Set("MainSbt6", "ready");
+    texts.Set("MainSbt23", "stopped");
+    clock.now = 3'723'000;
   }
 
-  ListingResult List(std::string output, const std::string& installer = "/in/setup.exe") {
-    ListingContext context{state, texts, messages, progress, pump, clock, list, icons, {}, {}, false, 0};
-    context.processEmbeddedFiles = embedded;
-    context.runUnpacker = [this, output](const std::string& command) {
+  ListingResult List(RunResult run, const std::string& installer = "/in/setup.exe") {
+    settings.ProcessEmbeddedFiles = embedded;
+    OpenContext context{state, texts, settings, runner, messages, progress, pump, clock, events, list, icons, recent, window};
+    const RunCommand replay = [this, run](const std::string& command) {
       commands.push_back(command);
-      EXPECT_TRUE(state.BusyFlag);
-      return output;
+      return run;
     };
-    return ListInstallerFiles(installer, context);
+    return ListInstallerFiles(installer, context, replay);
+  }
+  ListingResult List(std::string output, const std::string& installer = "/in/setup.exe") {
+    return List(RunResult{RunOutcome::Completed, 0, std::move(output)}, installer);
   }
 
   AppState state;
   LanguageTexts texts;
-  RecordingMessages messages;
+  MainSettings settings;
+  MessageRecorder messages;
+  LogRecorder log;
   RecordingProgress progress;
-  CountingPump pump;
+  PumpRecorder pump;
   FixedClock clock;
+  EventsRecorder events;
+  UnpackerRunner runner{RunnerEnvironment{}, texts, {messages, log, progress, events}};
   FileList list;
   TypeIconIndex icons;
+  RecentFiles recent;
+  WindowRecorder window;
   bool embedded = false;
   std::vector<std::string> commands;
 };
@@ -109,9 +91,8 @@ TEST_F(ListInstallerFilesTest, ListsFilesAndReportsTotalsAndMenus) {
   EXPECT_EQ(result.typeMenu.size(), 6u);
   EXPECT_EQ(result.folderMenu.items.size(), 6u);  // {app} _b/_p, bin _b/_p, data, {tmp}
   EXPECT_TRUE(result.enableExtract);
-  EXPECT_FALSE(state.BusyFlag);
   EXPECT_TRUE(progress.timerStopped);
-  EXPECT_GT(pump.calls, 0);
+  EXPECT_TRUE(window.listEnabled);
 }
 
 TEST_F(ListInstallerFilesTest, AsksForEmbeddedFilesWhenTheOptionIsOn) {
@@ -121,42 +102,56 @@ TEST_F(ListInstallerFilesTest, AsksForEmbeddedFilesWhenTheOptionIsOn) {
   EXPECT_EQ(list.Count(), 6u);
 }
 
-class FailedListingTest : public ListInstallerFilesTest, public ::testing::WithParamInterface<const char*> {};
+struct FailedRun {
+  const char* name;
+  RunResult run;
+  const char* status;
+};
 
-TEST_P(FailedListingTest, KeepsThePreviousList) {
+class FailedListingTest : public ListInstallerFilesTest, public ::testing::WithParamInterface<FailedRun> {};
+
+TEST_P(FailedListingTest, KeepsThePreviousListUsable) {
   List(ReadListing("normal"));
   list.ClickColumn(ColumnSize);
-  const ListingResult result = List(GetParam());
+  window.listEnabled = false;  // the script fetch disabled it
+  const ListingResult result = List(GetParam().run);
   EXPECT_FALSE(result.listed);
   EXPECT_EQ(list.Count(), 7u);
   EXPECT_EQ(list.Name(0), "LICENSE");
-  EXPECT_EQ(progress.panels[4], "Status: ready");
-  EXPECT_FALSE(state.BusyFlag);
+  EXPECT_EQ(progress.panels[StatusPanel::Activity], GetParam().status);
+  EXPECT_TRUE(window.listEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Verdicts, FailedListingTest, ::testing::Values("", "error", " break\r\n"));
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FailedListingTest,
+    ::testing::Values(FailedRun{"Empty", {RunOutcome::Completed, 0, ""}, "Status: ready"},
+                      FailedRun{"NotStarted", {RunOutcome::Failed, 0, ""}, "Status: ready"},
+                      FailedRun{"Failed", {RunOutcome::Failed, 7, "The source file is corrupted\n"}, "Status: ready"},
+                      FailedRun{"Stopped", {RunOutcome::Stopped, 0, "; Version detected: 5500\n"}, "Status: stopped"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListInstallerFilesTest, RefusesAnInstallerPathThatWouldBreakOutOfItsQuotes) {
   const ListingResult result = List(ReadListing("normal"), "/in/a\" -d\"/elsewhere");
   EXPECT_FALSE(result.listed);
   EXPECT_TRUE(commands.empty());
-  EXPECT_FALSE(state.BusyFlag);
 }
 
 TEST_F(ListInstallerFilesTest, StopKeepsTheEntriesReadAndSkipsTheMenus) {
   std::string output = "; Version detected: 5500\n";
-  for (int i = 0; i < 1000; ++i) output += "        10  2015.03.01 10:20  {app}\\f" + std::to_string(i) + ".txt\n";
-  pump.onPump = [this] {
+  for (int i = 0; i < 3000; ++i) output += "        10  2015.03.01 10:20  {app}\\f" + std::to_string(i) + ".txt\n";
+  events.beforeWait = [this] {
     if (list.Count() > 0) state.StopFlag = true;
   };
   const ListingResult result = List(output);
   EXPECT_TRUE(result.listed);
   EXPECT_TRUE(result.stopped);
   EXPECT_GT(list.Count(), 0u);
-  EXPECT_LT(list.Count(), 1000u);
+  EXPECT_LT(list.Count(), 3000u);
   EXPECT_FALSE(result.menusBuilt);
   EXPECT_FALSE(result.enableExtract);
   EXPECT_EQ(result.totals[0], "Total files: " + std::to_string(list.Count()));
+  EXPECT_EQ(progress.panels[StatusPanel::Activity], "Status: stopped");
+  EXPECT_TRUE(window.listEnabled);
 }
 
 TEST_F(ListInstallerFilesTest, HeadersOnlyGiveAnEmptyListThatCanStillBeExtracted) {

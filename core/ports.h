@@ -2,6 +2,8 @@
 // tests implement them with recorders that answer on script. Logic never opens a window.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,19 @@ class LogPort {
   virtual void Show() = 0;
 };
 
+// The main window's status panels, left to right.
+namespace StatusPanel {
+constexpr int Files = 0;          // number of files listed
+constexpr int Size = 1;           // their total size
+constexpr int SelectedFiles = 2;  // number of selected rows
+constexpr int SelectedSize = 3;   // their total size
+constexpr int Activity = 4;       // what the program is doing
+constexpr int Elapsed = 5;        // time since the job started
+constexpr int Version = 6;        // compiler version of the installer
+constexpr int Encryption = 7;     // "Enc", shown for encrypted installers
+constexpr int Count = 8;
+}  // namespace StatusPanel
+
 // Status texts, the progress strip, the taskbar and the elapsed-time timer.
 class ProgressPort {
  public:
@@ -69,12 +84,38 @@ class PumpPort {
   virtual void ProcessPendingEvents() = 0;
 };
 
-// Time and sounds where the logic needs them.
+// Time where the logic needs it: the start of the elapsed-time display.
 class ClockPort {
  public:
   virtual ~ClockPort() = default;
   virtual std::int64_t NowMilliseconds() const = 0;
-  virtual void SleepMilliseconds(int ms) = 0;
+};
+
+// The system's short notification sound.
+class SoundPort {
+ public:
+  virtual ~SoundPort() = default;
+  virtual void Beep() = 0;
+};
+
+// The event loop as the long jobs see it. Work is done in callbacks that whichever event
+// loop runs calls, so an open menu or a modal dialog of the program, which run loops of
+// their own, never stall a job. A caller that needs the job's end waits by letting the
+// loop run.
+class EventPort {
+ public:
+  // Ends its callbacks when destroyed.
+  class Watch {
+   public:
+    virtual ~Watch() = default;
+  };
+  virtual ~EventPort() = default;
+  // Calls onReady whenever the pipe's read end has data or has been closed by the writer.
+  virtual std::unique_ptr<Watch> WatchReadable(std::intptr_t handle, std::function<void()> onReady) = 0;
+  // Calls onTick every intervalMs milliseconds; 0 means whenever the loop is otherwise idle.
+  virtual std::unique_ptr<Watch> Every(int intervalMs, std::function<void()> onTick) = 0;
+  // Runs the event loop until at least one callback or other event was handled.
+  virtual void WaitForEvents() = 0;
 };
 
 // Ports that do nothing: a default for code paths without a user.

@@ -1,0 +1,25 @@
+// Steps of the open that belong to parts of the program not built yet. They keep their
+// place in the open's order, so that filling one in changes nothing around it; each goes
+// from here to a file of its own when its part is built.
+#pragma once
+#include "app/open_context.h"
+#include "script/script_state.h"
+
+namespace tavrix::pending {
+
+// The installer's languages and custom messages; their result becomes the script state's
+// language names.
+inline void ReadLanguagesAndCustomMessages(ScriptState&) {}
+// The Extract dialog's choices prepared from the [Files] section.
+inline void PrepareFilesSection(const ScriptState&) {}
+// The window title composed from the script's setup values.
+inline void ComposeWindowTitle(const ScriptState&, OpenWindowPort&) {}
+// Folder-name suggestions taken from the script.
+inline void LoadFolderNameSuggestions(const ScriptState&) {}
+// Clears the flag that bundled installers were found.
+inline void ForgetBundledInstallers() {}
+// Detection of encrypted files (acts only when AutodetectEncFiles is on and the details
+// found encryption).
+inline void DetectEncryptedFiles(bool /*autodetect*/, const DetailsWindowState&) {}
+
+}  // namespace tavrix::pending

@@ -1,0 +1,128 @@
+#include "app/details_step.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tavrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(TAVRIX_TEST_DATA_DIR) + "/details/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+LanguageTexts Texts() {
+  LanguageTexts texts;
+  for (int i = 1; i <= 7; ++i) texts.Set("PropertiesLbl" + std::to_string(i), "L" + std::to_string(i) + ":");
+  texts.Set("PropertiesLbl7", "bytes");
+  texts.Set("MainSbt21", "Compression:");
+  texts.Set("MainSbt22", "Encrypted files:");
+  texts.Set("Msg49", "Cannot read the properties.");
+  texts.Set("Msg70", "The file \"%s\" does not exist, cannot continue.");
+  texts.Set("MsgDlgBtn3", "OK");
+  return texts;
+}
+
+const ScriptLines kUnicodeScript = {";InnoSetupVersion=5.5.0 (unicode)", "", "[Setup]"};
+
+RunResult Completed(std::string output) { return {RunOutcome::Completed, 0, std::move(output)}; }
+
+class DetailsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installer_ = (fs::temp_directory_path() / ("tavrix_details_" + std::to_string(::getpid()) + ".exe")).string();
+    std::ofstream(installer_) << "x";
+  }
+  void TearDown() override { fs::remove(installer_); }
+  RunCommand Replay(RunResult result) {
+    return [this, result](const std::string& commandLine) {
+      commands_.push_back(commandLine);
+      return result;
+    };
+  }
+  RunCommand Replay(std::string output) { return Replay(Completed(std::move(output))); }
+  std::string installer_;
+  std::vector<std::string> commands_;
+};
+
+TEST_F(DetailsRun, ReadSetupDetailsRunsTheDetailsCommand) {
+  DetailsWindowState state;
+  ReadSetupDetails(installer_, "innounp.exe", kUnicodeScript, Replay(Fixture("encrypted_custom_split_5500u.txt")),
+                   Texts(), state);
+  EXPECT_EQ(commands_, (std::vector<std::string>{"innounp.exe \"" + installer_ + "\""}));
+  EXPECT_EQ(state.versionPanelText, "IS: 5.5.0 u/c");
+}
+
+TEST_F(DetailsRun, MissingInstallerHidesPasswordRowWithoutRunning) {
+  DetailsWindowState state;
+  state.codeSectionEnabled = state.detectEncryptedEnabled = state.passwordRow.visible = true;
+  state.detectEncryptedTag = 1;
+  ReadSetupDetails(installer_ + ".gone", "innounp.exe", {}, Replay("encrypted"), Texts(), state);
+  EXPECT_TRUE(commands_.empty());
+  EXPECT_FALSE(state.codeSectionEnabled || state.detectEncryptedEnabled || state.passwordRow.visible);
+  EXPECT_EQ(state.detectEncryptedTag, 0);
+}
+
+class RecordingMessages : public MessagePort {
+ public:
+  int MsgDlg(const MessageRequest& request) override {
+    requests.push_back(request);
+    return MsgResult::Ok;
+  }
+  std::vector<MessageRequest> requests;
+};
+
+TEST_F(DetailsRun, PropertiesSixLinesFromRecordedOutput) {
+  RecordingMessages messages;
+  PropertiesDetails details;
+  ASSERT_TRUE(FillPropertiesDetails(installer_, "innounp.exe", kUnicodeScript,
+                                    Replay(Fixture("encrypted_custom_split_5500u.txt")), Texts(), messages, details));
+  EXPECT_EQ(commands_, (std::vector<std::string>{"innounp.exe -m \"" + installer_ + "\""}));
+  EXPECT_TRUE(messages.requests.empty());
+  EXPECT_EQ(details.lines, (std::array<std::string, 6>{"L1: 5.5.0 (unicode) (Custom)", "L2: lzma2", "L3: 12",
+                                                       "L4: 3", "L5: 3456789 bytes / 3.30 MB",
+                                                       "L6: 1.21 KB"}));
+}
+
+TEST_F(DetailsRun, PropertiesFailures) {
+  RecordingMessages messages;
+  PropertiesDetails details;
+  EXPECT_FALSE(FillPropertiesDetails(installer_ + ".gone", "innounp.exe", {}, Replay("x"), Texts(), messages, details));
+  ASSERT_EQ(messages.requests.size(), 1u);
+  EXPECT_EQ(messages.requests[0].text, "The file \"" + installer_ + ".gone\" does not exist, cannot continue.");
+  EXPECT_EQ(messages.requests[0].kind, MsgKind::Error);
+  EXPECT_TRUE(commands_.empty());
+  const RunResult failedRuns[] = {{RunOutcome::Failed, 4, "Critical error: The setup files are corrupted"},
+                                  {RunOutcome::Stopped, 0, "; Version detected: 5500\n"},
+                                  Completed(""), Completed("\r\n")};
+  for (const RunResult& run : failedRuns) {
+    EXPECT_FALSE(FillPropertiesDetails(installer_, "innounp.exe", {}, Replay(run), Texts(), messages, details));
+    EXPECT_EQ(messages.requests.back().text, "Cannot read the properties.") << run.output;
+  }
+  EXPECT_EQ(messages.requests.size(), 5u);
+}
+
+TEST_F(DetailsRun, FailedOrStoppedRunReadsAsNoDetails) {
+  for (RunOutcome outcome : {RunOutcome::Failed, RunOutcome::Stopped}) {
+    DetailsWindowState state;
+    state.codeSectionEnabled = true;
+    ReadSetupDetails(installer_, "innounp.exe", kUnicodeScript,
+                     Replay(RunResult{outcome, 0, Fixture("encrypted_custom_split_5500u.txt")}), Texts(), state);
+    EXPECT_FALSE(state.codeSectionEnabled);
+    EXPECT_FALSE(state.passwordRow.visible);
+    EXPECT_EQ(state.versionPanelText, "IS: 5.5.0 u");
+  }
+}
+
+}  // namespace
+}  // namespace tavrix
