@@ -62,8 +62,10 @@ EncryptedResult MarkFromEncryptedListing(FileList& list, const DetectionRun& run
     return result;
   }
   // Each listed line may mark one row: duplicates in the listing need duplicates here.
+  std::vector<std::string> lines = EncryptedPaths(run.output);
   std::unordered_map<std::string, std::size_t> remaining;
-  for (std::string& line : EncryptedPaths(run.output)) ++remaining[AsciiLower(line)];
+  remaining.reserve(lines.size());
+  for (std::string& line : lines) ++remaining[AsciiLower(line)];
 
   result.ok = true;
   FileListUpdate batch(list);
