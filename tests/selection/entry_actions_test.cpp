@@ -7,6 +7,7 @@
 
 #include "app/startup_parameters.h"
 #include "script/entry_actions.h"
+#include "script/entry_fetch.h"
 
 using namespace tavrix;
 namespace fs = std::filesystem;
@@ -186,4 +187,48 @@ TEST(NewInstance, ArgumentsReadBackAsTheStartParameters) {
     EXPECT_EQ(read.workFolder, "/tmp/Tavrix/01.02.26-03.04.05/");
     EXPECT_EQ(read.forceLoad, forced);
   }
+}
+
+TEST_F(EntryActions, FetchRunsOnlyWhenTheCopyIsMissingOrStale) {
+  const FetchInputs inputs{"u", "/in/s.exe", work_, false, false, ""};
+  std::vector<std::string> commands;
+  std::string writes = "12345";
+  auto run = [&](const std::string& command) {
+    commands.push_back(command);
+    Make("is-00001.tmp", "", false);
+    if (!writes.empty()) Make("a.txt", writes, false);
+    return DetectionRun{RunEnd::Completed, "#1 {app}\\a.txt\n"};
+  };
+  FetchResult result = FetchToWorkFolder("{app}\\", "a.txt", 5, inputs, run);
+  EXPECT_EQ(result.outcome, FetchOutcome::Ready);
+  EXPECT_EQ(result.localCopy, work_ + "a.txt");
+  EXPECT_FALSE(fs::exists(work_ + "is-00001.tmp"));
+  // Second time: the copy of the listed size is reused without a run.
+  result = FetchToWorkFolder("{app}\\", "a.txt", 5, inputs, run);
+  EXPECT_EQ(result.outcome, FetchOutcome::Reused);
+  EXPECT_FALSE(result.ran);
+  EXPECT_EQ(commands.size(), 1u);
+  // Another entry of that name and size 3 replaces the copy.
+  writes = "abc";
+  EXPECT_EQ(FetchToWorkFolder("{app}\\sub\\", "a.txt", 3, inputs, run).outcome, FetchOutcome::Ready);
+  EXPECT_EQ(commands.size(), 2u);
+  EXPECT_NE(commands.back().find("-c\"{app}\\sub\\\" \"{app}\\sub\\a.txt\""), std::string::npos);
+  // A run that writes nothing is no success; a name that would leave the folder never runs.
+  writes.clear();
+  fs::remove(work_ + "a.txt");
+  EXPECT_EQ(FetchToWorkFolder("{app}\\", "a.txt", 5, inputs, run).outcome, FetchOutcome::Failed);
+  EXPECT_EQ(FetchToWorkFolder("{app}\\", "..", 5, inputs, run).outcome, FetchOutcome::NameRefused);
+  EXPECT_EQ(commands.size(), 3u);
+}
+
+TEST_F(EntryActions, StaleCopyThatCannotBeDeletedIsReported) {
+  fs::create_directories(work_ + "busy.txt/inside");
+  const FetchInputs inputs{"u", "/in/s.exe", work_, false, false, ""};
+  int runs = 0;
+  auto run = [&](const std::string&) {
+    ++runs;
+    return DetectionRun{RunEnd::Completed, "x"};
+  };
+  EXPECT_EQ(FetchToWorkFolder("{app}\\", "busy.txt", 5, inputs, run).outcome, FetchOutcome::CopyInUse);
+  EXPECT_EQ(runs, 0);
 }
