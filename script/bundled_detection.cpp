@@ -13,6 +13,12 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string Embedded(bool withEmbedded) { return withEmbedded ? " -m " : " "; }
+// remove_all deletes a link itself, never what it points to.
+void RemoveFolder(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
 bool Stop(const DetectionHooks& hooks) { return hooks.stopRequested && hooks.stopRequested(); }
 
 std::string FolderOf(const FileList& list, std::size_t row) {
@@ -100,12 +106,6 @@ bool PasswordNeeded(std::string_view output) { return ContainsNoCase(output, "no
 
 std::string_view BundledCountMessage(std::size_t found) { return found == 1 ? "Msg42" : "Msg43"; }
 
-void RemoveTree(const std::string& path) {
-  // remove_all deletes a link itself, never what it points to.
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
 BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const RunCommand& run,
                             const BundledHooks& hooks) {
   BundledResult result;
@@ -115,7 +115,7 @@ BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const R
   auto cleanUp = [&] {
     std::error_code ignored;
     std::filesystem::remove(listFile, ignored);
-    RemoveTree(testFolder);
+    RemoveFolder(testFolder);
   };
   cleanUp();
 

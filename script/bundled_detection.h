@@ -83,7 +83,4 @@ BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const R
 // Message key of the result: one installer, or any other count.
 std::string_view BundledCountMessage(std::size_t found);
 
-// Removes a folder with everything in it, never following a link out of it.
-void RemoveTree(const std::string& path);
-
 }  // namespace tavrix

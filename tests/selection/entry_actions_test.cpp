@@ -7,12 +7,18 @@
 
 #include "app/startup_parameters.h"
 #include "script/entry_actions.h"
+#include "script/bundled_instance.h"
 #include "script/entry_fetch.h"
 
 using namespace tavrix;
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class EntryActions : public ::testing::Test {
  protected:
@@ -231,4 +237,35 @@ TEST_F(EntryActions, StaleCopyThatCannotBeDeletedIsReported) {
   };
   EXPECT_EQ(FetchToWorkFolder("{app}\\", "busy.txt", 5, inputs, run).outcome, FetchOutcome::CopyInUse);
   EXPECT_EQ(runs, 0);
+}
+
+TEST_F(EntryActions, BundledInstanceGetsItsFilesInAFolderOfItsOwn) {
+  FileList list;
+  for (const char* name : {"setup.exe", "setup-1.bin", "readme.txt"}) list.Add("{app}\\", name, 5, 0, BundledState::Candidate, -1);
+  Make("setup.exe", "INNO!", false);
+  std::tm time{};
+  time.tm_year = 126;
+  BundledInstanceInputs inputs{{"u", "/in/s.exe", work_, false, false, ""}, work_ + "Tavrix/", {1, 2, 3, 4}, false,
+                               [&] { return time; }};
+  std::string listText;
+  RunEnd end = RunEnd::Completed;
+  auto run = [&](const std::string& command) {
+    listText = Read(work_ + "TTOList.txt");
+    EXPECT_NE(command.find("TTO/\" \"/in/s.exe\" -c\"{app}\\\" @\""), std::string::npos) << command;
+    return DetectionRun{end, "#2 {app}\\setup-1.bin\n"};
+  };
+  const BundledInstance started = PrepareBundledInstance(list, 0, inputs, run);
+  ASSERT_EQ(started.outcome, BundledInstanceOutcome::Start);
+  EXPECT_EQ(started.files, (std::vector<std::string>{"{app}\\setup.exe", "{app}\\setup-1.bin"}));
+  EXPECT_EQ(listText, "skipthisfile\r\n{app}\\setup-1.bin\r\n");
+  EXPECT_EQ(Read(started.folder + "TTO/setup.exe"), "INNO!");
+  EXPECT_EQ(started.arguments, (std::vector<std::string>{started.folder + "TTO/setup.exe", "-Pos:1;2;3;4;",
+                                                          "-WDir:" + started.folder}));
+  EXPECT_FALSE(fs::exists(work_ + "TTOList.txt"));
+
+  end = RunEnd::Stopped;
+  const BundledInstance stopped = PrepareBundledInstance(list, 0, inputs, run);
+  EXPECT_EQ(stopped.outcome, BundledInstanceOutcome::Stopped);
+  EXPECT_FALSE(fs::exists(stopped.folder));
+  EXPECT_EQ(PrepareBundledInstance(list, 2, inputs, run).outcome, BundledInstanceOutcome::NothingToOpen);
 }
