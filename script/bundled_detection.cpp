@@ -54,6 +54,10 @@ std::uint64_t CandidateBytes(const FileList& list, const std::vector<std::size_t
   return total;
 }
 
+bool EnoughFreeSpace(std::optional<std::uint64_t> freeBytes, std::uint64_t needed) {
+  return !freeBytes || *freeBytes >= needed;
+}
+
 std::string BundledTestFolder(const std::string& workFolder) { return workFolder + "BundledTest/"; }
 std::string BundledListFile(const std::string& workFolder) { return workFolder + "BndList.txt"; }
 

@@ -19,6 +19,10 @@ namespace tavrix {
 std::vector<std::size_t> BundledCandidates(const FileList& list);
 std::uint64_t CandidateBytes(const FileList& list, const std::vector<std::size_t>& candidates);
 
+// Whether the volume holding the work folder can take the candidates (freeBytes: what the
+// platform reports; when it cannot say, the detection goes ahead).
+bool EnoughFreeSpace(std::optional<std::uint64_t> freeBytes, std::uint64_t needed);
+
 // Work-folder items of the detection.
 std::string BundledTestFolder(const std::string& workFolder);  // <W>BundledTest/
 std::string BundledListFile(const std::string& workFolder);    // <W>BndList.txt

@@ -92,6 +92,14 @@ TEST(BundledCommands, SwitchesFollowThePasswordBox) {
   EXPECT_EQ(BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i.exe", false, true, ""),
             "u -x -a -y -b -d\"/t/\" \"/s.exe\" -c\"{app}\\\" \"{app}\\i.exe\"");
   EXPECT_FALSE(BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i.exe", false, true, "a\" -x"));
+  EXPECT_TRUE(EnoughFreeSpace(100, 100));
+  EXPECT_FALSE(EnoughFreeSpace(99, 100));
+  EXPECT_TRUE(EnoughFreeSpace(std::nullopt, 100));
+  FileList list;
+  Fill(list, {{"{app}\\", "a.exe", BundledState::Candidate, 40}, {"{app}\\", "b.txt", BundledState::No, 7},
+              {"{app}\\", "c-0.bin", BundledState::Candidate, 2}});
+  EXPECT_EQ(BundledCandidates(list), (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(CandidateBytes(list, BundledCandidates(list)), 42u);
   EXPECT_EQ(BundledCountMessage(1), "Msg42");
   EXPECT_EQ(BundledCountMessage(0), "Msg43");
   EXPECT_EQ(BundledCountMessage(2), "Msg43");
