@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "contents/contained_path.h"
+#include "detection_fixture.h"
+#include "script/bundled_detection.h"
+
+using namespace tavrix;
+using namespace tavrix::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A work folder of its own, an "installer" is any file starting with "INNO".
+class BundledDetection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tavrix-bundled-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "work");
+    inputs_ = {"innounp.exe", "/in/setup.exe", (root_ / "work").string() + "/", false, false, false, ""};
+    hooks_.writeFile = [this](const std::string& path, const std::string& text) {
+      listWritten_ = text;
+      Write(path, text);
+      return true;
+    };
+    hooks_.isInstaller = [](const std::string& path) { return Read(path).starts_with("INNO"); };
+    hooks_.passwordNeeded = [this] { ++passwordMessages_; };
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string Test() const { return BundledTestFolder(inputs_.workFolder); }
+
+  fs::path root_;
+  BundledInputs inputs_;
+  BundledHooks hooks_;
+  std::string listWritten_;
+  int passwordMessages_ = 0;
+};
+
+}  // namespace
+
+TEST(ContainedPath, KeepsInstallerNamesInsideTheFolder) {
+  struct Case {
+    const char* path;
+    const char* expected;  // nullptr: refused
+  } cases[] = {
+      {"{app}\\bin\\tool.dll", "/b/{app}/bin/tool.dll"},
+      {"setup.exe", "/b/setup.exe"},
+      {"{app}\\..\\..\\etc\\passwd", nullptr},
+      {"..", nullptr},
+      {"{app}\\.\\a", nullptr},
+      {"\\etc\\passwd", nullptr},
+      {"/etc/passwd", nullptr},
+      {"{app}\\a/../../x", nullptr},
+      {"{app}\\\\a", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto path = ContainedPath("/b/", c.path);
+    if (c.expected) {
+      EXPECT_EQ(path, c.expected) << c.path;
+    } else {
+      EXPECT_FALSE(path) << c.path;
+    }
+  }
+  EXPECT_EQ(PlainFileName("{app}\\sub\\setup.exe"), "setup.exe");
+  EXPECT_FALSE(PlainFileName("{app}\\.."));
+  EXPECT_FALSE(PlainFileName("{app}\\a/b"));
+}
+
+TEST(BundledCommands, SwitchesFollowThePasswordBox) {
+  EXPECT_EQ(BundledListExtractCommand("u", "/s.exe", "/w/BundledTest/", "/w/BndList.txt", true, true),
+            "u -x -m -a -y -b -d\"/w/BundledTest/\" \"/s.exe\" @\"/w/BndList.txt\"");
+  EXPECT_EQ(BundledListExtractCommand("u", "/s.exe", "/w/BundledTest/", "/w/BndList.txt", false, false),
+            "u -x -a -y -d\"/w/BundledTest/\" \"/s.exe\" @\"/w/BndList.txt\"");
+  EXPECT_EQ(BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i.exe", false, true, "pw"),
+            "u -x -a -p\"pw\" -y -b -d\"/t/\" \"/s.exe\" -c\"{app}\\\" \"{app}\\i.exe\"");
+  EXPECT_EQ(BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i.exe", false, true, ""),
+            "u -x -a -y -b -d\"/t/\" \"/s.exe\" -c\"{app}\\\" \"{app}\\i.exe\"");
+  EXPECT_FALSE(BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i.exe", false, true, "a\" -x"));
+  EXPECT_TRUE(EnoughFreeSpace(100, 100));
+  EXPECT_FALSE(EnoughFreeSpace(99, 100));
+  EXPECT_TRUE(EnoughFreeSpace(std::nullopt, 100));
+  FileList list;
+  Fill(list, {{"{app}\\", "a.exe", BundledState::Candidate, 40}, {"{app}\\", "b.txt", BundledState::No, 7},
+              {"{app}\\", "c-0.bin", BundledState::Candidate, 2}});
+  EXPECT_EQ(BundledCandidates(list), (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(CandidateBytes(list, BundledCandidates(list)), 42u);
+  EXPECT_EQ(BundledCountMessage(1), "Msg42");
+  EXPECT_EQ(BundledCountMessage(0), "Msg43");
+  EXPECT_EQ(BundledCountMessage(2), "Msg43");
+}
+
+TEST_F(BundledDetection, ListRunMarksInstallersAndOthersAndCleansUp) {
+  FileList list;
+  Fill(list, {{"{app}\\", "setup.exe", BundledState::Candidate},
+              {"{app}\\", "tool.exe", BundledState::Candidate},
+              {"{app}\\", "missing.exe", BundledState::Candidate},
+              {"{app}\\", "readme.txt"}});
+  Write(Test() + "stale.exe", "left from an earlier run");
+  ScriptedUnpacker unpacker;
+  unpacker.sideEffect = [&](const std::string& command) {
+    if (command.find(" @\"") == std::string::npos) return;
+    EXPECT_FALSE(fs::exists(Test() + "stale.exe"));
+    Write(Test() + "{app}/setup.exe", "INNO setup");
+    Write(Test() + "{app}/tool.exe", "MZ tool");
+  };
+  const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.found, 1u);
+  EXPECT_EQ(States(list), "-/bundled -/no -/- -/no ");
+  EXPECT_EQ(listWritten_, "{app}\\setup.exe\r\n{app}\\tool.exe\r\n{app}\\missing.exe\r\n");
+  EXPECT_FALSE(fs::exists(Test()));
+  EXPECT_FALSE(fs::exists(BundledListFile(inputs_.workFolder)));
+}
+
+TEST_F(BundledDetection, NoCandidatesStillRunsTheUnpackerOnce) {
+  FileList list;
+  Fill(list, {{"{app}\\", "readme.txt"}});
+  ScriptedUnpacker unpacker;
+  const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.found, 0u);
+  EXPECT_EQ(unpacker.commands, (std::vector<std::string>{"innounp.exe \"/in/setup.exe\""}));
+}
+
+TEST_F(BundledDetection, LinksAndEscapingNamesAreNeverFollowed) {
+  FileList list;
+  Fill(list, {{"{app}\\", "setup.exe", BundledState::Candidate},
+              {"{app}\\..\\..\\", "outside.exe", BundledState::Candidate}});
+  Write(root_ / "outside.exe", "INNO planted");
+  ScriptedUnpacker unpacker;
+  unpacker.sideEffect = [&](const std::string& command) {
+    if (command.find(" @\"") == std::string::npos) return;
+    fs::create_directories(Test() + "{app}");
+    fs::create_symlink(root_ / "outside.exe", Test() + "{app}/setup.exe");
+  };
+  const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
+  EXPECT_EQ(result.found, 0u);
+  EXPECT_EQ(States(list), "-/- -/- ");
+  EXPECT_TRUE(fs::exists(root_ / "outside.exe"));  // cleaning removed the link only
+}
+
+TEST_F(BundledDetection, FailedOrStoppedRunsMarkNothing) {
+  for (RunEnd end : {RunEnd::Failed, RunEnd::Stopped}) {
+    FileList list;
+    Fill(list, {{"{app}\\", "setup.exe", BundledState::Candidate}});
+    ScriptedUnpacker unpacker;
+    unpacker.rules = {{" @\"", {end, "break"}}};
+    unpacker.sideEffect = [&](const std::string&) { Write(Test() + "{app}/setup.exe", "INNO"); };
+    const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.stopped, end == RunEnd::Stopped);
+    EXPECT_EQ(States(list), "-/- ");
+    EXPECT_FALSE(fs::exists(Test()));
+  }
+}
+
+TEST_F(BundledDetection, WithPasswordEachCandidateByNameAlone) {
+  inputs_.hasEncryptedFiles = true;
+  inputs_.passwordEnabled = true;
+  inputs_.password = "secret";
+  FileList list;
+  Fill(list, {{"{app}\\a\\", "setup.exe", BundledState::Candidate},
+              {"{app}\\b\\", "setup.exe", BundledState::Candidate},
+              {"{app}\\", "locked.exe", BundledState::Candidate}});
+  ScriptedUnpacker unpacker;
+  unpacker.rules = {{"locked.exe", {RunEnd::Failed, "file is encrypted but no password has been specified"}}};
+  unpacker.sideEffect = [&](const std::string& command) {
+    // Only the first setup.exe is written: the second must not be judged by its copy.
+    if (command.find("{app}\\a\\setup.exe") != std::string::npos) Write(Test() + "setup.exe", "INNO");
+  };
+  const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.found, 1u);
+  EXPECT_EQ(States(list), "-/bundled -/- -/- ");
+  EXPECT_EQ(passwordMessages_, 1);
+  EXPECT_NE(unpacker.commands[1].find(" -p\"secret\" -y -b -d"), std::string::npos);
+}
+
+TEST_F(BundledDetection, WrongPasswordEndsTheDetection) {
+  inputs_.hasEncryptedFiles = true;
+  inputs_.passwordEnabled = true;
+  inputs_.password = "wrong";
+  FileList list;
+  Fill(list, {{"{app}\\", "a.exe", BundledState::Candidate}, {"{app}\\", "b.exe", BundledState::Candidate}});
+  ScriptedUnpacker unpacker;
+  unpacker.rules = {{"a.exe", {RunEnd::Failed, "Critical error: Incorrect password specified"}}};
+  const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
+  EXPECT_TRUE(result.wrongPassword);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(unpacker.commands.size(), 2u);  // the opening run and a.exe; b.exe never
+}
