@@ -1,6 +1,7 @@
 // Extraction and testing by the stand-in: what lands where, with which bytes and dates.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -117,6 +118,16 @@ TEST(ExtractionOverwrite, ExistingFilesAreKeptWithoutY) {
   RunStandIn(Expand(R"( -x -b -d"<W>" "<S>demo.exe" {app}\license.txt)", work.Text()));
   EXPECT_EQ(ReadFile(work.Path() / "{app}/license.txt"), "mine");
   RunStandIn(Expand(R"( -x -y -b -d"<W>" "<S>demo.exe" {app}\license.txt)", work.Text()));
+  EXPECT_NE(ReadFile(work.Path() / "{app}/license.txt").find("free to use"), std::string::npos);
+}
+
+TEST(ExtractionOverwrite, AnsweringYesReplacesTheFile) {
+  ScratchFolder work;
+  fs::create_directories(work.Path() / "{app}");
+  WriteFile(work.Path() / "{app}/license.txt", "mine");
+  const std::string command = "echo y | '" TAVRIX_BIN_DIR "/innounp.exe' -x '-d" + work.Text() + "' '" +
+                              Sample("demo.exe") + "' '{app}\\license.txt' > /dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
   EXPECT_NE(ReadFile(work.Path() / "{app}/license.txt").find("free to use"), std::string::npos);
 }
 

@@ -169,7 +169,7 @@ Extraction::Outcome Extraction::One(const Selected& s) {
   const timespec t = DateToTime(item.date);
   const timespec times[2] = {t, t};
   futimens(file.fd, times);
-  if (!tree_.Commit(file, !o_.overwrite, reason)) {
+  if (!tree_.Commit(file, reason)) {
     out_.Error("EFCreateError", "Cannot create file " + item.path + ". " + reason);
     return Outcome::kFailed;
   }

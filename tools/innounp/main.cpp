@@ -1,11 +1,9 @@
 // The stand-in console unpacker: reads the project's own packages and answers the
 // command lines of the real unpacker with the same shapes of output.
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "innounp/catalogue.h"
@@ -32,21 +30,9 @@ void CannotRead(Console& c, const std::string& path, const std::string& reason) 
 // Names from @list files: one a line, blank lines and a byte-order mark ignored.
 bool ReadListFiles(const Options& o, std::vector<std::string>& names, Console& c) {
   for (const auto& path : o.listFiles) {
-    std::string error;
-    const int fd = package::OpenRegularFile(path, error);
-    if (fd < 0) {
+    std::string bytes, line, error;
+    if (!package::ReadRegularFile(path, bytes, error)) {
       CannotRead(c, path, error);
-      return false;
-    }
-    std::string bytes, line;
-    char chunk[1 << 16];
-    ssize_t n;
-    while ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
-      if (n > 0) bytes.append(chunk, static_cast<std::size_t>(n));
-    const int readError = errno;
-    close(fd);
-    if (n < 0) {
-      CannotRead(c, path, std::strerror(readError));
       return false;
     }
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);

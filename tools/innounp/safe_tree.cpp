@@ -103,7 +103,7 @@ CreateStatus SafeTree::Create(const std::vector<std::string>& components, bool k
         ".innounp-" + std::to_string(getpid()) + "-" + std::to_string(++temporaries_) + ".tmp";
     const int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      file = NewFile{fd, components, temporary};
+      file = NewFile{fd, components, temporary, !keepExisting};
       return CreateStatus::kOk;
     }
     if (errno != EEXIST) break;
@@ -112,7 +112,7 @@ CreateStatus SafeTree::Create(const std::vector<std::string>& components, bool k
   return CreateStatus::kFileFailed;
 }
 
-bool SafeTree::Commit(NewFile& file, bool keepExisting, std::string& reason) {
+bool SafeTree::Commit(NewFile& file, std::string& reason) {
   std::string failed;
   int error = 0;
   bool done = close(file.fd) == 0;
@@ -122,8 +122,8 @@ bool SafeTree::Commit(NewFile& file, bool keepExisting, std::string& reason) {
   if (folder >= 0) {
     const char* from = file.temporary.c_str();
     const char* to = file.components.back().c_str();
-    done = renameat2(folder, from, folder, to, keepExisting ? RENAME_NOREPLACE : 0) == 0;
-    if (!done && keepExisting && errno == EINVAL)  // a file system without the flag
+    done = renameat2(folder, from, folder, to, file.replaces ? 0 : RENAME_NOREPLACE) == 0;
+    if (!done && !file.replaces && errno == EINVAL)  // a file system without the flag
       done = renameat(folder, from, folder, to) == 0;
     if (!done) error = errno;
   }

@@ -18,6 +18,7 @@ struct NewFile {
   int fd = -1;
   std::vector<std::string> components;
   std::string temporary;
+  bool replaces = false;  // an existing file may be replaced
 };
 
 enum class CreateStatus { kOk, kExists, kFolderFailed, kFileFailed };
@@ -42,7 +43,7 @@ class SafeTree {
                       std::string& failed, std::string& reason);
   // Closes the file and renames it into place; false with `reason` when that fails
   // (the temporary file is removed then).
-  bool Commit(NewFile& file, bool keepExisting, std::string& reason);
+  bool Commit(NewFile& file, std::string& reason);
   // Closes and removes the temporary file (its data proved damaged or could not be written).
   void Abandon(NewFile& file);
 

@@ -26,6 +26,19 @@ int OpenRegularFile(const std::string& path, std::string& error) {
   return fd;
 }
 
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& error) {
+  const int fd = OpenRegularFile(path, error);
+  if (fd < 0) return false;
+  bytes.clear();
+  char chunk[1 << 16];
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) bytes.append(chunk, static_cast<std::size_t>(n));
+  if (n < 0) error = std::strerror(errno);
+  close(fd);
+  return n == 0;
+}
+
 bool ReadExactly(int fd, std::uint64_t offset, char* buffer, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {

@@ -9,6 +9,9 @@ namespace tavrix::package {
 // ("Is a directory", "Not a regular file", or the system's text).
 int OpenRegularFile(const std::string& path, std::string& error);
 
+// The whole regular file at `path`; false with `error` the reason.
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& error);
+
 // Reads exactly `size` bytes at `offset`; false when the file ends early or fails.
 bool ReadExactly(int fd, std::uint64_t offset, char* buffer, std::size_t size);
 

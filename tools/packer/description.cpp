@@ -1,14 +1,11 @@
 #include "packer/description.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 #include "package/directory_codec.h"
 #include "package/entry_names.h"
@@ -24,20 +21,9 @@ namespace {
 // Only regular files are read: a FIFO among the sources would stop the packer for good.
 bool ReadWhole(const fs::path& path, std::string& bytes, std::string& error) {
   std::string reason;
-  const int fd = package::OpenRegularFile(path.string(), reason);
-  if (fd < 0) {
-    error = "cannot read " + path.string() + ": " + reason;
-    return false;
-  }
-  bytes.clear();
-  char chunk[1 << 16];
-  ssize_t n;
-  while ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) bytes.append(chunk, static_cast<std::size_t>(n));
-  const int readError = errno;
-  close(fd);
-  if (n < 0) error = "cannot read " + path.string() + ": " + std::strerror(readError);
-  return n == 0;
+  if (package::ReadRegularFile(path.string(), bytes, reason)) return true;
+  error = "cannot read " + path.string() + ": " + reason;
+  return false;
 }
 
 // Host file to be stored: its bytes are read when the package is written.
