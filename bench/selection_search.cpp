@@ -12,7 +12,7 @@
 #include "contents/selection_model.h"
 #include "contents/type_icon_index.h"
 #include "core/ascii_text.h"
-#include "script/encrypted_detection.h"
+#include "extract/encrypted_detection.h"
 
 using namespace tavrix;
 using namespace tavrix::bench;

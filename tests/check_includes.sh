@@ -19,7 +19,8 @@ function allowed(from, to) {
   if (from == "core") return to == "core"
   if (from == "platform") return to == "core"
   if (from == "settings") return to ~ /^(core|platform)$/
-  if (from == "unpacker" || from == "script") return to ~ /^(core|platform|settings)$/
+  if (from == "unpacker") return to ~ /^(core|platform|settings)$/
+  if (from == "script") return to ~ /^(core|platform|settings|unpacker)$/
   if (from == "contents") return to ~ /^(core|platform|settings|unpacker|script)$/
   if (from ~ /^(extract|viewer|search|properties)$/)
     return to ~ /^(core|platform|settings|unpacker|script|contents|extract|viewer|search|properties)$/

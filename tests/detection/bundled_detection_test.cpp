@@ -6,7 +6,7 @@
 
 #include "contents/contained_path.h"
 #include "detection_fixture.h"
-#include "script/bundled_detection.h"
+#include "extract/bundled_detection.h"
 
 using namespace tavrix;
 using namespace tavrix::test;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "contents/file_list.h"
-#include "script/detection_run.h"
+#include "extract/detection_run.h"
 
 namespace tavrix::test {
 

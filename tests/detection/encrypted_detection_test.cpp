@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "detection_fixture.h"
-#include "script/encrypted_detection.h"
+#include "extract/encrypted_detection.h"
 
 using namespace tavrix;
 using namespace tavrix::test;

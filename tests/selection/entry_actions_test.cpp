@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "app/startup_parameters.h"
-#include "script/entry_actions.h"
-#include "script/bundled_instance.h"
-#include "script/entry_fetch.h"
+#include "extract/entry_actions.h"
+#include "extract/bundled_instance.h"
+#include "extract/entry_fetch.h"
 
 using namespace tavrix;
 namespace fs = std::filesystem;

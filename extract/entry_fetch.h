@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/detection_run.h"
+#include "extract/detection_run.h"
 
 namespace tavrix {
 

@@ -1,4 +1,4 @@
-#include "script/detection_run.h"
+#include "extract/detection_run.h"
 
 #include "core/ascii_text.h"
 

@@ -1,4 +1,4 @@
-#include "script/entry_actions.h"
+#include "extract/entry_actions.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include "core/ascii_text.h"
 #include "platform/code_page.h"
 #include "platform/command_line.h"
-#include "script/bundled_detection.h"
+#include "extract/bundled_detection.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {

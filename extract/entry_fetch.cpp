@@ -1,10 +1,10 @@
-#include "script/entry_fetch.h"
+#include "extract/entry_fetch.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "script/entry_actions.h"
+#include "extract/entry_actions.h"
 
 namespace tavrix {
 

@@ -1,4 +1,4 @@
-#include "script/bundled_detection.h"
+#include "extract/bundled_detection.h"
 
 #include <filesystem>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "contents/file_list.h"
-#include "script/detection_run.h"
-#include "script/entry_fetch.h"
+#include "extract/detection_run.h"
+#include "extract/entry_fetch.h"
 #include "settings/centering.h"
 
 namespace tavrix {

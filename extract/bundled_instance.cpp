@@ -1,12 +1,12 @@
-#include "script/bundled_instance.h"
+#include "extract/bundled_instance.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "contents/contained_path.h"
-#include "script/bundled_detection.h"
-#include "script/entry_actions.h"
+#include "extract/bundled_detection.h"
+#include "extract/entry_actions.h"
 
 namespace tavrix {
 

@@ -1,4 +1,4 @@
-#include "script/encrypted_detection.h"
+#include "extract/encrypted_detection.h"
 
 #include <unordered_map>
 
