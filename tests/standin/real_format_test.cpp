@@ -102,3 +102,22 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names in an installer are hostile input: nothing may land outside the target folder.
+TEST(RealFormat, NamesLeavingTheTargetAreRefused) {
+  ScratchFolder work;
+  const std::vector<RealFormatFile> files = {{"{app}\\..\\..\\escaped.txt", "x"},
+                                             {"..\\escaped2.txt", "y"},
+                                             {"{app}\\inside.txt", "z"}};
+  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, RealFormatOptions{});
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out/deep\"" + Quoted(setup));
+  EXPECT_NE(run.output.find("unsafe file name"), std::string::npos) << run.output;
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(ReadFile(work.Path() / "out/deep/{app}/inside.txt"), "z");
+  for (const char* outside : {"escaped.txt", "escaped2.txt", "out/escaped.txt", "out/escaped2.txt"})
+    EXPECT_FALSE(std::filesystem::exists(work.Path() / outside)) << outside;
+}
+
+}  // namespace
