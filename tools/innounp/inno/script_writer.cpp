@@ -91,7 +91,9 @@ std::vector<std::string> SetupLines(const SetupInfo& s) {
   std::vector<std::string> lines;
   for (const auto& [key, value] : s.setupValues)
     if (!value.empty()) lines.push_back(key + "=" + value);
-  lines.push_back(std::string("Compression=") + CompressionName(s.header.compression));
+  // The script's own names for the methods.
+  static const char* const kMethods[] = {"none", "zip", "bzip", "lzma", "lzma2"};
+  lines.push_back(std::string("Compression=") + kMethods[static_cast<int>(s.header.compression)]);
   lines.push_back("PrivilegesRequired=" + s.header.privilegesRequired);
   if (!s.header.windows.min.empty()) lines.push_back("MinVersion=" + s.header.windows.min);
   if (!s.header.windows.onlyBelow.empty()) lines.push_back("OnlyBelowVersion=" + s.header.windows.onlyBelow);
