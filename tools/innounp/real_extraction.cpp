@@ -39,7 +39,7 @@ struct Output {
 class RealExtraction {
  public:
   RealExtraction(const inno::RealInstaller& r, const Options& o, Console& c)
-      : r_(r), s_(r.info), o_(o), out_(c), test_(o.command == Command::kTest),
+      : s_(r.info), o_(o), out_(c), test_(o.command == Command::kTest),
         slices_(r.path, r.offsets.data, s_.header.slicesPerDisk,
                 [&c](const std::string& path) { c.Line("Reading slice " + path); }) {}
 
@@ -57,7 +57,6 @@ class RealExtraction {
   Outcome Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
                    std::vector<Output>& outputs, const std::string& shown);
 
-  const inno::RealInstaller& r_;
   const inno::SetupInfo& s_;
   const Options& o_;
   Console& out_;
