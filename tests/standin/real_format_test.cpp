@@ -121,3 +121,25 @@ TEST(RealFormat, NamesLeavingTheTargetAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line break inside a stored name can neither forge a listing line nor a script line.
+TEST(RealFormat, LineBreaksInNamesStayInsideTheirLine) {
+  ScratchFolder work;
+  RealFormatOptions options;
+  options.appName = "App\r\n[Registry]\r\nRoot: HKLM";
+  const std::vector<RealFormatFile> files = {{"{app}\\a.txt\r\n       999  2020.01.01 00:00  {app}\\forged.txt", "a"}};
+  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
+  const auto listing = RunStandIn(" -v" + Quoted(setup));
+  EXPECT_EQ(listing.output.find("\n       999  2020.01.01"), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find("{app}\\a.txt__       999"), std::string::npos) << listing.output;
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\"" + Quoted(setup) + " install_script.iss");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string script = ReadFile(work.Path() / "out/install_script.iss");
+  EXPECT_NE(script.find("AppName=App%n[Registry]%nRoot: HKLM\r\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("Source: \"{app}\\a.txt__       999"), std::string::npos) << script;
+  EXPECT_EQ(script.find("\n[Registry]"), std::string::npos) << script;
+}
+
+}  // namespace
