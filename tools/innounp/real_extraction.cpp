@@ -107,7 +107,7 @@ bool RealExtraction::OpenOutput(const Selected& s, Output& out) {
 void RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime) {
   for (auto& o : outputs) {
     if (o.fd < 0) continue;
-    if (intact) {
+    if (intact && fileTime != 0) {  // texts made here (fileTime 0) keep the current time
       const timespec t{static_cast<time_t>(inno::FileTimeToUnix(fileTime)), 0};
       const timespec times[2] = {t, t};
       futimens(o.fd, times);
