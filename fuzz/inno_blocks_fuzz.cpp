@@ -12,6 +12,8 @@
 
 using namespace tavrix::inno;
 
+constexpr std::size_t kMostOutput = 256 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const unsigned mode = data[0] % 7;
@@ -23,15 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  // The chunk path: decompress at most 4 MiB through the call decoder.
+  // The chunk path: decompress at most 256 KiB through the call decoder.
   const Compression method = static_cast<Compression>(mode - 2);
-  auto decompressor = MakeDecompressor(method, 4u << 20);
+  auto decompressor = MakeDecompressor(method, kMostOutput);
   CallFilterDecoder filter(mode % 2 == 0);
   const char* in = stored.data();
   std::size_t inSize = stored.size();
   std::string out(64 * 1024, '\0'), decoded;
   std::size_t total = 0;
-  while (total < (4u << 20)) {
+  while (total < kMostOutput) {
     char* o = out.data();
     std::size_t room = out.size();
     const std::size_t inBefore = inSize;

@@ -102,3 +102,44 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names in an installer are hostile input: nothing may land outside the target folder.
+TEST(RealFormat, NamesLeavingTheTargetAreRefused) {
+  ScratchFolder work;
+  const std::vector<RealFormatFile> files = {{"{app}\\..\\..\\escaped.txt", "x"},
+                                             {"..\\escaped2.txt", "y"},
+                                             {"{app}\\inside.txt", "z"}};
+  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, RealFormatOptions{});
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out/deep\"" + Quoted(setup));
+  EXPECT_NE(run.output.find("unsafe file name"), std::string::npos) << run.output;
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(ReadFile(work.Path() / "out/deep/{app}/inside.txt"), "z");
+  for (const char* outside : {"escaped.txt", "escaped2.txt", "out/escaped.txt", "out/escaped2.txt"})
+    EXPECT_FALSE(std::filesystem::exists(work.Path() / outside)) << outside;
+}
+
+}  // namespace
+
+namespace {
+
+// A line break inside a stored name can neither forge a listing line nor a script line.
+TEST(RealFormat, LineBreaksInNamesStayInsideTheirLine) {
+  ScratchFolder work;
+  RealFormatOptions options;
+  options.appName = "App\r\n[Registry]\r\nRoot: HKLM";
+  const std::vector<RealFormatFile> files = {{"{app}\\a.txt\r\n       999  2020.01.01 00:00  {app}\\forged.txt", "a"}};
+  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
+  const auto listing = RunStandIn(" -v" + Quoted(setup));
+  EXPECT_EQ(listing.output.find("\n       999  2020.01.01"), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find("{app}\\a.txt__       999"), std::string::npos) << listing.output;
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\"" + Quoted(setup) + " install_script.iss");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string script = ReadFile(work.Path() / "out/install_script.iss");
+  EXPECT_NE(script.find("AppName=App%n[Registry]%nRoot: HKLM\r\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("Source: \"{app}\\a.txt__       999"), std::string::npos) << script;
+  EXPECT_EQ(script.find("\n[Registry]"), std::string::npos) << script;
+}
+
+}  // namespace

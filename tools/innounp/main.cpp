@@ -10,6 +10,7 @@
 #include "innounp/console.h"
 #include "innounp/extractor.h"
 #include "innounp/options.h"
+#include "innounp/own_archive.h"
 #include "innounp/real_archive.h"
 #include "innounp/reports.h"
 #include "innounp/selection.h"
@@ -79,7 +80,7 @@ int Run(const Options& o, Console& c) {
   if (auto real = OpenRealArchive(o.installer, c)) {  // an installer of the real format
     if (!real->archive) return real->exitCode;
     std::vector<std::string> names = o.masks;
-    if (!ReadListFiles(o, names, c)) return 1;
+    if (o.command != Command::kDetails && !ReadListFiles(o, names, c)) return 1;
     return RunArchive(*real->archive, o, names, c);
   }
   const package::ReadResult r = package::ReadPackage(o.installer);
@@ -106,25 +107,10 @@ int Run(const Options& o, Console& c) {
     c.Line("Critical error: The setup files are corrupted. Please obtain a new copy of the program.");
     return 1;
   }
-  const package::Package& p = r.package;
-  if (o.command == Command::kDetails) {
-    PrintDetails(p, o.embedded, c);
-    return 0;
-  }
-
+  OwnArchive archive(r.package, o.installer, r.start);
   std::vector<std::string> names = o.masks;
-  if (!ReadListFiles(o, names, c)) return 1;
-  const Selection selection(o.currentFolder, names);
-  const std::vector<Item> items = Catalogue(p, o.embedded, o.allCopies);
-  std::vector<Selected> selected;
-  for (const auto& item : items)
-    if (auto below = selection.Take(item.path)) selected.push_back({&item, std::move(*below)});
-
-  switch (o.command) {
-    case Command::kList: PrintListing(selected, c); return 0;
-    case Command::kEncrypted: PrintEncrypted(selected, c); return 0;
-    default: return ExtractEntries(p, o.installer, r.start, selected, o, c);
-  }
+  if (o.command != Command::kDetails && !ReadListFiles(o, names, c)) return 1;
+  return RunArchive(archive, o, names, c);
 }
 
 }  // namespace

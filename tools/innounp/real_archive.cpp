@@ -41,7 +41,7 @@ std::vector<std::pair<std::string, std::string>> RealArchive::EmbeddedFiles() co
   if (!s.header.compiledCode.empty())
     files.emplace_back("embedded\\CompiledCode.bin", s.header.compiledCode);
   for (const auto& l : s.languages)
-    files.emplace_back("embedded\\" + inno::LanguageFileName(l), inno::WriteLanguageFile(l));
+    files.emplace_back(inno::ListedPath("embedded\\" + inno::LanguageFileName(l)), inno::WriteLanguageFile(l));
   return files;
 }
 
@@ -79,7 +79,7 @@ std::vector<Item> RealArchive::Items(bool embedded, bool allCopies) const {
     ++number;
     if (!seen.insert(f.location).second && !allCopies) continue;
     const auto& l = s.locations[f.location];
-    items.push_back({number, f.destination, l.size, inno::FileTimeText(l.fileTime), f.location, {},
+    items.push_back({number, inno::ListedPath(f.destination), l.size, inno::FileTimeText(l.fileTime), f.location, {},
                      l.encrypted});
   }
   auto addText = [&](std::string path, std::string bytes) {

@@ -39,7 +39,7 @@ struct Output {
 class RealExtraction {
  public:
   RealExtraction(const inno::RealInstaller& r, const Options& o, Console& c)
-      : r_(r), s_(r.info), o_(o), out_(c), test_(o.command == Command::kTest),
+      : s_(r.info), o_(o), out_(c), test_(o.command == Command::kTest),
         slices_(r.path, r.offsets.data, s_.header.slicesPerDisk,
                 [&c](const std::string& path) { c.Line("Reading slice " + path); }) {}
 
@@ -57,7 +57,6 @@ class RealExtraction {
   Outcome Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
                    std::vector<Output>& outputs, const std::string& shown);
 
-  const inno::RealInstaller& r_;
   const inno::SetupInfo& s_;
   const Options& o_;
   Console& out_;
@@ -108,7 +107,7 @@ bool RealExtraction::OpenOutput(const Selected& s, Output& out) {
 void RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime) {
   for (auto& o : outputs) {
     if (o.fd < 0) continue;
-    if (intact) {
+    if (intact && fileTime != 0) {  // texts made here (fileTime 0) keep the current time
       const timespec t{static_cast<time_t>(inno::FileTimeToUnix(fileTime)), 0};
       const timespec times[2] = {t, t};
       futimens(o.fd, times);

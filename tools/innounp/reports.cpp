@@ -30,33 +30,6 @@ void PrintHelp(Console& c) {
     c.Line(line);
 }
 
-void PrintDetails(const package::Package& p, bool embedded, Console& c) {
-  std::uint64_t bytes = 0;
-  std::size_t encrypted = 0;
-  for (const auto& e : p.entries) {
-    bytes += p.data[e.data].size;
-    if (p.data[e.data].encrypted) ++encrypted;
-  }
-  std::size_t files = p.entries.size();
-  if (embedded) {
-    if (!p.compiledCode.empty()) {
-      ++files;
-      bytes += p.compiledCode.size();
-    }
-    for (const auto& l : p.languages) {
-      ++files;
-      bytes += l.isl.size();
-    }
-  }
-  c.Line("Compression used: " + p.compression);
-  std::string line = "Files: " + std::to_string(files) + " ; Bytes: " + std::to_string(bytes);
-  if (p.slices > 1) line += " ; Disk slices: " + std::to_string(p.slices);
-  c.Line(line);
-  if (encrypted) c.Line(std::to_string(encrypted) + " file(s) are encrypted");
-  if (!p.compiledCode.empty())
-    c.Line("Compiled Pascal script: " + std::to_string(p.compiledCode.size()) + " byte(s)");
-}
-
 namespace {
 
 // Names that could forge output lines or that no file can be written under are never listed.

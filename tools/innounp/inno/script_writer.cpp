@@ -6,21 +6,25 @@ namespace tavrix::inno {
 
 namespace {
 
+std::string OneLine(const std::string& value);
+
 std::string Quoted(const std::string& value) {
   std::string out = "\"";
-  for (const char c : value) {
+  for (const char c : OneLine(value)) {
     out += c;
     if (c == '"') out += '"';
   }
   return out + "\"";
 }
 
-// Line breaks inside a message are written as the script writes them: %n.
+// Line breaks inside a value are written as the script writes them, %n, so no stored
+// text can start a line (or a section) of its own.
 std::string OneLine(const std::string& value) {
   std::string out;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
     if (value[i] == '\r' || value[i] == '\n') out += "%n";
+    else if (static_cast<unsigned char>(value[i]) < 0x20) out += '_';  // other control bytes
     else out += value[i];
   }
   return out;
@@ -43,7 +47,7 @@ class Entry {
     return *this;
   }
   Entry& Plain(const char* name, const std::string& value) {
-    if (!value.empty()) parts_.push_back(std::string(name) + ": " + value);
+    if (!value.empty()) parts_.push_back(std::string(name) + ": " + OneLine(value));
     return *this;
   }
   Entry& Conditions(const inno::Conditions& k) {
@@ -90,8 +94,10 @@ std::string NameOf(const std::string& path) {
 std::vector<std::string> SetupLines(const SetupInfo& s) {
   std::vector<std::string> lines;
   for (const auto& [key, value] : s.setupValues)
-    if (!value.empty()) lines.push_back(key + "=" + value);
-  lines.push_back(std::string("Compression=") + CompressionName(s.header.compression));
+    if (!value.empty()) lines.push_back(key + "=" + OneLine(value));
+  // The script's own names for the methods.
+  static const char* const kMethods[] = {"none", "zip", "bzip", "lzma", "lzma2"};
+  lines.push_back(std::string("Compression=") + kMethods[static_cast<int>(s.header.compression)]);
   lines.push_back("PrivilegesRequired=" + s.header.privilegesRequired);
   if (!s.header.windows.min.empty()) lines.push_back("MinVersion=" + s.header.windows.min);
   if (!s.header.windows.onlyBelow.empty()) lines.push_back("OnlyBelowVersion=" + s.header.windows.onlyBelow);
@@ -104,6 +110,12 @@ std::vector<std::string> SetupLines(const SetupInfo& s) {
 }
 
 }  // namespace
+
+std::string ListedPath(std::string path) {
+  for (auto& ch : path)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '_';
+  return path;
+}
 
 std::string LanguageFileName(const LanguageEntry& language) {
   return (language.name.empty() ? std::string("default") : language.name) + ".isl";
@@ -126,7 +138,7 @@ std::string WriteScript(const SetupInfo& s) {
     std::string key = m.name;
     if (m.language >= 0 && static_cast<std::size_t>(m.language) < s.languages.size())
       key = s.languages[static_cast<std::size_t>(m.language)].name + "." + m.name;
-    lines.push_back(key + "=" + OneLine(m.value));
+    lines.push_back(OneLine(key) + "=" + OneLine(m.value));
   }
   script.Section("CustomMessages", lines);
 
@@ -164,7 +176,7 @@ std::string WriteScript(const SetupInfo& s) {
     if (f.uninstaller) continue;
     const bool stored = f.location < s.locations.size();
     Entry e;
-    e.Quote("Source", stored ? f.destination : f.source)
+    e.Quote("Source", stored ? ListedPath(f.destination) : f.source)
         .Quote("DestDir", FolderOf(f.destination));
     if (f.customDestName || !stored) e.Quote("DestName", NameOf(f.destination));
     e.Quote("FontInstall", f.fontName).Quote("StrongAssemblyName", f.assemblyName)

@@ -10,6 +10,10 @@ namespace tavrix::inno {
 // The file names the script gives the embedded language files: embedded\<name>.isl.
 std::string LanguageFileName(const LanguageEntry& language);
 
+// A stored path as the listing shows it (and the script's Source names it): control
+// characters, line breaks above all, which would forge lines, become "_".
+std::string ListedPath(std::string path);
+
 // Lines end in CR LF; the first reads ";InnoSetupVersion=5.5.7 (Unicode)".
 std::string WriteScript(const SetupInfo& info);
 
