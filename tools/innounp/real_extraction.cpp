@@ -32,8 +32,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 // One output of a location: an entry and, unless testing, its open file.
 struct Output {
   const Selected* entry;
-  int fd = -1;
-  std::vector<std::string> components;
+  NewFile file;  // fd -1: nothing is written (a test run)
 };
 
 class RealExtraction {
@@ -71,49 +70,53 @@ class RealExtraction {
 
 bool RealExtraction::OpenOutput(const Selected& s, Output& out) {
   const Item& item = *s.item;
-  out_.Line("#" + std::to_string(item.number) + " " + item.path);
-  out.entry = &s;
-  if (test_) return true;
   auto components = SafeComponents(s.below);
-  if (components && o_.noPaths) components = std::vector<std::string>{components->back()};
   if (!components) {
-    out_.Line("Error: unsafe file name, skipped: " + item.path);
+    out_.Error("EFCreateError", "Cannot create file " + item.path + ": unsafe file name, skipped");
     return false;
   }
-  std::string failed;
-  int error = 0;
-  int fd = tree_.CreateFile(*components, !o_.overwrite, failed, error);
-  if (fd < 0 && error == EEXIST && failed.empty()) {
+  out_.Line("#" + std::to_string(item.number) + " " + item.path);
+  out_.Flush();  // the reader sees which file is under way before its data
+  out.entry = &s;
+  if (test_) return true;
+  if (o_.noPaths) components = std::vector<std::string>{components->back()};
+  std::string failed, reason;
+  CreateStatus status = tree_.Create(*components, !o_.overwrite, out.file, failed, reason);
+  if (status == CreateStatus::kExists) {
     const auto answer = o_.batch ? std::nullopt
                                  : out_.Ask("The file " + item.path + " already exists. Overwrite? (y/n) ");
     if (!answer || (*answer != "y" && *answer != "Y")) {
       out_.Line("Skipped, the file already exists: " + item.path);
       return false;
     }
-    fd = tree_.CreateFile(*components, false, failed, error);
+    status = tree_.Create(*components, false, out.file, failed, reason);
   }
-  if (fd < 0) {
-    if (!failed.empty())
-      out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " + std::strerror(error));
-    else
-      out_.Line("Error: Unable to create the file " + item.path + ": " + std::strerror(error));
+  if (status == CreateStatus::kFolderFailed) {
+    out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " + reason);
     return false;
   }
-  out.fd = fd;
-  out.components = std::move(*components);
+  if (status != CreateStatus::kOk) {
+    out_.Error("EFCreateError", "Cannot create file " + item.path + ". " + reason);
+    return false;
+  }
   return true;
 }
 
 void RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime) {
   for (auto& o : outputs) {
-    if (o.fd < 0) continue;
-    if (intact && fileTime != 0) {  // texts made here (fileTime 0) keep the current time
+    if (o.file.fd < 0) continue;
+    if (!intact) {
+      tree_.Abandon(o.file);  // never leave damaged data behind
+      continue;
+    }
+    if (fileTime != 0) {  // texts made here (fileTime 0) keep the current time
       const timespec t{static_cast<time_t>(inno::FileTimeToUnix(fileTime)), 0};
       const timespec times[2] = {t, t};
-      futimens(o.fd, times);
+      futimens(o.file.fd, times);
     }
-    close(o.fd);
-    if (!intact) tree_.Remove(o.components);  // never leave damaged data behind
+    std::string reason;
+    if (!tree_.Commit(o.file, reason))
+      out_.Error("EFCreateError", "Cannot create file " + o.entry->item->path + ". " + reason);
   }
   outputs.clear();
 }
@@ -123,8 +126,8 @@ RealExtraction::Outcome RealExtraction::Text(const Selected& s) {
   if (!OpenOutput(s, out)) return test_ ? Outcome::kDone : Outcome::kFailed;
   const std::string& bytes = s.item->bytes;
   bool ok = true;
-  if (out.fd >= 0 && !WriteAll(out.fd, bytes.data(), bytes.size())) {
-    out_.Line("Error: Unable to write the file " + s.item->path + ": " + std::strerror(errno));
+  if (out.file.fd >= 0 && !WriteAll(out.file.fd, bytes.data(), bytes.size())) {
+    out_.Error("EWriteError", "Stream write error: " + s.item->path + ". " + std::strerror(errno));
     ok = false;
   }
   std::vector<Output> outputs{std::move(out)};
@@ -150,8 +153,8 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
   auto emit = [&](std::string_view bytes) {
     checksum.Update(bytes);
     for (auto& o : outputs)
-      if (o.fd >= 0 && !WriteAll(o.fd, bytes.data(), bytes.size())) {
-        out_.Line("Error: Unable to write the file " + o.entry->item->path + ": " + std::strerror(errno));
+      if (o.file.fd >= 0 && !WriteAll(o.file.fd, bytes.data(), bytes.size())) {
+        out_.Error("EWriteError", "Stream write error: " + o.entry->item->path + ". " + std::strerror(errno));
         return false;
       }
     return true;
