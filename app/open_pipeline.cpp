@@ -24,6 +24,7 @@ void ShowError(MessagePort& messages, const LanguageTexts& texts, std::string te
 RunnerEnvironment OpenRunnerEnvironment(const AppState& state, const MainSettings& settings) {
   RunnerEnvironment environment;
   environment.programFolder = state.ProgramFolder;
+  environment.unpackerFileName = &state.UnpackerFileName;
   environment.launcher = settings.custom.WineLauncher;
   environment.stopFlag = &state.StopFlag;
   const std::int64_t bufferSize = settings.InnoDTCRBufferSize;

@@ -19,7 +19,7 @@ std::string WithoutAmpersands(std::string text) {
 
 bool RecentFiles::Contains(const std::string& path) const {
   return std::any_of(items_.begin(), items_.end(),
-                     [&](const Item& item) { return EqualsNoCase(WithoutAmpersands(item.path), path); });
+                     [&](const Item& item) { return EqualsNoCase(WithoutAmpersands(item.path), WithoutAmpersands(path)); });
 }
 
 std::string RecentFiles::NewItemName(const std::string& path) const {

@@ -65,7 +65,7 @@ bool IsInsideWorkArea(const std::string& folder, const std::string& tempFolder) 
   if (name.empty() || name == "." || name == "..") return false;
   const fs::path parent = fs::weakly_canonical(path.parent_path(), ec);
   if (ec) return false;
-  const fs::path area = fs::weakly_canonical(fs::path(tempFolder) / "Tavrix", ec);
+  const fs::path area = fs::weakly_canonical(fs::path(WorkArea(tempFolder)), ec);
   if (ec) return false;
   auto a = area.begin(), p = parent.begin();
   for (; a != area.end(); ++a, ++p)

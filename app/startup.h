@@ -30,13 +30,13 @@ std::optional<std::string> PrepareUnpacker(AppState& state, const std::string& c
 // unpacker in the program folder.
 bool OpensAtStartup(const StartupParameters& params, const AppState& state);
 
-// Whether a folder lies inside the temporary folder's "Tavrix/" (its parent, with links
-// resolved, is "Tavrix/" or below it): the only place work folders are ever made. The
+// Whether a folder lies inside the user's work area (its parent, with links resolved, is
+// the area or below it): the only place work folders are ever made. The
 // folder's own name may be a link; removing it never follows the link.
 bool IsInsideWorkArea(const std::string& folder, const std::string& tempFolder);
 
 // The file clean-up at close: the temporary files, code.txt and CompiledCode.bin, the work
-// folder with everything in it, and the temporary folder's "Tavrix/" when empty. Silent.
+// folder with everything in it, and the user's work area when empty. Silent.
 // A work folder outside the work area (a mistyped "-WDir:") is left alone, files and all.
 void DeleteWorkFiles(AppState& state, const std::string& tempFolder);
 

@@ -13,7 +13,6 @@ namespace tavrix {
 
 namespace {
 
-constexpr char kTavrixFolder[] = "Tavrix";
 constexpr int kMaxSuffix = 1000;
 
 void SetError(std::string* error, const std::string& what) {
@@ -58,6 +57,10 @@ void RemoveContents(int dirFd) {
 
 }  // namespace
 
+std::string WorkArea(const std::string& tempFolder) {
+  return tempFolder + "Tavrix-" + std::to_string(geteuid());
+}
+
 std::string WorkFolderName(const std::tm& t) {
   char name[32];
   std::snprintf(name, sizeof name, "%02d.%02d.%02d-%02d.%02d.%02d", t.tm_mday, t.tm_mon + 1,
@@ -67,7 +70,7 @@ std::string WorkFolderName(const std::tm& t) {
 
 std::string CreateFreshWorkFolder(const std::string& tempFolder, const std::tm& localTime,
                                   std::string* error) {
-  const std::string base = tempFolder + kTavrixFolder;
+  const std::string base = WorkArea(tempFolder);
   if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) {
     SetError(error, "cannot create " + base);
     return {};
@@ -121,7 +124,7 @@ void RemoveTree(const std::string& path) {
 }
 
 void RemoveTavrixFolderWhenEmpty(const std::string& tempFolder) {
-  rmdir((tempFolder + kTavrixFolder).c_str());  // fails, as wanted, unless empty
+  rmdir(WorkArea(tempFolder).c_str());  // fails, as wanted, unless empty
 }
 
 }  // namespace tavrix

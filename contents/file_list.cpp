@@ -176,9 +176,15 @@ int FileList::CompareItems(std::size_t a, std::size_t b) const {
 void FileList::SortItems() {
   if (entries_.size() < 2 || sortColumn_ < 0 || sortColumn_ >= ColumnCount) return;
   const bool ascending = sortAscending_;
+  // Equal keys keep listing order in both directions. Names are stored in listing order,
+  // so a name's offset is its entry's place in the listing.
   auto ordered = [ascending](auto key) {
     return [ascending, key](const FileEntry& x, const FileEntry& y) {
-      return ascending ? key(x) < key(y) : key(y) < key(x);
+      const auto kx = key(x);
+      const auto ky = key(y);
+      if (kx < ky) return ascending;
+      if (ky < kx) return !ascending;
+      return x.nameOffset < y.nameOffset;
     };
   };
   switch (sortColumn_) {

@@ -48,7 +48,8 @@ std::optional<ListingLine> ParseListingLine(std::string_view line) {
     parsed.folder = path.substr(0, slash + 1);
     parsed.name = path.substr(slash + 1);
   }
-  if (parsed.name.empty()) return std::nullopt;
+  // A path ending in a backslash leaves an empty name: the entry is still listed, so the
+  // list holds as many rows as the installer has files.
   return parsed;
 }
 

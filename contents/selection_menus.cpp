@@ -53,6 +53,11 @@ std::vector<std::string> LeafFolders(const std::vector<std::string_view>& folder
   return leaves;
 }
 
+// The first number of an item name hashes the rest of the path below the item. Real paths
+// are far shorter than this; on a crafted path thousands of levels deep, hashing every rest
+// in full would cost time quadratic in the depth, so only its first bytes are hashed.
+constexpr std::size_t kHashedRestLimit = 1024;
+
 class FolderMenuBuilder {
  public:
   FolderMenuBuilder(FolderMenu& menu, std::function<std::uint32_t()> randomPrime)
@@ -82,7 +87,7 @@ class FolderMenuBuilder {
     }
     FolderMenuItem item;
     item.caption = std::string(component);
-    item.name = "r_dir_" + std::to_string(Fnv1a32(rest)) + "_" + std::to_string(Fnv1a32(component, randomPrime_())) + "_b";
+    item.name = "r_dir_" + std::to_string(Fnv1a32(rest.substr(0, kHashedRestLimit))) + "_" + std::to_string(Fnv1a32(component, randomPrime_())) + "_b";
     item.parent = parent;
     const int added = static_cast<int>(menu_.items.size());
     menu_.items.push_back(std::move(item));

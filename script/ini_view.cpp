@@ -5,7 +5,7 @@
 namespace tavrix {
 
 void IniView::Load(const std::vector<std::string>& lines) {
-  sections_.clear();
+  Clear();
   Section* current = nullptr;
   for (const auto& raw : lines) {
     std::string_view line = TrimControl(raw);
@@ -13,8 +13,9 @@ void IniView::Load(const std::vector<std::string>& lines) {
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       std::string name(TrimControl(line.substr(1, line.size() - 2)));
       // A repeated header continues the section it names, so the first key still wins.
-      current = const_cast<Section*>(FindSection(name));
-      if (!current) current = &sections_.emplace_back(Section{std::move(name), {}});
+      auto [slot, added] = index_.try_emplace(AsciiLower(name), sections_.size());
+      if (added) sections_.push_back(Section{std::move(name), {}});
+      current = &sections_[slot->second];
       continue;
     }
     if (!current) continue;  // text before the first header belongs to no section
@@ -32,9 +33,8 @@ void IniView::Load(const std::vector<std::string>& lines) {
 }
 
 const IniView::Section* IniView::FindSection(std::string_view name) const {
-  for (const auto& section : sections_)
-    if (EqualsNoCase(section.name, name)) return &section;
-  return nullptr;
+  auto found = index_.find(AsciiLower(name));
+  return found == index_.end() ? nullptr : &sections_[found->second];
 }
 
 std::optional<std::string> IniView::Find(std::string_view section, std::string_view key) const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tavrix {
@@ -14,7 +15,10 @@ class IniView {
   explicit IniView(const std::vector<std::string>& lines) { Load(lines); }
 
   void Load(const std::vector<std::string>& lines);
-  void Clear() { sections_.clear(); }
+  void Clear() {
+    sections_.clear();
+    index_.clear();
+  }
   bool Empty() const { return sections_.empty(); }
 
   // The value of the first entry of key in section; nothing when absent.
@@ -39,6 +43,7 @@ class IniView {
   };
   const Section* FindSection(std::string_view name) const;
   std::vector<Section> sections_;
+  std::unordered_map<std::string, std::size_t> index_;  // lower-cased name -> section
 };
 
 // The entries of one section, as IniView(lines).SectionValues(section) gives them, without

@@ -1,5 +1,7 @@
 #include "settings/ini_image.h"
 
+#include "core/ascii_text.h"
+
 namespace tavrix {
 
 std::string_view TrimIni(std::string_view text) {
@@ -7,6 +9,10 @@ std::string_view TrimIni(std::string_view text) {
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+bool FitsOnOneLine(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -36,11 +42,7 @@ IniImage IniImage::Parse(std::string_view text) {
     if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
       std::string_view name = TrimIni(line.substr(1, line.size() - 2));
       // A section that appears twice is one section: its later lines join the first.
-      current = image.Find(name);
-      if (!current) {
-        image.sections_.push_back({std::string(name), {}});
-        current = &image.sections_.back();
-      }
+      current = &image.FindOrAdd(name);
     } else if (!current) {
       image.preamble_.emplace_back(line);
     } else if (line.front() != ';' && line.find('=') != std::string_view::npos) {
@@ -69,15 +71,24 @@ std::string IniImage::Serialize() const {
 }
 
 IniImage::Section* IniImage::Find(std::string_view section) {
-  for (auto& s : sections_)
-    if (SameName(s.name, section)) return &s;
-  return nullptr;
+  auto found = index_.find(AsciiLower(section));
+  return found == index_.end() ? nullptr : &sections_[found->second];
 }
 
 const IniImage::Section* IniImage::Find(std::string_view section) const {
-  for (const auto& s : sections_)
-    if (SameName(s.name, section)) return &s;
-  return nullptr;
+  auto found = index_.find(AsciiLower(section));
+  return found == index_.end() ? nullptr : &sections_[found->second];
+}
+
+IniImage::Section& IniImage::FindOrAdd(std::string_view section) {
+  auto [slot, added] = index_.try_emplace(AsciiLower(section), sections_.size());
+  if (added) sections_.push_back({std::string(section), {}});
+  return sections_[slot->second];
+}
+
+void IniImage::RebuildIndex() {
+  index_.clear();
+  for (std::size_t i = 0; i < sections_.size(); ++i) index_.try_emplace(AsciiLower(sections_[i].name), i);
 }
 
 std::optional<std::string> IniImage::Value(std::string_view section, std::string_view key) const {
@@ -87,24 +98,23 @@ std::optional<std::string> IniImage::Value(std::string_view section, std::string
   return std::nullopt;
 }
 
-void IniImage::SetValue(std::string_view section, std::string_view key, std::string_view value) {
-  Section* s = Find(section);
-  if (!s) {
-    sections_.push_back({std::string(section), {}});
-    s = &sections_.back();
-  }
+bool IniImage::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+  if (!FitsOnOneLine(section) || !FitsOnOneLine(key) || !FitsOnOneLine(value)) return false;
+  Section* s = &FindOrAdd(section);
   for (auto& line : s->lines)
     if (line.isValue && SameName(line.key, key)) {
       line.value = std::string(value);
-      return;
+      return true;
     }
   s->lines.push_back({std::string(key), std::string(value), true});
+  return true;
 }
 
 bool IniImage::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 void IniImage::EraseSection(std::string_view section) {
   std::erase_if(sections_, [&](const Section& s) { return SameName(s.name, section); });
+  RebuildIndex();
 }
 
 std::vector<std::string> IniImage::ListEntries(std::string_view section) const {
@@ -116,14 +126,10 @@ std::vector<std::string> IniImage::ListEntries(std::string_view section) const {
 }
 
 void IniImage::WriteList(std::string_view section, const std::vector<std::string>& entries) {
-  Section* s = Find(section);
-  if (!s) {
-    sections_.push_back({std::string(section), {}});
-    s = &sections_.back();
-  }
+  Section* s = &FindOrAdd(section);
   s->lines.clear();
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    s->lines.push_back({std::to_string(i), entries[i], true});
+  for (const std::string& entry : entries)
+    if (FitsOnOneLine(entry)) s->lines.push_back({std::to_string(s->lines.size()), entry, true});
 }
 
 }  // namespace tavrix

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tavrix {
@@ -28,15 +29,17 @@ class IniImage {
   // The value of the first line with this key; nothing when the section or key is absent.
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   // Sets the value in place when the key exists; otherwise appends it to its section,
-  // creating the section at the end when needed.
-  void SetValue(std::string_view section, std::string_view key, std::string_view value);
+  // creating the section at the end when needed. A section, key or value holding CR, LF or
+  // NUL would break the file's lines: it is refused (false) and nothing changes.
+  bool SetValue(std::string_view section, std::string_view key, std::string_view value);
   bool HasSection(std::string_view section) const;
   void EraseSection(std::string_view section);
 
   // Every line of the section in file order: the text after the first '=', or the whole
   // line when it has none. Key names are not interpreted.
   std::vector<std::string> ListEntries(std::string_view section) const;
-  // Replaces the section by the keys 0, 1, 2, ... holding the entries.
+  // Replaces the section by the keys 0, 1, 2, ... holding the entries; an entry holding
+  // CR, LF or NUL is left out.
   void WriteList(std::string_view section, const std::vector<std::string>& entries);
 
   const std::vector<Section>& Sections() const { return sections_; }
@@ -46,13 +49,20 @@ class IniImage {
  private:
   Section* Find(std::string_view section);
   const Section* Find(std::string_view section) const;
+  Section& FindOrAdd(std::string_view section);
+  void RebuildIndex();
 
   std::vector<std::string> preamble_;
   std::vector<Section> sections_;
+  // Lower-cased section name -> position in sections_, so that a file with many sections
+  // is read and looked up in linear time.
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 // Trims leading and trailing blanks and control characters (bytes up to the space).
 std::string_view TrimIni(std::string_view text);
+// True when the text can stand on one line of the file: no CR, LF or NUL.
+bool FitsOnOneLine(std::string_view text);
 // ASCII-only case-insensitive equality, as the file's names are compared.
 bool SameName(std::string_view a, std::string_view b);
 

@@ -4,6 +4,14 @@
 
 namespace tavrix {
 
+namespace {
+
+bool IsQuoted(std::string_view entry) {
+  return entry.size() >= 2 && entry.front() == '"' && entry.back() == '"';
+}
+
+}  // namespace
+
 bool IsPrivateTraceKey(std::string_view key) {
   for (std::string_view trace : {"LastOpenDir", "MainSearchPhrase", "ExtractCBLastDir",
                                  "ViewerLastSaveDir", "InnoRsrchLastDir1", "InnoRsrchLastDir2"})
@@ -22,12 +30,20 @@ std::string StartFolder(bool privateMode, const std::string& stored) {
 std::vector<std::string> ReadHistory(const IniImage& image, std::string_view section,
                                      bool privateMode) {
   if (privateMode) return {};
-  return image.ListEntries(section);
+  std::vector<std::string> entries = image.ListEntries(section);
+  for (std::string& entry : entries)
+    if (IsQuoted(entry)) entry = entry.substr(1, entry.size() - 2);
+  return entries;
 }
 
 void WriteHistory(IniImage& image, std::string_view section,
                   const std::vector<std::string>& entries, bool privateMode) {
-  image.WriteList(section, privateMode ? std::vector<std::string>{} : entries);
+  std::vector<std::string> stored;
+  if (!privateMode) {
+    for (const std::string& entry : entries)
+      stored.push_back(IsQuoted(entry) || TrimIni(entry).size() != entry.size() ? '"' + entry + '"' : entry);
+  }
+  image.WriteList(section, stored);
 }
 
 }  // namespace tavrix

@@ -15,7 +15,9 @@ std::string ValueForSave(bool privateMode, std::string_view key, std::string val
 // The folder a dialog starts in: the home folder in private mode or when nothing is stored.
 std::string StartFolder(bool privateMode, const std::string& stored);
 
-// History lists: not read in private mode; written empty in private mode.
+// History lists: not read in private mode; written empty in private mode. The reader trims
+// values, so an entry with blanks at either end, or one that starts and ends with a double
+// quote, is written inside double quotes, which the reader removes again.
 std::vector<std::string> ReadHistory(const IniImage& image, std::string_view section,
                                      bool privateMode);
 void WriteHistory(IniImage& image, std::string_view section,

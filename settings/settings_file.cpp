@@ -91,6 +91,7 @@ std::string SettingsFile::ReadSetting(std::string_view section, std::string_view
 
 bool SettingsFile::WriteSetting(std::string_view section, std::string_view key,
                                 std::string_view value) const {
+  if (!FitsOnOneLine(section) || !FitsOnOneLine(key) || !FitsOnOneLine(value)) return false;
   return Update([&](IniImage& image) { image.SetValue(section, key, value); });
 }
 
@@ -114,8 +115,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view text) {
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
   struct stat old {};
-  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  else {
+  if (stat(target.c_str(), &old) == 0) {
+    // A file the user made read-only, or may not write, is not ours to replace.
+    const bool readOnly = (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                          faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+    if (readOnly) {
+      close(fd);
+      unlink(temp.c_str());
+      return false;
+    }
+    fchmod(fd, old.st_mode & 07777);
+  } else {
     // A new file gets the mode any newly created file would get.
     mode_t mask = umask(0);
     umask(mask);

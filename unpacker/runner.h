@@ -19,6 +19,9 @@ class NewLines;
 struct RunnerEnvironment {
   // Folder of the unpacker, ending with the separator; empty: the program's own folder.
   std::string programFolder;
+  // The unpacker's file name, which every command line begins with and which may hold
+  // blanks of its own; none: the command line's first word. Read at each run.
+  const std::string* unpackerFileName = nullptr;
   // Command that starts a Windows executable on another host (the Custom launcher setting).
   std::string launcher = "wine";
   // The unpacker prints in the OEM code page; the program works in the ANSI one.

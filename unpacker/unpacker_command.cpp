@@ -13,9 +13,20 @@ bool IsWindowsExecutable(const std::string& path) {
 }
 
 std::vector<std::string> UnpackerArguments(std::string_view commandLine,
+                                           std::string_view unpackerFileName,
                                            const std::string& programFolder,
                                            const std::string& launcher) {
-  std::vector<std::string> args = platform::SplitCommandLine(commandLine);
+  std::vector<std::string> args;
+  const bool namedFirst = !unpackerFileName.empty() && commandLine.starts_with(unpackerFileName) &&
+                          (commandLine.size() == unpackerFileName.size() ||
+                           commandLine[unpackerFileName.size()] == ' ');
+  if (namedFirst) {
+    args.emplace_back(unpackerFileName);
+    for (std::string& arg : platform::SplitCommandLine(commandLine.substr(unpackerFileName.size())))
+      args.push_back(std::move(arg));
+  } else {
+    args = platform::SplitCommandLine(commandLine);
+  }
   if (args.empty()) return args;
   // Linux has no "program folder first" search: name the file in that folder outright,
   // so no other program of the same name on the PATH is ever started.

@@ -48,7 +48,7 @@ struct MainMenus;
 struct MainWindowSetup {
   std::string programFolder;  // the unpacker's folder, ends with the separator
   std::string settingsPath;
-  std::string tempFolder;     // the work folders go below its "Tavrix/"
+  std::string tempFolder;     // the work folders go below its "Tavrix-<uid>/"
   std::string languagesPath;  // Languages.ini; "-" for none
   MessagePort* messages = nullptr;  // none: the message dialog
 };

@@ -37,6 +37,13 @@ TEST(RecentFiles, ReopeningAListedPathKeepsTheOrderWhateverItsLetterCase) {
   EXPECT_EQ(recent.Paths(), (Paths{"/i/b.exe", "/i/a.exe"}));
 }
 
+TEST(RecentFiles, APathWithAnAmpersandIsListedOnce) {
+  RecentFiles recent = Opened({"/i/other.exe", "/home/u/Tom & Jerry/setup.exe"});
+  recent.Add("/home/u/Tom & Jerry/setup.exe", false);
+  recent.Add("/home/u/Tom & Jerry/setup.exe", false);
+  EXPECT_EQ(recent.Paths(), (Paths{"/home/u/Tom & Jerry/setup.exe", "/i/other.exe"}));
+}
+
 TEST(RecentFiles, LoadingAFullSavedListNeverGrowsPastNinePaths) {
   RecentFiles recent;
   for (int i = 1; i <= 12; ++i) recent.Add("/s/" + std::to_string(i) + ".exe", true);

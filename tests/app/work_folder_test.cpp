@@ -39,12 +39,17 @@ class WorkFolderTest : public ::testing::Test {
   std::tm now_{};
 };
 
+// Another user's folder of the same name can never lock this user out.
+TEST(WorkArea, EachUserHasAnAreaOfTheirOwn) {
+  EXPECT_EQ(WorkArea("/tmp/"), "/tmp/Tavrix-" + std::to_string(geteuid()));
+}
+
 TEST_F(WorkFolderTest, SameSecondTwiceGivesTwoPrivateFolders) {
   const std::string first = CreateFreshWorkFolder(temp_, now_);
   const std::string second = CreateFreshWorkFolder(temp_, now_);
-  EXPECT_EQ(first, temp_ + "Tavrix/05.03.24-09.07.03/");
-  EXPECT_EQ(second, temp_ + "Tavrix/05.03.24-09.07.03-2/");
-  EXPECT_EQ(Mode(temp_ + "Tavrix"), 0700u);
+  EXPECT_EQ(first, WorkArea(temp_) + "/05.03.24-09.07.03/");
+  EXPECT_EQ(second, WorkArea(temp_) + "/05.03.24-09.07.03-2/");
+  EXPECT_EQ(Mode(WorkArea(temp_)), 0700u);
   EXPECT_EQ(Mode(first), 0700u);
   EXPECT_EQ(Mode(second), 0700u);
 }
@@ -53,12 +58,12 @@ TEST_F(WorkFolderTest, PlantedLinksAreNeverFollowed) {
   const std::string elsewhere = temp_ + "elsewhere";
   fs::create_directory(elsewhere);
   // A link in place of the work folder's name: the name counts as taken.
-  fs::create_directory(temp_ + "Tavrix");
-  fs::create_directory_symlink(elsewhere, temp_ + "Tavrix/05.03.24-09.07.03");
-  EXPECT_EQ(CreateFreshWorkFolder(temp_, now_), temp_ + "Tavrix/05.03.24-09.07.03-2/");
+  fs::create_directory(WorkArea(temp_));
+  fs::create_directory_symlink(elsewhere, WorkArea(temp_) + "/05.03.24-09.07.03");
+  EXPECT_EQ(CreateFreshWorkFolder(temp_, now_), WorkArea(temp_) + "/05.03.24-09.07.03-2/");
   // A link in place of "Tavrix" itself: refused.
-  fs::remove_all(temp_ + "Tavrix");
-  fs::create_directory_symlink(elsewhere, temp_ + "Tavrix");
+  fs::remove_all(WorkArea(temp_));
+  fs::create_directory_symlink(elsewhere, WorkArea(temp_));
   std::string error;
   EXPECT_EQ(CreateFreshWorkFolder(temp_, now_, &error), "");
   EXPECT_FALSE(error.empty());
@@ -66,10 +71,10 @@ TEST_F(WorkFolderTest, PlantedLinksAreNeverFollowed) {
 }
 
 TEST_F(WorkFolderTest, OpenTavrixFolderIsMadePrivateAgain) {
-  fs::create_directory(temp_ + "Tavrix");
-  chmod((temp_ + "Tavrix").c_str(), 0777);
+  fs::create_directory(WorkArea(temp_));
+  chmod((WorkArea(temp_)).c_str(), 0777);
   EXPECT_NE(CreateFreshWorkFolder(temp_, now_), "");
-  EXPECT_EQ(Mode(temp_ + "Tavrix"), 0700u);
+  EXPECT_EQ(Mode(WorkArea(temp_)), 0700u);
 }
 
 TEST_F(WorkFolderTest, FailureSetsBusyAndShowsMsg47) {
@@ -93,7 +98,7 @@ TEST_F(WorkFolderTest, WorkFolderParameterIsUsedAndNoFolderIsMade) {
   EXPECT_EQ(state.WorkFolder, temp_ + "given/");  // names appended to it stay inside
   EXPECT_TRUE(PrepareWorkFolder(state, temp_, now_, messages, texts));
   EXPECT_EQ(state.WorkFolder, temp_ + "given/");
-  EXPECT_FALSE(fs::exists(temp_ + "Tavrix"));
+  EXPECT_FALSE(fs::exists(WorkArea(temp_)));
 }
 
 TEST_F(WorkFolderTest, CloseDeletesEverythingButWhatLinksPointTo) {
@@ -115,7 +120,7 @@ TEST_F(WorkFolderTest, CloseDeletesEverythingButWhatLinksPointTo) {
   DeleteWorkFiles(state, temp_);
 
   EXPECT_FALSE(fs::exists(temporary));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temp_ + "Tavrix")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(WorkArea(temp_))));
   EXPECT_TRUE(fs::exists(outside + "keep/file.txt"));
   EXPECT_TRUE(state.TemporaryFiles.empty());
 }
@@ -133,28 +138,30 @@ TEST_F(WorkFolderTest, WorkFolderThatIsALinkLosesOnlyTheLink) {
   AppState state;
   fs::create_directory(temp_ + "real");
   std::ofstream(temp_ + "real/file") << "x";
-  fs::create_directory(temp_ + "Tavrix");
-  fs::create_directory_symlink(temp_ + "real", temp_ + "Tavrix/link");
-  state.WorkFolder = temp_ + "Tavrix/link/";
+  fs::create_directory(WorkArea(temp_));
+  fs::create_directory_symlink(temp_ + "real", WorkArea(temp_) + "/link");
+  state.WorkFolder = WorkArea(temp_) + "/link/";
   DeleteWorkFiles(state, temp_);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temp_ + "Tavrix/link")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(WorkArea(temp_) + "/link")));
   EXPECT_TRUE(fs::exists(temp_ + "real/file"));
 }
 
-// A "-WDir:" folder is deleted at close only inside the temporary folder's "Tavrix/", so a
+// A "-WDir:" folder is deleted at close only inside the user's work area, so a
 // mistyped parameter can never cost the user a folder.
 struct GivenFolderCase {
-  const char* folder;  // relative to the temporary folder
+  const char* folder;  // relative to the temporary folder; AREA stands for the work area
   bool deleted;
 };
 class GivenWorkFolderTest : public WorkFolderTest,
                             public ::testing::WithParamInterface<GivenFolderCase> {};
 
 TEST_P(GivenWorkFolderTest, DeletedOnlyInsideTheWorkArea) {
-  fs::create_directories(temp_ + "Tavrix/sibling");
+  fs::create_directories(WorkArea(temp_) + "/sibling");
   fs::create_directories(temp_ + "home/docs");
-  fs::create_directory_symlink(temp_ + "home", temp_ + "Tavrix/homelink");
-  const std::string folder = temp_ + GetParam().folder;
+  fs::create_directory_symlink(temp_ + "home", WorkArea(temp_) + "/homelink");
+  std::string relative = GetParam().folder;
+  if (relative.starts_with("AREA")) relative.replace(0, 4, WorkArea(""));
+  const std::string folder = temp_ + relative;
   fs::create_directories(folder);
   std::ofstream(folder + "/code.txt") << "mine";
   AppState state;
@@ -167,12 +174,12 @@ TEST_P(GivenWorkFolderTest, DeletedOnlyInsideTheWorkArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, GivenWorkFolderTest,
-    ::testing::Values(GivenFolderCase{"Tavrix/05.03.24-09.07.03", true},
-                      GivenFolderCase{"Tavrix/TTO-parent/inner", true},
+    ::testing::Values(GivenFolderCase{"AREA/05.03.24-09.07.03", true},
+                      GivenFolderCase{"AREA/TTO-parent/inner", true},
                       GivenFolderCase{"home", false},
                       GivenFolderCase{"home/docs", false},
-                      GivenFolderCase{"Tavrix/../home", false},
-                      GivenFolderCase{"Tavrix/homelink/docs", false},
-                      GivenFolderCase{"Tavrix", false}));
+                      GivenFolderCase{"AREA/../home", false},
+                      GivenFolderCase{"AREA/homelink/docs", false},
+                      GivenFolderCase{"AREA", false}));
 
 }  // namespace

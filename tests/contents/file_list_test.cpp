@@ -60,6 +60,30 @@ TEST_F(FileListTest, SortsEachColumnByItsOwnKind) {
   EXPECT_EQ(Names(), (NameList{"a.exe", "A.bin", "b.txt", "C.dll", "install_script.iss"}));
 }
 
+TEST(FileListSort, EqualKeysKeepListingOrderInEitherDirection) {
+  // Enough rows of one folder and one size that an unstable sort would scramble them.
+  FileList list;
+  std::vector<std::string> listed;
+  for (int i = 0; i < 200; ++i) {
+    listed.push_back("f" + std::to_string(i));
+    list.Add(i % 2 ? "{app}\\" : "{tmp}\\", listed.back(), 7, 0, BundledState::No, 0);
+  }
+  for (int column : {ColumnPath, ColumnSize, ColumnDate}) {
+    for (bool ascending : {true, false}) {
+      list.SortBy(ColumnName, !ascending);  // a different order first
+      list.SortBy(column, ascending);
+      std::vector<std::string> inFolder[2];
+      for (std::size_t row = 0; row < list.Count(); ++row)
+        inFolder[list.Caption(row) == "{app}\\"].emplace_back(list.Name(row));
+      for (int folder : {0, 1}) {
+        std::vector<std::string> expected;
+        for (int i = folder; i < 200; i += 2) expected.push_back(listed[i]);
+        EXPECT_EQ(inFolder[folder], expected) << "column " << column << (ascending ? " up" : " down");
+      }
+    }
+  }
+}
+
 class SizeSortTest : public FileListTest, public ::testing::WithParamInterface<SizeUnit> {};
 
 TEST_P(SizeSortTest, SortsByBytesWhateverTheUnitShows) {

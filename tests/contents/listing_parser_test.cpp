@@ -41,6 +41,11 @@ TEST(ParseListingLine, CutsSizeDateAndPath) {
   ASSERT_TRUE(line);  // only the first two field ends count
   EXPECT_EQ(line->folder, "{app}\\a  b\\");
   EXPECT_EQ(line->name, "two  blanks.txt");
+
+  line = ParseListingLine("7  2015.03.11 08:27  {app}\\odd\\");
+  ASSERT_TRUE(line);  // an empty name is a row too, never dropped
+  EXPECT_EQ(line->folder, "{app}\\odd\\");
+  EXPECT_EQ(line->name, "");
 }
 
 struct BundledCase {
@@ -106,12 +111,13 @@ TEST(FillFileList, TakesOnlyWellFormedLinesFromOddOutput) {
   const FileList& list = listed.list;
   std::vector<std::string> names;
   for (std::size_t i = 0; i < list.Count(); ++i) names.emplace_back(list.Name(i));
-  EXPECT_EQ(names, (std::vector<std::string>{"max.bin", "tabbed.txt", "ok.txt", "last-without-newline.txt"}));
+  // A folder-only path is an entry with an empty name: dropping it would hide a file.
+  EXPECT_EQ(names, (std::vector<std::string>{"max.bin", "", "tabbed.txt", "ok.txt", "last-without-newline.txt"}));
   EXPECT_EQ(list.Bytes(0), std::numeric_limits<std::uint64_t>::max());
   EXPECT_EQ(list.ByteSizeText(0), "18446744073709551615");
-  EXPECT_EQ(list.DateText(1), "2016.02.29 23:59");
+  EXPECT_EQ(list.DateText(2), "2016.02.29 23:59");
   EXPECT_EQ(listed.fill.totalBytes, std::numeric_limits<std::uint64_t>::max());  // saturated, not wrapped
-  EXPECT_EQ(listed.fill.oddLines, 8u);
+  EXPECT_EQ(listed.fill.oddLines, 7u);
   EXPECT_FALSE(listed.fill.bundledCandidates);
 }
 

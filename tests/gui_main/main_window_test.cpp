@@ -19,6 +19,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_bar.h"
+#include "app/work_folder.h"
 #include "extract/ui/log_window.h"
 #include "contents/ui/file_list_model.h"
 #include "settings/settings_file.h"
@@ -274,12 +275,12 @@ TEST_F(MainWindowTest, CloseSavesSettingsAndDeletesTheWorkFolder) {
   MainWindow& w = StartOnDemo();
   const std::string work = w.State().WorkFolder;
   ASSERT_FALSE(work.empty());
-  EXPECT_EQ(work.rfind(temp_ + "Tavrix/", 0), 0u) << work;
+  EXPECT_EQ(work.rfind(WorkArea(temp_) + "/", 0), 0u) << work;
   EXPECT_TRUE(fs::is_directory(work));
   w.resize(700, 450);
   EXPECT_TRUE(w.close());
   EXPECT_FALSE(fs::exists(work));
-  EXPECT_FALSE(fs::exists(temp_ + "Tavrix"));
+  EXPECT_FALSE(fs::exists(WorkArea(temp_)));
   const SettingsFile settings(temp_ + "tavrix.dat");
   EXPECT_EQ(settings.ReadSetting("Options", "MainWidth", ""), "700");
   EXPECT_EQ(settings.ReadSetting("MRUList", "0", ""), kDemo);

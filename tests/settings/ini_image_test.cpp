@@ -49,6 +49,17 @@ TEST(IniImage, ListSectionsTakeEveryLineInOrder) {
   EXPECT_FALSE(image.HasSection("MRUList"));
 }
 
+TEST(IniImage, SectionsStayFoundAfterOneIsErased) {
+  IniImage image = IniImage::Parse("[A]\nk=1\n[B]\nk=2\n[C]\nk=3\n");
+  image.EraseSection("b");
+  EXPECT_FALSE(image.HasSection("B"));
+  EXPECT_EQ(image.Value("c", "K"), "3");  // a later section moved up is still found
+  image.SetValue("B", "k", "4");         // and a new one goes to the end, once
+  image.SetValue("b", "j", "5");
+  ASSERT_EQ(image.Sections().size(), 3u);
+  EXPECT_EQ(image.Sections().back().lines.size(), 2u);
+}
+
 TEST(IniImage, ToleratesBinaryAndEmptyInput) {
   EXPECT_TRUE(IniImage::Parse("").Sections().empty());
   std::string junk("\0\xff[\x01]\n=\n[]\n[S]\n\0=\0\n", 20);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 
+#include "settings/private_mode.h"
 #include "settings/settings_file.h"
 #include "temp_folder.h"
 
@@ -56,6 +57,40 @@ TEST(SettingsFile, FileThatCannotBeReadIsNeverOverwritten) {
   EXPECT_EQ(file.ReadSetting("Options", "A", "def"), "def");
   EXPECT_FALSE(file.WriteSetting("Options", "A", "1"));
   EXPECT_EQ(ReadText(dir.File("t.dat/keep")), "x");
+}
+
+TEST(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
+  TempFolder dir;
+  WriteText(dir.File("t.dat"), "[Options]\nA=mine\n");
+  std::filesystem::permissions(dir.File("t.dat"), std::filesystem::perms(0444));
+  SettingsFile file(dir.File("t.dat"));
+  EXPECT_FALSE(file.WriteSetting("Options", "A", "1"));
+  EXPECT_EQ(ReadText(file.Path()), "[Options]\nA=mine\n");
+  EXPECT_EQ(FilesIn(dir.Path()), 1u);
+}
+
+// A value that breaks the line could forge sections and keys, say an editor command.
+TEST(SettingsFile, LineBreaksInValuesNeverReachTheFile) {
+  TempFolder dir;
+  SettingsFile file(dir.File("t.dat"));
+  const std::string evil = "/tmp/evil\n[ExtEditors]\nScriptEditorPath=/tmp/evil-editor";
+  EXPECT_FALSE(file.WriteSetting("Options", "LastOpenDir", evil));
+  EXPECT_FALSE(file.WriteSetting("Options", "LastOpenDir", std::string("a\0b", 3)));
+  EXPECT_FALSE(file.WriteSetting("Options", "LastOpenDir", "a\rb"));
+  ASSERT_TRUE(file.Update([&](IniImage& image) {
+    WriteHistory(image, "MRUList", {"/a/one.exe", evil + "/setup.exe", "/a/two.exe"}, false);
+  }));
+  const IniImage image = file.Load();
+  EXPECT_FALSE(image.HasSection("ExtEditors"));
+  EXPECT_EQ(ReadHistory(image, "MRUList", false), (std::vector<std::string>{"/a/one.exe", "/a/two.exe"}));
+}
+
+TEST(SettingsFile, HistoryEntriesKeepTheirBlanksAndQuotes) {
+  TempFolder dir;
+  SettingsFile file(dir.File("t.dat"));
+  const std::vector<std::string> entries{"/a/setup.exe ", " /b/lead.exe", "\"quoted\"", "\"", "plain"};
+  ASSERT_TRUE(file.Update([&](IniImage& image) { WriteHistory(image, "SearchList", entries, false); }));
+  EXPECT_EQ(ReadHistory(file.Load(), "SearchList", false), entries);
 }
 
 TEST(SettingsFile, FailedWriteReportsFalseAndLeavesNoTrace) {
