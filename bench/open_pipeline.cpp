@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/open_pipeline.h"
 #include "bench/bench_support.h"
@@ -24,6 +26,23 @@ struct OpenFigures {
   double seconds = 0;
   std::size_t entries = 0;
   std::size_t bytes = 0;
+  std::vector<std::pair<std::string, double>> phases;  // activity text, seconds spent in it
+};
+
+// Notes when the activity panel changes, so the open's time splits into its steps.
+class PhaseProgress final : public ProgressPort {
+ public:
+  std::vector<std::pair<std::string, Clock::time_point>> marks;
+  void SetStatusText(int panel, const std::string& text) override {
+    if (panel == StatusPanel::Activity && (marks.empty() || marks.back().first != text))
+      marks.emplace_back(text, Clock::now());
+  }
+  void SetProgressMax(std::int64_t) override {}
+  void SetProgressPosition(std::int64_t) override {}
+  std::int64_t ProgressPosition() const override { return 0; }
+  std::int64_t ProgressMax() const override { return 0; }
+  void SetTaskbarProgress(std::int64_t, std::int64_t) override {}
+  void StopElapsedTimer() override {}
 };
 
 OpenFigures PipelineRun(const std::string& package, const std::string& workFolder) {
@@ -35,7 +54,7 @@ OpenFigures PipelineRun(const std::string& package, const std::string& workFolde
   MainSettings settings;
   PrintMessages messages;
   NullLog log;
-  SilentProgress progress;
+  PhaseProgress progress;
   NullPump pump;
   SystemClock clock;
   FileList list;
@@ -50,6 +69,9 @@ OpenFigures PipelineRun(const std::string& package, const std::string& workFolde
   const auto start = Clock::now();
   if (!pipeline.OpenInstaller(package, OpenEntry::OpenDialog)) std::fprintf(stderr, "the open failed\n");
   figures.seconds = Seconds(start);
+  for (std::size_t i = 0; i + 1 < progress.marks.size(); ++i)
+    figures.phases.emplace_back(progress.marks[i].first,
+                                std::chrono::duration<double>(progress.marks[i + 1].second - progress.marks[i].second).count());
   figures.entries = list.Count();
   figures.bytes = list.MemoryBytes();
   return figures;
@@ -98,6 +120,7 @@ int main(int argc, char** argv) {
   std::printf("whole open through the pipeline: %.3f s, %zu entries\n", open, figures.entries);
   std::printf("ratio open / (details + listing): %.2f   open / (script + details + listing): %.2f\n",
               open / raw, open / (raw + script));
+  for (const auto& [phase, seconds] : figures.phases) std::printf("  %-40s %.3f s\n", phase.c_str(), seconds);
   std::printf("list memory: %zu bytes, %.1f bytes per entry\n", figures.bytes,
               figures.entries ? double(figures.bytes) / double(figures.entries) : 0.0);
   std::filesystem::remove_all(folder);

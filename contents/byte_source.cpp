@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/file_exists.h"
+
 namespace tavrix {
 
 std::optional<std::string> ByteSource::Read(std::uint64_t offset, std::size_t count) {
@@ -32,8 +34,7 @@ bool MemorySource::ReadInside(std::uint64_t offset, std::size_t count, char* out
 }
 
 FileSource::FileSource(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return;
+  if (!FileExists(path)) return;
   file_.open(path, std::ios::binary);
   if (!file_) return;
   file_.seekg(0, std::ios::end);

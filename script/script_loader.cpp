@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/ascii_text.h"
+#include "core/file_exists.h"
 #include "script/script_sections.h"
 
 namespace tavrix {
@@ -13,7 +14,7 @@ bool LoadScript(const std::string& workFolder, ScriptState& state,
                 const LoadScriptContext& context) {
   const std::string path = workFolder + kScriptFileName;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (!FileExists(path)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string content(static_cast<std::size_t>(std::filesystem::file_size(path, error)), '\0');

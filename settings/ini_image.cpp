@@ -4,23 +4,8 @@
 
 namespace tavrix {
 
-std::string_view TrimIni(std::string_view text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool FitsOnOneLine(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
 }
 
 IniImage IniImage::Parse(std::string_view text) {
@@ -31,7 +16,7 @@ IniImage IniImage::Parse(std::string_view text) {
     // Lines end at CR LF, LF or a lone CR.
     std::size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = TrimIni(text.substr(pos, end - pos));
+    std::string_view line = TrimControl(text.substr(pos, end - pos));
     pos = end + 1;
     if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
 
@@ -40,7 +25,7 @@ IniImage IniImage::Parse(std::string_view text) {
       continue;
     }
     if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      std::string_view name = TrimIni(line.substr(1, line.size() - 2));
+      std::string_view name = TrimControl(line.substr(1, line.size() - 2));
       // A section that appears twice is one section: its later lines join the first.
       current = &image.FindOrAdd(name);
     } else if (!current) {
@@ -48,7 +33,7 @@ IniImage IniImage::Parse(std::string_view text) {
     } else if (line.front() != ';' && line.find('=') != std::string_view::npos) {
       std::size_t eq = line.find('=');
       current->lines.push_back(
-          {std::string(TrimIni(line.substr(0, eq))), std::string(TrimIni(line.substr(eq + 1))), true});
+          {std::string(TrimControl(line.substr(0, eq))), std::string(TrimControl(line.substr(eq + 1))), true});
     } else {
       current->lines.push_back({{}, std::string(line), false});
     }
@@ -94,7 +79,7 @@ void IniImage::RebuildIndex() {
 std::optional<std::string> IniImage::Value(std::string_view section, std::string_view key) const {
   if (const Section* s = Find(section))
     for (const auto& line : s->lines)
-      if (line.isValue && SameName(line.key, key)) return line.value;
+      if (line.isValue && EqualsNoCase(line.key, key)) return line.value;
   return std::nullopt;
 }
 
@@ -102,7 +87,7 @@ bool IniImage::SetValue(std::string_view section, std::string_view key, std::str
   if (!FitsOnOneLine(section) || !FitsOnOneLine(key) || !FitsOnOneLine(value)) return false;
   Section* s = &FindOrAdd(section);
   for (auto& line : s->lines)
-    if (line.isValue && SameName(line.key, key)) {
+    if (line.isValue && EqualsNoCase(line.key, key)) {
       line.value = std::string(value);
       return true;
     }
@@ -113,7 +98,7 @@ bool IniImage::SetValue(std::string_view section, std::string_view key, std::str
 bool IniImage::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 void IniImage::EraseSection(std::string_view section) {
-  std::erase_if(sections_, [&](const Section& s) { return SameName(s.name, section); });
+  std::erase_if(sections_, [&](const Section& s) { return EqualsNoCase(s.name, section); });
   RebuildIndex();
 }
 

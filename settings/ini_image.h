@@ -59,11 +59,7 @@ class IniImage {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-// Trims leading and trailing blanks and control characters (bytes up to the space).
-std::string_view TrimIni(std::string_view text);
 // True when the text can stand on one line of the file: no CR, LF or NUL.
 bool FitsOnOneLine(std::string_view text);
-// ASCII-only case-insensitive equality, as the file's names are compared.
-bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace tavrix

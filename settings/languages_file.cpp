@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/file_exists.h"
 #include "platform/folders.h"
 #include "settings/builtin_texts.h"
 #include "settings/settings_file.h"
@@ -12,10 +13,9 @@ namespace tavrix {
 namespace fs = std::filesystem;
 
 std::string FindLanguagesFile(const std::vector<std::string>& folders) {
-  std::error_code ec;
   for (const auto& folder : folders) {
     fs::path candidate = fs::path(folder) / "Languages.ini";
-    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    if (FileExists(candidate.string())) return candidate.string();
   }
   return {};
 }

@@ -1,5 +1,7 @@
 #include "settings/main_settings.h"
 
+#include "core/ascii_text.h"
+
 #include "settings/private_mode.h"
 #include "settings/setting_access.h"
 #include "settings/setting_keys.h"
@@ -58,7 +60,7 @@ std::array<int, 4> ParseColumnWidths(const std::string& text) {
     std::size_t comma = text.find(',', start);
     std::string_view item(text.data() + start,
                           (comma == std::string::npos ? text.size() : comma) - start);
-    if (auto width = ParseInteger(TrimIni(item)); width && *width >= 0) widths[column] = *width;
+    if (auto width = ParseInteger(TrimControl(item)); width && *width >= 0) widths[column] = *width;
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

@@ -1,5 +1,7 @@
 #include "settings/private_mode.h"
 
+#include "core/ascii_text.h"
+
 #include "platform/folders.h"
 
 namespace tavrix {
@@ -15,7 +17,7 @@ bool IsQuoted(std::string_view entry) {
 bool IsPrivateTraceKey(std::string_view key) {
   for (std::string_view trace : {"LastOpenDir", "MainSearchPhrase", "ExtractCBLastDir",
                                  "ViewerLastSaveDir", "InnoRsrchLastDir1", "InnoRsrchLastDir2"})
-    if (SameName(key, trace)) return true;
+    if (EqualsNoCase(key, trace)) return true;
   return false;
 }
 
@@ -41,7 +43,7 @@ void WriteHistory(IniImage& image, std::string_view section,
   std::vector<std::string> stored;
   if (!privateMode) {
     for (const std::string& entry : entries)
-      stored.push_back(IsQuoted(entry) || TrimIni(entry).size() != entry.size() ? '"' + entry + '"' : entry);
+      stored.push_back(IsQuoted(entry) || TrimControl(entry).size() != entry.size() ? '"' + entry + '"' : entry);
   }
   image.WriteList(section, stored);
 }

@@ -1,5 +1,7 @@
 #include "settings/setting_keys.h"
 
+#include "core/ascii_text.h"
+
 #include "platform/folders.h"
 #include "settings/ini_image.h"
 
@@ -140,7 +142,7 @@ const std::vector<SettingKeyInfo>& SettingKeys() {
 
 const SettingKeyInfo* FindSettingKey(std::string_view section, std::string_view key) {
   for (const auto& info : SettingKeys())
-    if (SameName(info.section, section) && SameName(info.key, key)) return &info;
+    if (EqualsNoCase(info.section, section) && EqualsNoCase(info.key, key)) return &info;
   return nullptr;
 }
 

@@ -202,9 +202,9 @@ RunResult UnpackerRunner::Read(std::string_view commandLine, const ReadOptions& 
   // Never a bare name: that would let the PATH pick some other program of that name.
   const std::string folder =
       environment_.programFolder.empty() ? platform::ExecutableFolder() : environment_.programFolder;
-  const std::vector<std::string> args = UnpackerArguments(
-      commandLine, environment_.unpackerFileName ? *environment_.unpackerFileName : std::string(), folder,
-      environment_.launcher);
+  std::string_view unpacker;
+  if (environment_.unpackerFileName) unpacker = *environment_.unpackerFileName;
+  const std::vector<std::string> args = UnpackerArguments(commandLine, unpacker, folder, environment_.launcher);
   if (args.empty() || !child.Start(args, &error)) {
     ports_.progress.StopElapsedTimer();
     // The process layer names the step that failed first: "pipe: ..." when no pipe was made.

@@ -19,8 +19,8 @@ class NewLines;
 struct RunnerEnvironment {
   // Folder of the unpacker, ending with the separator; empty: the program's own folder.
   std::string programFolder;
-  // The unpacker's file name, which begins every command line and may hold blanks; read
-  // at each run, since it is chosen after the runner is made. None: the first word.
+  // The unpacker's file name, which every command line begins with and which may hold
+  // blanks of its own; none: the command line's first word. Read at each run.
   const std::string* unpackerFileName = nullptr;
   // Command that starts a Windows executable on another host (the Custom launcher setting).
   std::string launcher = "wine";

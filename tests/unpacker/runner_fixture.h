@@ -23,6 +23,7 @@ class RunnerTest : public ::testing::Test {
     scratch_ = std::string(pattern) + "/";
     environment.programFolder = std::string(TAVRIX_BIN_DIR) + "/";
     environment.stopFlag = &stopFlag;
+    environment.unpackerFileName = &unpackerName;
     environment.isInstaller = [](const std::string& path) { return IsInnoSetupInstaller(path); };
   }
   void TearDown() override { std::filesystem::remove_all(scratch_); }
