@@ -23,4 +23,10 @@ std::string AbbreviatedLength(std::int64_t length, char decimalSeparator) {
   return text + unit.suffix;
 }
 
+std::int64_t CharacterCount(std::string_view text) {
+  std::int64_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
 }  // namespace tavrix

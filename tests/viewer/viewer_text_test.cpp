@@ -19,6 +19,12 @@ TEST(AbbreviatedLength, StepsAndDroppedZeroDecimal) {
   EXPECT_EQ(AbbreviatedLength(12345, ','), "12,3 K");
 }
 
+TEST(CharacterCount, CountsCharactersNotBytes) {
+  EXPECT_EQ(CharacterCount(""), 0);
+  EXPECT_EQ(CharacterCount("abc"), 3);
+  EXPECT_EQ(CharacterCount("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), 4);  // a, e-acute, euro, emoji
+}
+
 TEST(JumpEntries, HeadersWithoutColonsUpToTheirBracket) {
   const std::string text =
       "; comment\r\n[Setup]\r\nAppName=x\r\n  [Files] ; see: notes\n\t[Code]  trailing\r"

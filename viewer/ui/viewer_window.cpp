@@ -81,6 +81,7 @@ void ViewerWindow::BuildEditor() {
     UpdateSmartHighlight();
   });
   connect(editor_, &QsciScintilla::textChanged, this, [this] {
+    if (loading_) return;  // counted once when the new content is in
     RefreshLength();
     if (search_) search_->MarkCountStale();
   });
@@ -106,10 +107,12 @@ void ViewerWindow::ShowContent(const ViewerContent& content) {
   StyleEditor(editor_, content_.highlighter, font_settings_);
   SetSmoothing(editor_, font_settings_.smoothing);
   // Loaded in one piece, without undo steps; NUL bytes are kept.
+  loading_ = true;
   editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
   editor_->SendScintilla(Sci::SCI_CLEARALL);
   editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
   editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
+  loading_ = false;
   editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
   editor_->SendScintilla(Sci::SCI_SETSAVEPOINT);
   editor_->SendScintilla(Sci::SCI_GOTOPOS, 0);
@@ -189,7 +192,7 @@ void ViewerWindow::RefreshCaret() {
 void ViewerWindow::RefreshSelection() {
   const long from = editor_->SendScintilla(Sci::SCI_GETSELECTIONSTART);
   const long to = editor_->SendScintilla(Sci::SCI_GETSELECTIONEND);
-  const long count = editor_->SendScintilla(Sci::SCI_COUNTCHARACTERS, from, to);
+  const std::int64_t count = CharacterCount(EditorText().substr(from, to - from));
   status_->SetText(4, Q(texts_.Get("ViewerSbt5")) + " " + QString::number(count));
 }
 
@@ -200,8 +203,7 @@ void ViewerWindow::RefreshMode() {
 
 void ViewerWindow::RefreshLength() {
   const long lines = editor_->SendScintilla(Sci::SCI_GETLINECOUNT);
-  const long bytes = editor_->SendScintilla(Sci::SCI_GETLENGTH);
-  const long characters = editor_->SendScintilla(Sci::SCI_COUNTCHARACTERS, 0, bytes);
+  const std::int64_t characters = CharacterCount(EditorText());
   const QString point = QLocale().decimalPoint();
   status_->SetText(2, Q(texts_.Get("ViewerSbt3")) + " " + QString::number(lines));
   status_->SetText(ViewerStatusBar::kLengthPanel,

@@ -122,6 +122,7 @@ class ViewerWindow : public QMainWindow {
   ViewerFontSettings font_settings_;
   bool settingsLoaded_ = false;
   bool inOwnCommand_ = false;
+  bool loading_ = false;
   struct Position {
     int firstLine = 0;
     int xOffset = 0;
