@@ -26,8 +26,8 @@ void ForEachLine(std::string_view text, Visit&& visit) {
   std::size_t start = 0;
   int index = 0;
   while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     if (!visit(index, text.substr(start, end - start))) return;
     ++index;
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
