@@ -1,0 +1,18 @@
+// Colouring, font and spacing of the viewer's editor.
+#pragma once
+#include "viewer/view_content.h"
+#include "viewer/viewer_settings.h"
+
+class QsciScintilla;
+
+namespace tavrix::ui {
+
+// Sets the lexer for the highlighter and every style from the font: the default style's
+// font first, then all styles cleared to it, then the lexer's colours.
+void StyleEditor(QsciScintilla* editor, Highlighter highlighter, const ViewerFontSettings& font);
+// The extra space between lines: half above, the rest below.
+void SetLineSpacing(QsciScintilla* editor, int extraPixels);
+// 0 none, 1 anti-aliased, 2 sub-pixel; other values leave the system's default.
+void SetSmoothing(QsciScintilla* editor, int mode);
+
+}  // namespace tavrix::ui
