@@ -26,8 +26,12 @@ std::string DumpViewFolder(std::string_view destination, std::string_view folder
   std::string_view name = folderName;
   if (!name.empty() && (name.front() == '\\' || name.front() == '/')) name.remove_prefix(1);
   const bool dropped = name.empty() || name == "\\" || name == "\\\\" || name == "/" || name == "-none-";
-  if (!dropped) folder += name;
-  if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+  if (!dropped) {
+    // A folder name typed with a trailing backslash names the same folder.
+    if (name.back() == '\\' || name.back() == '/') name.remove_suffix(1);
+    folder += name;
+    folder += '/';
+  }
   return folder;
 }
 

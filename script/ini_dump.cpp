@@ -157,12 +157,6 @@ class IniDumper {
   std::vector<std::string> files_;
 };
 
-std::string JoinedWithCrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
-
 }  // namespace
 
 IniDump BuildIniDump(const ScriptLines& lines, const DumpInputs& inputs) {
@@ -176,7 +170,7 @@ IniDump BuildIniDump(const ScriptLines& lines, const DumpInputs& inputs) {
 
 std::string IniViewText(const ScriptLines& lines, const DumpInputs& inputs) {
   const IniDump dump = BuildIniDump(lines, inputs);
-  return dump.viewerLines.size() > 2 ? JoinedWithCrLf(dump.viewerLines) : std::string();
+  return dump.viewerLines.size() > 2 ? JoinLines(dump.viewerLines) : std::string();
 }
 
 }  // namespace tavrix

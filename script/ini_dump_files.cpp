@@ -1,5 +1,6 @@
 #include "script/ini_dump_files.h"
 
+#include "core/ascii_text.h"
 #include "platform/contained_write.h"
 
 namespace tavrix {
@@ -21,12 +22,6 @@ std::vector<std::string> Components(const std::string& path) {
   }
   if (!part.empty() && part != ".") parts.push_back(part);
   return parts;
-}
-
-std::string JoinedWithCrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
 }
 
 }  // namespace
@@ -62,7 +57,7 @@ IniDumpReport WriteIniDump(const IniDump& dump, const std::string& folder) {
       report.refused.push_back({file.path, target.refusal});
       continue;
     }
-    const auto result = platform::WriteFileBelow(folder, target.components, JoinedWithCrLf(file.lines));
+    const auto result = platform::WriteFileBelow(folder, target.components, JoinLines(file.lines));
     switch (result.outcome) {
       case platform::ContainedWrite::Written: ++report.written; break;
       case platform::ContainedWrite::LinkRefused:

@@ -164,3 +164,20 @@ TEST(RegistryExport, PlantedLinkIsNotFollowed) {
 
 }  // namespace
 }  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+TEST(DumpViewFolder, JoinsDestinationAndFolderName) {
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"/home/u/out", "\\My App", "/home/u/out/My App/"},
+      {"/home/u/out/", "My App\\", "/home/u/out/My App/"},
+      {"/o/", "-none-", "/o/"},
+      {"/o", "\\\\", "/o/"},
+      {"/o", "\\", "/o/"},
+      {"/o", "", "/o/"}};
+  for (const auto& [destination, name, folder] : cases) EXPECT_EQ(DumpViewFolder(destination, name), folder) << name;
+}
+
+}  // namespace
+}  // namespace tavrix
