@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ports.h"
+#include "core/ports.h"
 #include "viewer/ui/search_dialog.h"
 #include "viewer/ui/strings_list_window.h"
 #include "viewer/ui/viewer_window.h"

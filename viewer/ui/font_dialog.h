@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "app/ports.h"
+#include "core/ports.h"
 #include "settings/language_texts.h"
 #include "settings/settings_file.h"
 #include "viewer/viewer_settings.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ports.h"
+#include "core/ports.h"
 #include "settings/centering.h"
 #include "settings/language_texts.h"
 #include "settings/settings_file.h"
