@@ -9,4 +9,4 @@ apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
   cmake ninja-build g++ pkg-config \
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libxkbcommon-dev \
-  libgtest-dev libgmock-dev libssl-dev zlib1g-dev >/dev/null
+  libgtest-dev libgmock-dev libssl-dev zlib1g-dev osslsigncode >/dev/null
