@@ -31,42 +31,50 @@ class Walker {
     Enter(folder, root_);
     while (!stack_.empty()) {
       if (stop_) return false;
-      fs::directory_iterator& it = stack_.back();
-      if (it == fs::directory_iterator()) {
+      Open& open = stack_.back();
+      if (open.entries == fs::directory_iterator()) {
         stack_.pop_back();
         continue;
       }
-      const fs::directory_entry entry = *it;
-      it.increment(error);
-      if (error) it = fs::directory_iterator();  // the rest of that folder is unreadable
-      Visit(entry);
+      const fs::directory_entry entry = *open.entries;
+      const fs::path canonicalParent = open.canonical;
+      open.entries.increment(error);
+      if (error) open.entries = fs::directory_iterator();  // the rest of that folder is unreadable
+      Visit(entry, canonicalParent);
     }
     return !stop_;
   }
 
  private:
+  struct Open {
+    fs::directory_iterator entries;
+    fs::path canonical;  // the folder's real place
+  };
+
   // Opens a folder unless its real place was walked already.
   void Enter(const fs::path& shown, const fs::path& canonical) {
     if (!visited_.insert(canonical).second) return;
     std::error_code error;
     fs::directory_iterator it(shown, fs::directory_options::skip_permission_denied, error);
-    if (!error) stack_.push_back(std::move(it));
+    if (!error) stack_.push_back({std::move(it), canonical});
   }
 
-  void Visit(const fs::directory_entry& entry) {
+  void Visit(const fs::directory_entry& entry, const fs::path& canonicalParent) {
     std::error_code error;
-    const bool link = entry.is_symlink(error);
+    bool directory = false;
     fs::path canonical;
-    if (link) {
+    if (entry.is_symlink(error)) {
       canonical = fs::canonical(entry.path(), error);
       if (error || !InsideTree(canonical, root_)) return;  // dangling, or leads out of the tree
+      directory = fs::is_directory(canonical, error);
+    } else {
+      // The type the folder listing gave; only links need a look at their target.
+      directory = entry.is_directory(error);
+      canonical = canonicalParent / entry.path().filename();
     }
-    const fs::file_status status = entry.status(error);
     if (error) return;
-    if (fs::is_directory(status)) {
-      if (!options_.withSubfolders) return;
-      if (!link) canonical = fs::canonical(entry.path(), error);
-      if (!error) Enter(entry.path(), canonical);
+    if (directory) {
+      if (options_.withSubfolders) Enter(entry.path(), canonical);
     } else if (IsSearchCandidate(entry.path().string(), options_.processAllFiles)) {
       onCandidate_(entry.path().string());
     }
@@ -76,7 +84,7 @@ class Walker {
   const std::atomic<bool>& stop_;
   const std::function<void(const std::string&)>& onCandidate_;
   fs::path root_;
-  std::vector<fs::directory_iterator> stack_;
+  std::vector<Open> stack_;
   std::set<fs::path> visited_;
 };
 
