@@ -12,6 +12,7 @@
 #include "properties/certificate_table.h"
 #include "properties/image_digest.h"
 #include "properties/signed_data.h"
+#include "properties/signing_time.h"
 
 namespace tavrix {
 
@@ -83,12 +84,32 @@ std::int32_t ChainCode(int error) {
   }
 }
 
-std::int32_t CheckChain(const AuthenticodeSignature& signature, X509* signer, const TrustAnchors& anchors) {
+// A certificate with the lifetime-signing usage (1.3.6.1.4.1.311.10.3.13) is valid only
+// while it lasts, whatever the timestamp says.
+bool HasLifetimeSigningUsage(X509* certificate) {
+  UsagePtr usage(static_cast<EXTENDED_KEY_USAGE*>(
+      X509_get_ext_d2i(certificate, NID_ext_key_usage, nullptr, nullptr)));
+  char text[64];
+  for (int i = 0; usage && i < sk_ASN1_OBJECT_num(usage.get()); ++i) {
+    OBJ_obj2txt(text, sizeof text, sk_ASN1_OBJECT_value(usage.get(), i), 1);
+    if (std::string_view(text) == "1.3.6.1.4.1.311.10.3.13") return true;
+  }
+  return false;
+}
+
+std::int32_t CheckChain(const AuthenticodeSignature& signature, X509* signer, bool lifetimeSigning,
+                        const TrustAnchors& anchors) {
   StorePtr store = OpenStore(anchors);
   StoreContextPtr context(X509_STORE_CTX_new());
   if (!store || !context ||
       X509_STORE_CTX_init(context.get(), store.get(), signer, signature.pkcs7->d.sign->cert) != 1)
     return trust::kChaining;
+  // A verified timestamp moves the check to the signing time, unless lifetime signing
+  // is asked for or the certificate demands it.
+  if (!lifetimeSigning && !HasLifetimeSigningUsage(signer)) {
+    if (auto signedAt = VerifiedSigningTime(signature, store.get()))
+      X509_STORE_CTX_set_time(context.get(), 0, *signedAt);
+  }
   const int verified = X509_verify_cert(context.get());
   return verified == 1 ? trust::kTrusted : ChainCode(X509_STORE_CTX_get_error(context.get()));
 }
@@ -96,7 +117,6 @@ std::int32_t CheckChain(const AuthenticodeSignature& signature, X509* signer, co
 }  // namespace
 
 std::int32_t CheckAuthenticode(ByteSource& file, bool lifetimeSigning, const TrustAnchors& anchors) {
-  (void)lifetimeSigning;
   const CertificateTable table = ReadCertificateTable(file);
   switch (table.state) {
     case CertificateTableState::NotPe:
@@ -121,7 +141,7 @@ std::int32_t CheckAuthenticode(ByteSource& file, bool lifetimeSigning, const Tru
   ERR_clear_error();
   if (!intact) return trust::kBadDigest;
   if (!AllowsCodeSigning(signer)) return trust::kWrongUsage;
-  const std::int32_t chain = CheckChain(*signature, signer, anchors);
+  const std::int32_t chain = CheckChain(*signature, signer, lifetimeSigning, anchors);
   ERR_clear_error();
   return chain;
 }

@@ -40,9 +40,10 @@ struct TrustResult {
   std::string text;
 };
 
-// The check itself on the file's bytes. Without lifetime signing a certificate
-// that carries the lifetime-signing usage is still checked at the present time; with it
-// every certificate is. No revocation lists are consulted and nothing is fetched.
+// The check itself on the file's bytes. Certificates are checked at the time of a
+// verified RFC 3161 timestamp when the signature has one, otherwise at the present time;
+// with lifetime signing, or for a certificate carrying the lifetime-signing usage,
+// always at the present time. No revocation lists are consulted and nothing is fetched.
 std::int32_t CheckAuthenticode(ByteSource& file, bool lifetimeSigning, const TrustAnchors& anchors);
 
 // The whole check with its text. Never throws: a missing file, a crypto library that

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -34,14 +35,30 @@ class SignedFiles : public ::testing::Test {
     const TestCertificate stranger = MakeCertificate({"Stranger"}, &otherRoot);
     testing::WritePem(folder_ / "root.pem", {&root});
 
+    const TestCertificate timestamper =
+        MakeCertificate({"Tavrix Timestamps", -40, 365, false, "critical,timeStamping"}, &root);
+    testing::WritePem(folder_ / "tsa.pem", {&timestamper, &root});
+    testing::WriteKey(folder_ / "tsa.key", timestamper);
+    const std::string tenDaysAgo = std::to_string(std::time(nullptr) - 10 * 86400);
+    const std::string timestamp = "-TSA-certs '" + (folder_ / "tsa.pem").string() + "' -TSA-key '" +
+                                  (folder_ / "tsa.key").string() + "' -TSA-time " + tenDaysAgo;
+
     auto sign = [&](const std::string& name, const TestCertificate& leaf,
-                    std::initializer_list<const TestCertificate*> chain) {
+                    std::initializer_list<const TestCertificate*> chain, const std::string& options = "") {
       testing::WritePem(folder_ / (name + ".pem"), chain);
       testing::WriteKey(folder_ / (name + ".key"), leaf);
       ASSERT_TRUE(testing::SignWithOsslsigncode(folder_ / (name + ".pem"), folder_ / (name + ".key"),
-                                                unsigned_, folder_ / (name + ".exe")))
+                                                unsigned_, folder_ / (name + ".exe"), options))
           << name;
     };
+    sign("expired-timestamped", expired, {&expired, &root}, timestamp);
+    const TestCertificate foreignTimestamper =
+        MakeCertificate({"Foreign Timestamps", -40, 365, false, "critical,timeStamping"}, &otherRoot);
+    testing::WritePem(folder_ / "foreign-tsa.pem", {&foreignTimestamper, &otherRoot});
+    testing::WriteKey(folder_ / "foreign-tsa.key", foreignTimestamper);
+    sign("expired-foreign-timestamp", expired, {&expired, &root},
+         "-TSA-certs '" + (folder_ / "foreign-tsa.pem").string() + "' -TSA-key '" +
+             (folder_ / "foreign-tsa.key").string() + "' -TSA-time " + tenDaysAgo);
     sign("signed", signer, {&signer, &root});
     sign("expired", expired, {&expired, &root});
     sign("unknown-root", stranger, {&stranger, &otherRoot});
@@ -83,6 +100,17 @@ TEST_F(SignedFiles, CodesFollowSignatureAndChain) {
   for (const auto& [name, expected] : cases) {
     FileSource file(Path(name));
     EXPECT_EQ(CheckAuthenticode(file, true, TestRoot()), expected) << name;
+  }
+}
+
+// Signed ten days ago, while the certificate was valid; it expired since.
+TEST_F(SignedFiles, AVerifiedTimestampMovesTheCheckToTheSigningTimeUnlessLifetimeSigning) {
+  FileSource file(Path("expired-timestamped.exe"));
+  EXPECT_EQ(CheckAuthenticode(file, false, TestRoot()), trust::kTrusted);
+  EXPECT_EQ(CheckAuthenticode(file, true, TestRoot()), trust::kExpired);
+  for (const char* name : {"expired.exe", "expired-foreign-timestamp.exe"}) {
+    FileSource other(Path(name));
+    EXPECT_EQ(CheckAuthenticode(other, false, TestRoot()), trust::kExpired) << name;
   }
 }
 

@@ -74,10 +74,11 @@ inline void WriteKey(const std::filesystem::path& path, const TestCertificate& c
 
 // Signs input with the first certificate of chainPem and its key; true on success.
 inline bool SignWithOsslsigncode(const std::filesystem::path& chainPem, const std::filesystem::path& keyPem,
-                                 const std::filesystem::path& input, const std::filesystem::path& output) {
+                                 const std::filesystem::path& input, const std::filesystem::path& output,
+                                 const std::string& extraOptions = "") {
   std::filesystem::remove(output);
   const std::string command = "osslsigncode sign -h sha256 -certs '" + chainPem.string() + "' -key '" +
-                              keyPem.string() + "' -in '" + input.string() + "' -out '" + output.string() +
+                              keyPem.string() + "' " + extraOptions + " -in '" + input.string() + "' -out '" + output.string() +
                               "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
