@@ -162,3 +162,38 @@ TEST_F(SearchFiles, OpeningTestsAnUntestedItemEvenWhileTheMainWindowIsBusy) {
 
 }  // namespace
 }  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+// The packed sample installers, spread through a tree among other files, are all found.
+TEST(SearchSamples, WalkAndScanFindEveryPackedInstaller) {
+  const fs::path tree = fs::temp_directory_path() / ("tavrix-samples-tree-" + std::to_string(::getpid()));
+  fs::remove_all(tree);
+  const std::pair<const char*, bool> samples[] = {{"demo.exe", true},     {"encrypted.exe", true},
+                                                  {"bundle.exe", true},   {"split-0.bin", true},
+                                                  {"split-1.bin", false}, {"split-2.bin", false}};
+  int depth = 0;
+  fs::path folder = tree;
+  for (const auto& [name, installer] : samples) {
+    folder /= "level" + std::to_string(depth++);
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(TAVRIX_SAMPLES_DIR) / name, folder / name);
+    testing::WriteBytes((folder / "notes.exe").string(), std::string(70000, 'n'));
+  }
+  SearchList list;
+  std::atomic<bool> stop{false};
+  ASSERT_TRUE(WalkSearchFolder(tree.string(), {true, false}, stop, [&](const std::string& p) { list.Add(p); }));
+  ASSERT_TRUE(ScanSearchItems(list.Untested(), kDefaultInnoDTCRBufferSize, stop,
+                              [&](std::size_t index, bool installer) { list.SetResult(index, installer); }));
+  EXPECT_EQ(list.Items().size(), 12u);
+  for (const SearchItem& item : list.Items()) {
+    bool expected = false;
+    for (const auto& [name, installer] : samples) expected |= item.name == name && installer;
+    EXPECT_EQ(item.status, expected ? "yes" : "no") << item.FullPath();
+  }
+  fs::remove_all(tree);
+}
+
+}  // namespace
+}  // namespace tavrix
