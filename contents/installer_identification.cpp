@@ -31,23 +31,31 @@ bool SignatureInFirstBytes(const std::string& path, std::int64_t bufferSize) {
   std::vector<char> buffer(n);
   file.read(buffer.data(), std::streamsize(n));
   if (file.gcount() != std::streamsize(n)) return false;
-  for (std::size_t i = 0; i + kSignature.size() <= n; ++i) {
-    if (buffer[i] == 'I' && std::memcmp(&buffer[i], kSignature.data(), kSignature.size()) == 0)
+  return HoldsSetupSignature(std::string_view(buffer.data(), n));
+}
+
+}  // namespace
+
+bool HoldsSetupSignature(std::string_view bytes) {
+  for (std::size_t i = 0; i + kSignature.size() <= bytes.size(); ++i) {
+    if (bytes[i] == 'I' && std::memcmp(&bytes[i], kSignature.data(), kSignature.size()) == 0)
       return true;
   }
   return false;
 }
 
-}  // namespace
+bool CommentsNameInnoSetup(const VersionResource& resource) {
+  if (resource.translations.empty()) return false;
+  char block[16];
+  std::snprintf(block, sizeof block, "%.4x%.4x", resource.translations.front().first,
+                resource.translations.front().second);
+  auto comments = resource.QueryString(block, "Comments");
+  return comments && comments->find("Inno Setup") != std::string::npos;
+}
 
 bool CommentsNameInnoSetup(const std::string& path) {
   auto resource = ReadVersionResource(path);
-  if (!resource || resource->translations.empty()) return false;
-  char block[16];
-  std::snprintf(block, sizeof block, "%.4x%.4x", resource->translations.front().first,
-                resource->translations.front().second);
-  auto comments = resource->QueryString(block, "Comments");
-  return comments && comments->find("Inno Setup") != std::string::npos;
+  return resource && CommentsNameInnoSetup(*resource);
 }
 
 bool IsInnoSetupInstaller(const std::string& path, std::int64_t bufferSize) {

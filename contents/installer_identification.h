@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "contents/version_resource.h"
 
 namespace tavrix {
 
@@ -10,6 +13,11 @@ constexpr std::int64_t kDefaultInnoDTCRBufferSize = 165000;
 
 // True when the file's first translation has a Comments string containing "Inno Setup".
 bool CommentsNameInnoSetup(const std::string& path);
+
+// The same test on a version resource already read.
+bool CommentsNameInnoSetup(const VersionResource& resource);
+// True when the bytes hold the setup-data signature "Inno Setup Setup".
+bool HoldsSetupSignature(std::string_view bytes);
 
 // An ".exe" recognised by CommentsNameInnoSetup, or any file whose first
 // min(size, bufferSize) bytes hold "Inno Setup Setup". bufferSize is the setting

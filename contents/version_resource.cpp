@@ -142,6 +142,10 @@ std::optional<std::string> VersionResource::QueryString(std::string_view block,
 std::optional<VersionResource> ReadVersionResource(const std::string& path) {
   FileSource file(path);
   if (!file.IsOpen()) return std::nullopt;
+  return ReadVersionResource(file);
+}
+
+std::optional<VersionResource> ReadVersionResource(ByteSource& file) {
   auto data = FindVersionResourceData(file);
   if (!data) return std::nullopt;
   return ParseVersionInfo(*data);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "contents/byte_source.h"
+
 namespace tavrix {
 
 struct VersionResource {
@@ -29,6 +31,8 @@ struct VersionResource {
 // The version resource of the file, or nothing when it is no PE file, has none, or
 // cannot be read.
 std::optional<VersionResource> ReadVersionResource(const std::string& path);
+// The same from an open file, reading only the headers and the resource it needs.
+std::optional<VersionResource> ReadVersionResource(ByteSource& file);
 // The same from bytes already in memory.
 std::optional<VersionResource> ParseVersionResource(std::string_view fileBytes);
 

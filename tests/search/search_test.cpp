@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "search/folder_walk.h"
+#include "search/installer_probe.h"
+#include "search/search_list.h"
+#include "search/search_scan.h"
+#include "support/pe_builder.h"
+
+namespace tavrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SearchTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tavrix-search-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    for (const char* folder : {"tree/sub/deeper", "tree/.hidden", "outside"}) fs::create_directories(root_ / folder);
+    for (const char* file : {"tree/setup.EXE", "tree/data-1.bin", "tree/readme.txt", "tree/sub/inner.exe",
+                             "tree/sub/deeper/deep.bin", "tree/.hidden/hidden.exe", "outside/evil.exe"})
+      testing::WriteBytes((root_ / file).string(), "x");
+    fs::create_directory_symlink("../../outside", root_ / "tree/sub/out-link");
+    fs::create_directory_symlink("..", root_ / "tree/sub/loop");
+    fs::create_directory_symlink("sub/deeper", root_ / "tree/deep-link");
+    fs::create_symlink("../outside/evil.exe", root_ / "tree/evil-file.exe");
+    fs::create_symlink("missing.exe", root_ / "tree/dangling.exe");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::vector<std::string> Walk(FolderWalkOptions options) {
+    std::atomic<bool> stop{false};
+    std::vector<std::string> names;
+    EXPECT_TRUE(WalkSearchFolder((root_ / "tree").string(), options, stop,
+                                 [&](const std::string& path) { names.push_back(fs::path(path).filename()); }));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(SearchTree, WalkStaysInsideTheTreeAndVisitsEachFolderOnce) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(Walk({true, false}), (Names{"data-1.bin", "deep.bin", "hidden.exe", "inner.exe", "setup.EXE"}));
+  EXPECT_EQ(Walk({false, false}), (Names{"data-1.bin", "setup.EXE"}));
+  EXPECT_EQ(Walk({false, true}), (Names{"data-1.bin", "readme.txt", "setup.EXE"}));
+}
+
+TEST_F(SearchTree, StopEndsTheWalkBeforeTheNextEntry) {
+  std::atomic<bool> stop{false};
+  int found = 0;
+  EXPECT_FALSE(WalkSearchFolder((root_ / "tree").string(), {true, true}, stop, [&](const std::string&) {
+    ++found;
+    stop = true;
+  }));
+  EXPECT_EQ(found, 1);
+}
+
+TEST(SearchList, DuplicatesAreKeptOutByExactPath) {
+  SearchList list;
+  EXPECT_TRUE(list.Add("/a/setup.exe"));
+  EXPECT_FALSE(list.Add("/a/setup.exe"));
+  EXPECT_TRUE(list.Add("/a/SETUP.exe"));
+  list.allowDuplicates = true;
+  EXPECT_TRUE(list.Add("/a/setup.exe"));
+  ASSERT_EQ(list.Items().size(), 3u);
+  EXPECT_EQ(list.Items()[0].name, "setup.exe");
+  EXPECT_EQ(list.Items()[0].folder, "/a/");
+  EXPECT_EQ(list.Items()[0].mark, "?");
+  list.Clear();
+  EXPECT_TRUE(list.Items().empty());
+  EXPECT_TRUE(list.Add("/a/setup.exe"));
+  EXPECT_EQ(SearchPanelText("Total files:", std::nullopt), "Total files: -");
+  EXPECT_EQ(SearchPanelText("Total files:", 1), "Total files: 1");
+}
+
+// Installers and other files in one folder, for the installer test and the scan.
+class SearchFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tavrix-probe-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    auto withSignatureAt = [](std::size_t at) {
+      std::string bytes(at + 16, 'x');
+      bytes.replace(at, 16, "Inno Setup Setup");
+      return bytes;
+    };
+    files_ = {
+        {"comments.exe", testing::BuildPeWithComments("Built with Inno Setup 5"), true},
+        {"comments.bin", testing::BuildPeWithComments("Built with Inno Setup 5"), false},
+        {"other.exe", testing::BuildPeWithComments("Some other tool"), false},
+        {"last-place-0.bin", withSignatureAt(100 - 16), true},
+        {"one-too-far-0.bin", withSignatureAt(100 - 15), false},
+        {"tiny.exe", "Inno Setup", false},
+        {"empty.exe", "", false},
+    };
+    for (const auto& file : files_) testing::WriteBytes((folder_ / file.name).string(), file.bytes);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  struct File {
+    std::string name, bytes;
+    bool installer;
+  };
+  fs::path folder_;
+  std::vector<File> files_;
+};
+
+TEST_F(SearchFiles, ProbeAgreesWithTheIdentification) {
+  for (const auto& file : files_) {
+    const std::string path = (folder_ / file.name).string();
+    EXPECT_EQ(ProbeInstaller(path, 100), file.installer) << file.name;
+    EXPECT_EQ(IsInnoSetupInstaller(path, 100), file.installer) << file.name;
+  }
+  EXPECT_FALSE(ProbeInstaller((folder_ / "missing.exe").string(), 100));
+  EXPECT_FALSE(ProbeInstaller(folder_.string(), 100));
+}
+
+TEST_F(SearchFiles, ScanOnAThreadMarksItemsAndStopsBeforeTheNext) {
+  SearchList list;
+  for (const auto& file : files_) list.Add((folder_ / file.name).string());
+  std::atomic<bool> stop{false};
+  std::vector<std::pair<std::size_t, bool>> results;
+  bool finished = true;
+  std::thread scan([&] {
+    finished = ScanSearchItems(list.Untested(), 100, stop, [&](std::size_t index, bool installer) {
+      results.emplace_back(index, installer);
+      if (results.size() == 3) stop = true;
+    });
+  });
+  scan.join();
+  EXPECT_FALSE(finished);
+  for (const auto& [index, installer] : results) list.SetResult(index, installer);
+  EXPECT_EQ(list.RecountInstallers(), 1);
+  EXPECT_EQ(list.Items()[2].mark, kMarkNotInstaller);
+  EXPECT_EQ(list.Items()[3].mark, "?");
+  EXPECT_EQ(list.Untested().size(), files_.size() - 3);
+
+  ASSERT_TRUE(ScanSearchItems(list.Untested(), 100, std::atomic<bool>{false},
+                              [&](std::size_t index, bool installer) { list.SetResult(index, installer); }));
+  EXPECT_EQ(list.RecountInstallers(), 2);
+}
+
+TEST_F(SearchFiles, OpeningTestsAnUntestedItemEvenWhileTheMainWindowIsBusy) {
+  SearchList list;
+  list.Add((folder_ / "comments.exe").string());
+  list.Add((folder_ / "other.exe").string());
+  EXPECT_EQ(OpenSearchItem(list, 0, true, 100), SearchOpenAction::Beep);
+  EXPECT_EQ(list.Items()[0].status, "yes");
+  EXPECT_EQ(list.installersFound, 1);
+  EXPECT_EQ(OpenSearchItem(list, 0, false, 100), SearchOpenAction::OpenInstaller);
+  EXPECT_EQ(list.installersFound, 1);
+  EXPECT_EQ(OpenSearchItem(list, 1, false, 100), SearchOpenAction::OpenUnrecognised);
+  EXPECT_EQ(list.Items()[1].status, "no");
+}
+
+}  // namespace
+}  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+// The packed sample installers, spread through a tree among other files, are all found.
+TEST(SearchSamples, WalkAndScanFindEveryPackedInstaller) {
+  const fs::path tree = fs::temp_directory_path() / ("tavrix-samples-tree-" + std::to_string(::getpid()));
+  fs::remove_all(tree);
+  const std::pair<const char*, bool> samples[] = {{"demo.exe", true},     {"encrypted.exe", true},
+                                                  {"bundle.exe", true},   {"split-0.bin", true},
+                                                  {"split-1.bin", false}, {"split-2.bin", false}};
+  int depth = 0;
+  fs::path folder = tree;
+  for (const auto& [name, installer] : samples) {
+    folder /= "level" + std::to_string(depth++);
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(TAVRIX_SAMPLES_DIR) / name, folder / name);
+    testing::WriteBytes((folder / "notes.exe").string(), std::string(70000, 'n'));
+  }
+  SearchList list;
+  std::atomic<bool> stop{false};
+  ASSERT_TRUE(WalkSearchFolder(tree.string(), {true, false}, stop, [&](const std::string& p) { list.Add(p); }));
+  ASSERT_TRUE(ScanSearchItems(list.Untested(), kDefaultInnoDTCRBufferSize, stop,
+                              [&](std::size_t index, bool installer) { list.SetResult(index, installer); }));
+  EXPECT_EQ(list.Items().size(), 12u);
+  for (const SearchItem& item : list.Items()) {
+    bool expected = false;
+    for (const auto& [name, installer] : samples) expected |= item.name == name && installer;
+    EXPECT_EQ(item.status, expected ? "yes" : "no") << item.FullPath();
+  }
+  fs::remove_all(tree);
+}
+
+}  // namespace
+}  // namespace tavrix
