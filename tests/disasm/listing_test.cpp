@@ -98,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         OperandCase{"CallByName", "CALL F", "CALL          F\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LongTexts, AreCutToKeepTheLineReadable) {
+  const std::string description = "type AnsiString\nproc F -1\n  ASSIGN Var1, T0('" +
+                                  std::string(100000, 'a') + "')\n  RET\nend\n";
+  bool complete = false;
+  const std::string text = Listing(AssembleOrFail(description), complete);
+  ASSERT_TRUE(complete);
+  EXPECT_NE(text.find("ASSIGN        Var1, AnsiString('" + std::string(65536, 'a') + "'...(100000 bytes))\n"),
+            std::string::npos);
+}
+
 TEST(Jumps, DestinationsThatAreNoInstructionStartAreMarkedNotLabelled) {
   // A jump into the middle of the next instruction, and one beyond the procedure.
   std::string container = AssembleOrFail(R"(
