@@ -128,8 +128,8 @@ end
   container.replace(code + 12, 4, forward, 4);
   const std::string text = Listing(container, complete);
   EXPECT_TRUE(complete) << text;
-  EXPECT_NE(text.find("JUMP          0x00000007 ; not an instruction start\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("JUMP          0x00000050 ; outside the procedure\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("JUMP          0x00000007 (not an instruction start)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("JUMP          0x00000050 (outside the procedure)\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("L_"), std::string::npos) << text;
 }
 
