@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,19 +72,25 @@ TEST_F(LibraryFiles, TheSharedLibraryExportsDecompileScript) {
   dlclose(lib);
 }
 
-// Runs tavrix-decompile and waits for it, with a deadline.
-int RunHelper(const std::vector<std::string>& args) {
+// Runs tavrix-decompile and waits for it, with a deadline; -1 when it was still running then.
+int RunHelper(const std::vector<std::string>& args,
+              std::chrono::milliseconds limit = std::chrono::seconds(30)) {
   std::vector<std::string> argv = {std::string(TAVRIX_BIN_DIR) + "/tavrix-decompile"};
   argv.insert(argv.end(), args.begin(), args.end());
   tavrix::platform::ChildProcess process;
   if (!process.Start(argv)) return -100;
   char sink[512];
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   while (process.IsRunning() && std::chrono::steady_clock::now() < deadline) {
     if (process.Read(sink, sizeof sink) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  if (process.IsRunning()) process.Terminate();
-  return process.ExitCode();
+  if (!process.IsRunning()) return process.ExitCode();
+  process.Terminate();
+  return -1;
+}
+
+std::string Standin(const std::string& kind) {
+  return std::string(TAVRIX_BIN_DIR) + "/decompiler-standins/lib" + kind + "-disasm.so";
 }
 
 using Helper = Scratch;
@@ -104,6 +111,15 @@ TEST_F(Helper, ExitCodesTellTheFailuresApart) {
   EXPECT_EQ(RunHelper({"libm.so.6", demo, out}), 4);
   EXPECT_EQ(RunHelper({lib, demo, Path("no/such/folder/code.txt")}), 5);
   EXPECT_EQ(RunHelper({lib, demo}), 2);
+}
+
+TEST_F(Helper, AMisbehavingLibraryTakesOnlyTheHelperDown) {
+  const std::string demo = Write("CompiledCode.bin", "IFPS");
+  const std::string out = Path("code.txt");
+  EXPECT_EQ(RunHelper({Standin("crashing"), demo, out}), 128 + SIGSEGV);
+  EXPECT_EQ(RunHelper({Standin("silent"), demo, out}), 5);
+  EXPECT_EQ(RunHelper({Standin("noexport"), demo, out}), 4);
+  EXPECT_EQ(RunHelper({Standin("hanging"), demo, out}, std::chrono::milliseconds(300)), -1);
 }
 
 }  // namespace

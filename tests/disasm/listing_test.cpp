@@ -98,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         OperandCase{"CallByName", "CALL F", "CALL          F\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LongTexts, AreCutToKeepTheLineReadable) {
+  const std::string description = "type AnsiString\nproc F -1\n  ASSIGN Var1, T0('" +
+                                  std::string(100000, 'a') + "')\n  RET\nend\n";
+  bool complete = false;
+  const std::string text = Listing(AssembleOrFail(description), complete);
+  ASSERT_TRUE(complete);
+  EXPECT_NE(text.find("ASSIGN        Var1, AnsiString('" + std::string(65536, 'a') + "'...(100000 bytes))\n"),
+            std::string::npos);
+}
+
 TEST(Jumps, DestinationsThatAreNoInstructionStartAreMarkedNotLabelled) {
   // A jump into the middle of the next instruction, and one beyond the procedure.
   std::string container = AssembleOrFail(R"(
@@ -118,8 +128,8 @@ end
   container.replace(code + 12, 4, forward, 4);
   const std::string text = Listing(container, complete);
   EXPECT_TRUE(complete) << text;
-  EXPECT_NE(text.find("JUMP          0x00000007 ; not an instruction start\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("JUMP          0x00000050 ; outside the procedure\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("JUMP          0x00000007 (not an instruction start)\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("JUMP          0x00000050 (outside the procedure)\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("L_"), std::string::npos) << text;
 }
 

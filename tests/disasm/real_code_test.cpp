@@ -5,6 +5,7 @@
 // CompiledCode.bin, otherwise extracted with the built unpacker once it reads real installers.
 // Until one of the two yields the file the test is skipped, saying so.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

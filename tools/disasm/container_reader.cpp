@@ -47,8 +47,9 @@ bool ReadContainer(std::string bytes, Container& out, std::string& reason) {
     return Fail(reason, "header cut short");
   }
   if (build < kOldestBuild || build > kNewestBuild) {
-    return Fail(reason, "unknown container build " + std::to_string(build) + " (known: " +
-                            std::to_string(kOldestBuild) + " to " + std::to_string(kNewestBuild) + ")");
+    return Fail(reason, "unknown container build " + std::to_string(build) +
+                            " (known: " + std::to_string(kOldestBuild) + " to " +
+                            std::to_string(kNewestBuild) + ")");
   }
   out.build = build;
   if (!ReadTypes(in, typeCount, build, out.types, reason) ||

@@ -25,7 +25,8 @@ const char* CallingConvention(unsigned char cc) {
 std::string Modes(std::string_view name, std::string_view bits) {
   if (bits.empty()) return "external " + std::string(name);
   std::string out = (bits[0] ? "function " : "procedure ") + std::string(name) + "(";
-  for (std::size_t i = 1; i < bits.size(); ++i) out += std::string(i > 1 ? ", " : "") + (bits[i] ? "var" : "in");
+  for (std::size_t i = 1; i < bits.size(); ++i)
+    out += std::string(i > 1 ? ", " : "") + (bits[i] ? "var" : "in");
   return out + ")";
 }
 
@@ -73,7 +74,8 @@ std::string ImportDeclaration(const Container& c, std::uint32_t proc) {
     // a member ending in "@" is a property's setter.
     const std::string_view rest = decl.substr(6);
     const auto bar = rest.rfind('|');
-    const std::string member = Printable(rest.substr(0, bar == std::string_view::npos ? rest.size() : bar));
+    const std::string member =
+        Printable(rest.substr(0, bar == std::string_view::npos ? rest.size() : bar));
     std::string out = name + " class member '" + member + "'";
     if (bar != std::string_view::npos && bar + 1 < rest.size())
       out += " ; modes " + HexTail(rest.substr(bar + 1));

@@ -62,7 +62,8 @@ class Decoder {
         std::uint32_t rel = 0;
         if (!Number(rel) || !Var()) return false;
         // The distance counts from the end of the whole instruction, condition included.
-        out_.targets.push_back(static_cast<std::int64_t>(in_.Pos()) + static_cast<std::int32_t>(rel));
+        out_.targets.push_back(static_cast<std::int64_t>(in_.Pos()) +
+                               static_cast<std::int32_t>(rel));
         return true;
       }
       case kSetFlag:

@@ -91,16 +91,20 @@ class ProcWriter {
   // Instructions come in offset order; the end of the procedure is a valid destination too.
   bool IsStart(std::int64_t t) const {
     if (t == static_cast<std::int64_t>(length_)) return true;
-    const auto it = std::lower_bound(d_.code.begin(), d_.code.end(), t,
-                                     [](const Instruction& i, std::int64_t v) { return i.offset < v; });
+    const auto it =
+        std::lower_bound(d_.code.begin(), d_.code.end(), t,
+                         [](const Instruction& i, std::int64_t v) { return i.offset < v; });
     return it != d_.code.end() && it->offset == t;
   }
-  bool IsLabel(std::int64_t t) const { return std::binary_search(labels_.begin(), labels_.end(), t); }
+  bool IsLabel(std::int64_t t) const {
+    return std::binary_search(labels_.begin(), labels_.end(), t);
+  }
 
   std::string Target(std::int64_t t) const {
     if (IsLabel(t)) return Label(t);
-    if (t < 0 || t > static_cast<std::int64_t>(length_)) return "0x" + Hex8(t) + " ; outside the procedure";
-    return "0x" + Hex8(t) + " ; not an instruction start";
+    if (t < 0 || t > static_cast<std::int64_t>(length_))
+      return "0x" + Hex8(t) + " (outside the procedure)";
+    return "0x" + Hex8(t) + " (not an instruction start)";
   }
 
   std::string Var(const Operand& op) const {
@@ -120,7 +124,8 @@ class ProcWriter {
     switch (i.opcode) {
       case kCall: return ProcName(c_, i.number);
       case kPushType: return TypeName(c_, i.number);
-      case kSetStackType: return TypeName(c_, i.number) + ", Stack[" + std::to_string(i.number2) + "]";
+      case kSetStackType:
+        return TypeName(c_, i.number) + ", Stack[" + std::to_string(i.number2) + "]";
       case kPushExceptionHandler: {
         static const char* parts[] = {"finally ", "except ", "finally2 ", "end "};
         for (std::size_t k = 0; k < i.targets.size() && k < 4; ++k)

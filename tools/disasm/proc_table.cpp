@@ -16,7 +16,8 @@ constexpr std::uint8_t kHasAttributes = 4;
 
 bool ReadImport(ByteCursor& in, std::uint8_t flags, ProcRecord& p, std::string& why) {
   std::uint8_t nameLength = 0;
-  if (!in.U8(nameLength) || !in.Bytes(nameLength, p.name)) return Fail(why, "import name cut short");
+  if (!in.U8(nameLength) || !in.Bytes(nameLength, p.name))
+    return Fail(why, "import name cut short");
   if ((flags & kExportedOrDeclared) && !in.Text32(p.decl))
     return Fail(why, "import declaration cut short");
   return true;

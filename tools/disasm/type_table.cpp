@@ -84,7 +84,8 @@ bool ReadTypes(ByteCursor& in, std::uint32_t count, std::uint32_t build,
     const bool exported = (t.base & kExportedFlag) != 0;
     t.base &= ~kExportedFlag;
     if (!ReadBody(in, build, out.size(), t, why)) return Fail(reason, where() + "bad " + why);
-    if (exported && !in.Text32(t.exportName)) return Fail(reason, where() + "export name cut short");
+    if (exported && !in.Text32(t.exportName))
+      return Fail(reason, where() + "export name cut short");
     if (build >= kFirstBuildWithAttributes && !ReadAttributes(in, out, t.attributes, why))
       return Fail(reason, where() + why);
     out.push_back(std::move(t));

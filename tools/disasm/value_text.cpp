@@ -119,6 +119,15 @@ std::string Utf16Text(const std::string& bytes) {
   return q.Done();
 }
 
+// Texts beyond this many bytes are cut in the listing: one line stays of a size a viewer handles.
+constexpr std::size_t kLongestShownText = 64 * 1024;
+
+std::string Shown(const std::string& bytes, std::string (*quote)(const std::string&)) {
+  if (bytes.size() <= kLongestShownText) return quote(bytes);
+  return quote(bytes.substr(0, kLongestShownText)) + "...(" + std::to_string(bytes.size()) +
+         " bytes)";
+}
+
 std::string Number(const Container& c, const Value& v) {
   const std::string& b = v.bytes;
   switch (c.types[v.type].base) {
@@ -142,8 +151,8 @@ std::string Number(const Container& c, const Value& v) {
     }
     case kChar: return AnsiText(b);
     case kWideChar: return Utf16Text(b);
-    case kAnsiString: case kPChar: return AnsiText(b);
-    case kWideString: case kUnicodeString: return Utf16Text(b);
+    case kAnsiString: case kPChar: return Shown(b, AnsiText);
+    case kWideString: case kUnicodeString: return Shown(b, Utf16Text);
     case kProcPtr: return "@" + ProcName(c, Load<std::uint32_t>(b));
     default: {
       std::string out = "[";

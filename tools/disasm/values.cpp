@@ -32,7 +32,8 @@ bool ReadValue(ByteCursor& in, std::uint32_t type, const std::vector<TypeRecord>
   std::uint32_t count = 0;
   switch (t.base) {
     case kAnsiString: case kPChar:
-      if (!in.U32(count) || !in.Bytes(count, out.bytes)) return Fail(reason, "text constant cut short");
+      if (!in.U32(count) || !in.Bytes(count, out.bytes))
+        return Fail(reason, "text constant cut short");
       return true;
     case kWideString: case kUnicodeString:
       if (!in.U32(count) || !in.Bytes(std::uint64_t{count} * 2, out.bytes))

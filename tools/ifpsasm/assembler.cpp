@@ -90,7 +90,8 @@ std::vector<std::string> Operands(const std::string& text) {
 
 // 'it''s' -> it's
 std::string Unquote(const std::string& text) {
-  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') throw Error("bad text " + text);
+  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'')
+    throw Error("bad text " + text);
   std::string out;
   for (std::size_t i = 1; i + 1 < text.size(); ++i) {
     out += text[i];
@@ -204,12 +205,14 @@ class Assembler {
     types_.push_back(exportName);
     typeBytes_ += static_cast<char>(exportName.empty() ? base : base | 0x80);
     typeBytes_ += body;
-    if (!exportName.empty()) Put32(typeBytes_, static_cast<std::uint32_t>(exportName.size())), typeBytes_ += exportName;
+    if (!exportName.empty())
+      Put32(typeBytes_, static_cast<std::uint32_t>(exportName.size())), typeBytes_ += exportName;
     if (build_ >= 21) Put32(typeBytes_, 0);  // no attributes
   }
 
   void Var(const std::vector<std::string>& w) {
-    if (w.size() != 2 && !(w.size() == 4 && w[2] == "export")) throw Error("var <type> [export <name>]");
+    if (w.size() != 2 && !(w.size() == 4 && w[2] == "export"))
+      throw Error("var <type> [export <name>]");
     Put32(varBytes_, Number(w[1]));
     varBytes_ += static_cast<char>(w.size() == 4 ? 1 : 0);
     if (w.size() == 4) Put32(varBytes_, static_cast<std::uint32_t>(w[3].size())), varBytes_ += w[3];
@@ -253,7 +256,8 @@ class Assembler {
     if (w[n - 1] == "main") main_ = static_cast<std::uint32_t>(procs_.size()), --n;
     for (std::size_t i = 2; i < n; ++i) p.decl += (i > 2 ? " " : "") + w[i];
     p.hasResult = w[2] != "-1";
-    for (std::size_t i = 3; i < n; ++i) p.params.emplace_back(w[i][0] == '!', Number(w[i].substr(1)));
+    for (std::size_t i = 3; i < n; ++i)
+      p.params.emplace_back(w[i][0] == '!', Number(w[i].substr(1)));
     current_ = static_cast<int>(procs_.size());
     procs_.push_back(p);
     labels_.clear();
@@ -266,7 +270,8 @@ class Assembler {
       for (const auto& [at, end, label] : jumps_) {
         const auto it = labels_.find(label);
         if (it == labels_.end()) throw Error("no label " + label);
-        Patch32(p.code, at, static_cast<std::uint32_t>(static_cast<std::int64_t>(it->second) - end));
+        Patch32(p.code, at,
+                static_cast<std::uint32_t>(static_cast<std::int64_t>(it->second) - end));
       }
       current_ = -1;
       return;

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  if (!out.write(container.data(), static_cast<std::streamsize>(container.size())) || !out.flush()) {
+  if (!out.write(container.data(), static_cast<std::streamsize>(container.size())) ||
+      !out.flush()) {
     std::fprintf(stderr, "tavrix-ifps: cannot write %s\n", argv[2]);
     return 1;
   }
