@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& name : suggestions) fuzz::Require(StripInvalidFileNameChars(name) == name && !name.empty());
     NormalizeSubkey(line);
     LastPathComponent(line);
-    ParseInteger(line);
+    ParseScriptInteger(line);
   }
   for (int mode = 0; mode < 4; ++mode) WindowTitle(mode, "/in/setup.exe", script.state.Lines, context);
   LoadFolderNameSuggestions(script.state.Lines, context);

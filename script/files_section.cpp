@@ -52,19 +52,6 @@ std::optional<ScriptRename> RenameFor(const std::string& source, const std::stri
 
 }  // namespace
 
-std::vector<std::string> LanguageItems(std::string_view languageNames) {
-  std::vector<std::string> items;
-  while (!languageNames.empty()) {
-    std::size_t end = languageNames.find(';');
-    std::string_view item = languageNames.substr(0, end);
-    if (item.empty()) break;
-    items.emplace_back(item);
-    if (end == std::string_view::npos) break;
-    languageNames.remove_prefix(end + 1);
-  }
-  return items;
-}
-
 std::string DecoratedRenameCaption(std::string_view caption) {
   static const std::string bullet =
       platform::ConvertText("\x95", "CP1252", platform::SystemCodePages().ansi);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/script_state.h"
+#include "script/script_text.h"  // LanguageItems
 
 namespace tavrix {
 
@@ -28,8 +29,6 @@ struct ExtractChoices {
   std::string renameCaption;  // the ExtractChk2 text, decorated when marker is 1
 };
 
-// The items of a "name1;name2;" text, up to the first empty one.
-std::vector<std::string> LanguageItems(std::string_view languageNames);
 
 ExtractChoices PrepareExtractChoices(const ScriptLines& lines, std::string_view languageNames,
                                      bool ignoreCheckParameter, std::string_view renameCaption);

@@ -57,9 +57,9 @@ std::string LanguageListFileText(const std::vector<std::string>& files) {
 unsigned LanguageFileCodePage(const std::vector<std::string>& fileLines) {
   const IniView file(fileLines);
   // A missing, zero or unreadable LanguageCodePage leaves the choice to LanguageID.
-  const auto declared = ParseInteger(file.Find("LangOptions", "LanguageCodePage").value_or("0"));
+  const auto declared = ParseScriptInteger(file.Find("LangOptions", "LanguageCodePage").value_or("0"));
   if (declared && *declared != 0) return UsableCodePage(declared);
-  const std::optional<std::int64_t> id = ParseInteger(file.Find("LangOptions", "LanguageID").value_or("0"));
+  const std::optional<std::int64_t> id = ParseScriptInteger(file.Find("LangOptions", "LanguageID").value_or("0"));
   if (!id || *id <= 0 || *id > 0xFFFF) return 0;
   return UsableCodePage(platform::DefaultAnsiCodePage(std::uint32_t(*id)));
 }

@@ -59,12 +59,12 @@ std::string EscapeRegText(std::string_view text) {
 }
 
 std::string DwordData(std::string_view text) {
-  const auto number = ParseInteger(text);
+  const auto number = ParseScriptInteger(text);
   return number ? Hex(std::uint64_t(*number) & 0xFFFFFFFFu, 8) : std::string(text);
 }
 
 std::string QwordData(std::string_view text) {
-  const auto number = ParseInteger(text);
+  const auto number = ParseScriptInteger(text);
   if (!number) return std::string(text);
   const std::string digits = Hex(std::uint64_t(*number), 16);
   std::string bytes;

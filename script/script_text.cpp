@@ -92,7 +92,7 @@ std::vector<std::string> LanguageItems(std::string_view languageNames) {
   return items;
 }
 
-std::optional<std::int64_t> ParseInteger(std::string_view text) {
+std::optional<std::int64_t> ParseScriptInteger(std::string_view text) {
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';

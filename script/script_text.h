@@ -36,7 +36,7 @@ std::vector<std::string> LanguageItems(std::string_view languageNames);
 
 // A whole number as the script writes one: an optional sign, then decimal digits, or
 // hexadecimal digits after "$" or "0x" (up to 16, read as 64 bits). Nothing otherwise.
-std::optional<std::int64_t> ParseInteger(std::string_view text);
+std::optional<std::int64_t> ParseScriptInteger(std::string_view text);
 
 // A folder text without one trailing "/" or "\".
 std::string WithoutTrailingSeparator(std::string_view folder);

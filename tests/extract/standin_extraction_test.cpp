@@ -25,7 +25,7 @@ std::string SourceSamples() {
 // Stands in for the runner: the whole output, or "" when the run did not end in time.
 std::string RunUnpackerToEnd(const std::string& command) {
   platform::ChildProcess child;
-  if (!child.Start(UnpackerArguments(command, std::string(TAVRIX_BIN_DIR) + "/", ""))) return {};
+  if (!child.Start(UnpackerArguments(command, "innounp.exe", std::string(TAVRIX_BIN_DIR) + "/", ""))) return {};
   std::string output;
   char buffer[4096];
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

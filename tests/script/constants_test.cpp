@@ -34,7 +34,7 @@ TEST(ScriptText, Integers) {
       {"9223372036854775807", INT64_MAX}, {"9223372036854775808", std::nullopt},
       {"-9223372036854775808", INT64_MIN}, {"", std::nullopt}, {"$", std::nullopt},
       {"12a", std::nullopt}, {" 1", std::nullopt}, {"$10000000000000000", std::nullopt}};
-  for (const auto& [text, number] : cases) EXPECT_EQ(ParseInteger(text), number) << text;
+  for (const auto& [text, number] : cases) EXPECT_EQ(ParseScriptInteger(text), number) << text;
 }
 
 struct CMCase {

@@ -12,13 +12,15 @@ InputFile::~InputFile() {
 }
 
 bool InputFile::Open(const std::string& path, int& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO in place of the installer is refused instead of waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st {};
   if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     error = fd < 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     if (fd >= 0) close(fd);
     return false;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (fd_ >= 0) close(fd_);
   fd_ = fd;
   size_ = static_cast<std::uint64_t>(st.st_size);
