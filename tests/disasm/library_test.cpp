@@ -116,7 +116,10 @@ TEST_F(Helper, ExitCodesTellTheFailuresApart) {
 TEST_F(Helper, AMisbehavingLibraryTakesOnlyTheHelperDown) {
   const std::string demo = Write("CompiledCode.bin", "IFPS");
   const std::string out = Path("code.txt");
-  EXPECT_EQ(RunHelper({Standin("crashing"), demo, out}), 128 + SIGSEGV);
+  // Under AddressSanitizer the helper reports the crash itself and exits with 1 instead
+  // of dying by the signal; either way only the helper went down.
+  const int crashed = RunHelper({Standin("crashing"), demo, out});
+  EXPECT_TRUE(crashed == 128 + SIGSEGV || crashed == 1) << crashed;
   EXPECT_EQ(RunHelper({Standin("silent"), demo, out}), 5);
   EXPECT_EQ(RunHelper({Standin("noexport"), demo, out}), 4);
   EXPECT_EQ(RunHelper({Standin("hanging"), demo, out}, std::chrono::milliseconds(300)), -1);
