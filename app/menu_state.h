@@ -1,5 +1,5 @@
 // When the main window's menu items and keyboard shortcuts are available: pure rules over
-// a small snapshot of the window, evaluated each time a menu opens or a key is released.
+// a small snapshot of the window, evaluated each time a menu opens or a shortcut key is pressed.
 #pragma once
 #include <string>
 
@@ -52,7 +52,7 @@ struct ContextMenuRules {
 };
 ContextMenuRules ContextMenu(const MenuState& s);
 
-// Keyboard shortcuts: Ctrl plus one of these keys, on release.
+// Keyboard shortcuts: Ctrl plus one of these keys, on press.
 enum class Shortcut {
   SearchBar,      // F
   ViewInternal,   // `

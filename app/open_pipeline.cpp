@@ -8,6 +8,8 @@
 #include "app/open_gate.h"
 #include "app/pending_open_steps.h"
 #include "contents/installer_identification.h"
+#include "platform/code_page.h"
+#include "platform/folders.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 
@@ -19,6 +21,13 @@ void ShowError(MessagePort& messages, const LanguageTexts& texts, std::string te
   messages.MsgDlg(OkMessage(std::move(text), MsgKind::Error, texts));
 }
 
+// Msg18, and the likely cause when the work folder's disk is full.
+std::string MissingScriptMessage(const std::string& workFolder, const LanguageTexts& texts) {
+  const std::optional<std::uint64_t> free = platform::FreeSpace(workFolder);
+  if (free && *free == 0) return texts.Get("Msg18") + "\n\nNo space left on device: " + workFolder;
+  return texts.Get("Msg18");
+}
+
 }  // namespace
 
 RunnerEnvironment OpenRunnerEnvironment(const AppState& state, const MainSettings& settings) {
@@ -26,6 +35,7 @@ RunnerEnvironment OpenRunnerEnvironment(const AppState& state, const MainSetting
   environment.programFolder = state.ProgramFolder;
   environment.unpackerFileName = &state.UnpackerFileName;
   environment.launcher = settings.custom.WineLauncher;
+  environment.codePages = platform::SystemCodePages();
   environment.stopFlag = &state.StopFlag;
   const std::int64_t bufferSize = settings.InnoDTCRBufferSize;
   environment.isInstaller = [bufferSize](const std::string& path) { return IsInnoSetupInstaller(path, bufferSize); };
@@ -103,7 +113,8 @@ bool OpenPipeline::FetchScript(const std::string& path, bool force) {
   }
   const auto command = ScriptCommand(state.UnpackerFileName, path, state.WorkFolder);
   if (!command) {
-    ShowError(c_.messages, texts, UnquotablePathMessage(path));
+    // Name the path that holds the quote: the installer's, or the work folder's.
+    ShowError(c_.messages, texts, UnquotablePathMessage(QuotablePath(path) ? state.WorkFolder : path));
     return false;
   }
 
@@ -121,7 +132,7 @@ bool OpenPipeline::FetchScript(const std::string& path, bool force) {
   }
   if (!std::filesystem::exists(scriptFile, error)) {
     FetchFailed();
-    ShowError(c_.messages, texts, texts.Get("Msg18"));
+    ShowError(c_.messages, texts, MissingScriptMessage(state.WorkFolder, texts));
     return false;
   }
 

@@ -54,6 +54,12 @@ bool OpensAtStartup(const StartupParameters& params, const AppState& state) {
          (!state.UnpackerFileName.empty() && FileExists(state.ProgramFolder + state.UnpackerFileName));
 }
 
+bool ReportMissingInstaller(const StartupParameters& params, MessagePort& messages, const LanguageTexts& texts) {
+  if (params.installer.empty() || FileExists(params.installer)) return false;
+  messages.MsgDlg(OkMessage(FillPattern(texts.Get("Msg70"), {params.installer}), MsgKind::Error, texts));
+  return true;
+}
+
 bool IsInsideWorkArea(const std::string& folder, const std::string& tempFolder) {
   namespace fs = std::filesystem;
   std::error_code ec;

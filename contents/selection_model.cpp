@@ -39,6 +39,21 @@ void SelectionModel::Clear() {
   bytes_ = 0;
 }
 
+void SelectionModel::Assign(std::vector<RowRange> ranges) {
+  std::sort(ranges.begin(), ranges.end(), [](const RowRange& a, const RowRange& b) { return a.begin < b.begin; });
+  ranges_.clear();
+  for (RowRange range : ranges) {
+    range.end = std::min(range.end, RowCount());
+    if (range.begin >= range.end) continue;
+    if (!ranges_.empty() && range.begin <= ranges_.back().end) {
+      ranges_.back().end = std::max(ranges_.back().end, range.end);
+    } else {
+      ranges_.push_back(range);
+    }
+  }
+  Recount();
+}
+
 void SelectionModel::SelectAll() {
   ranges_.clear();
   if (RowCount() > 0) ranges_.push_back({0, RowCount()});

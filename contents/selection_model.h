@@ -36,6 +36,9 @@ class SelectionModel {
   std::optional<std::size_t> NextAfter(std::size_t row) const;
 
   void Clear();
+  // Takes a selection held elsewhere (the list view's ranges): in any order, overlapping
+  // or touching, rows past the end ignored. O(ranges log ranges).
+  void Assign(std::vector<RowRange> ranges);
   void SelectAll();
   void Invert();
   void SelectOnly(std::size_t row);

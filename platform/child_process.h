@@ -32,6 +32,8 @@ class ChildProcess {
   bool IsRunning();
   // Exit code once ended (128 + signal number for a killed process), -1 before.
   int ExitCode() const { return exitCode_; }
+  // The signal that ended the process, 0 when it exited by itself (or still runs).
+  int EndSignal() const { return endSignal_; }
   // Kills the process and waits for it, so no zombie remains.
   void Terminate();
 
@@ -45,6 +47,7 @@ class ChildProcess {
   int readFd_ = -1;
 #endif
   int exitCode_ = -1;
+  int endSignal_ = 0;
   bool outputEnded_ = false;
 };
 

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kPipeBytes = 1 << 20;  // the usual ceiling for unprivileged processes
 
+int EndSignalOf(int status) { return WIFSIGNALED(status) ? WTERMSIG(status) : 0; }
+
 int DecodeStatus(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -75,6 +77,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, std::string* erro
 #endif
   fcntl(readFd_, F_SETFL, fcntl(readFd_, F_GETFL) | O_NONBLOCK);
   exitCode_ = -1;
+  endSignal_ = 0;
   outputEnded_ = false;
   return true;
 }
@@ -104,7 +107,10 @@ bool ChildProcess::IsRunning() {
   int status = 0;
   pid_t r = waitpid(pid_, &status, WNOHANG);
   if (r == 0) return true;
-  if (r == pid_) exitCode_ = DecodeStatus(status);
+  if (r == pid_) {
+    exitCode_ = DecodeStatus(status);
+    endSignal_ = EndSignalOf(status);
+  }
   pid_ = -1;
   return false;
 }
@@ -116,6 +122,7 @@ void ChildProcess::Terminate() {
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   exitCode_ = DecodeStatus(status);
+  endSignal_ = EndSignalOf(status);
   pid_ = -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <langinfo.h>
 
 namespace tavrix::platform {
 
@@ -51,6 +52,34 @@ std::string ConvertText(std::string_view text, const std::string& from, const st
   iconv_close(cd);
   out.resize(used);
   return out;
+}
+
+namespace {
+
+bool Convertible(const std::string& set) {
+  iconv_t cd = iconv_open("UTF-8", set.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+std::string LocaleCharacterSet() {
+  const char* set = nl_langinfo(CODESET);
+  const std::string name = set ? set : "";
+  if (name.empty() || name == "ANSI_X3.4-1968" || name == "ASCII" || !Convertible(name)) return "UTF-8";
+  return name;
+}
+
+}  // namespace
+
+std::string CodePageOfSetting(std::string_view setting) {
+  while (!setting.empty() && setting.front() == ' ') setting.remove_prefix(1);
+  while (!setting.empty() && setting.back() == ' ') setting.remove_suffix(1);
+  if (setting.empty()) return LocaleCharacterSet();
+  const bool number = setting.find_first_not_of("0123456789") == std::string_view::npos && setting.size() <= 5;
+  const std::string set = number ? CodePageName(static_cast<unsigned>(std::stoul(std::string(setting))))
+                                 : std::string(setting);
+  return Convertible(set) ? set : std::string();
 }
 
 CodePages& SystemCodePages() {

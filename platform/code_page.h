@@ -16,6 +16,11 @@ bool CodePageAvailable(unsigned codePage);
 // replaced by '?', so no input ever makes a conversion fail or loop.
 std::string ConvertText(std::string_view text, const std::string& from, const std::string& to);
 
+// The character set a code page setting names: a Windows code page number ("866",
+// "1251", "65001") or an iconv name ("CP437", "KOI8-R"); empty for the locale's own.
+// Empty when iconv knows no such set. A locale of plain ASCII counts as UTF-8.
+std::string CodePageOfSetting(std::string_view setting);
+
 // The system's "ANSI" and "OEM" code pages. On Linux both are settings of this layer;
 // by default both are the locale's character set (UTF-8).
 struct CodePages {

@@ -1,5 +1,6 @@
 #include "settings/caption_rules.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavrix {
@@ -43,6 +44,40 @@ std::string RelabelPanel(std::string_view panel, std::string_view label) {
 
 std::string ViewFileSubmenuCaption(std::string_view pattern) {
   return std::string(pattern.substr(0, pattern.find(" (")));
+}
+
+std::vector<std::string> WithMnemonics(const std::vector<std::string>& captions) {
+  std::vector<std::string> taken;  // one character each, ASCII lower-cased
+  auto characterAt = [](const std::string& text, std::size_t at) {
+    std::size_t length = 1;
+    while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) ++length;
+    std::string character = text.substr(at, length);
+    if (length == 1 && character[0] >= 'A' && character[0] <= 'Z') character[0] = static_cast<char>(character[0] + 32);
+    return character;
+  };
+  auto usable = [](unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0;
+  };
+  std::vector<std::string> result;
+  for (const std::string& caption : captions) {
+    const std::size_t own = caption.find('&');
+    if (own != std::string::npos && own + 1 < caption.size() && caption[own + 1] != '&') {
+      taken.push_back(characterAt(caption, own + 1));
+      result.push_back(caption);
+      continue;
+    }
+    std::string marked = caption;
+    for (std::size_t at = 0; at < caption.size(); ++at) {
+      if (!usable(static_cast<unsigned char>(caption[at]))) continue;
+      const std::string character = characterAt(caption, at);
+      if (std::find(taken.begin(), taken.end(), character) != taken.end()) continue;
+      taken.push_back(character);
+      marked.insert(at, "&");
+      break;
+    }
+    result.push_back(marked);
+  }
+  return result;
 }
 
 }  // namespace tavrix

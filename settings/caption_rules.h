@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrix {
 
@@ -19,6 +20,10 @@ bool IsNoFolderEntry(std::string_view entry);
 // A status panel after its label changed: the new label, and the value after the old
 // label's first ':' kept.
 std::string RelabelPanel(std::string_view panel, std::string_view label);
+// Captions that each get a keyboard mnemonic: "&" before their first letter or digit that
+// no earlier caption took (ASCII compared without case; any other character as it
+// stands). A caption that holds "&" already keeps its own; "&" alone is doubled in none.
+std::vector<std::string> WithMnemonics(const std::vector<std::string>& captions);
 // The submenu caption of the gathered view-file commands: MainPm9 up to its first " (".
 std::string ViewFileSubmenuCaption(std::string_view pattern);
 

@@ -1,6 +1,7 @@
 #include "settings/main_settings.h"
 
 #include "core/ascii_text.h"
+#include "platform/code_page.h"
 
 #include "settings/private_mode.h"
 #include "settings/setting_access.h"
@@ -37,6 +38,8 @@ void ReadCustom(const SettingReader& r, CustomSettings& c) {
   c.PrivateMode = r.Flag(C, "PrivateMode");
   c.ForceISLoad = InRange(r.Integer(C, "ForceISLoad"), 0, 2, 0);
   c.WineLauncher = r.Text(C, "WineLauncher");
+  c.UnpackerCodePage = r.Text(C, "UnpackerCodePage");
+  c.AnsiCodePage = r.Text(C, "AnsiCodePage");
 }
 
 void ReadEditors(const SettingReader& r, ExtEditorSettings& e) {
@@ -172,6 +175,15 @@ bool SaveMainSettings(const SettingsFile& file, const MainSettings& s, const Sys
     WriteHistory(image, SettingSection::MRUList, s.RecentFiles, priv);
     WriteText(image, O, "ColumnsWidth", FormatColumnWidths(s.ColumnWidths));
   });
+}
+
+bool ApplyCodePages(const CustomSettings& custom) {
+  const std::string oem = platform::CodePageOfSetting(custom.UnpackerCodePage);
+  const std::string ansi = platform::CodePageOfSetting(custom.AnsiCodePage);
+  platform::CodePages& pages = platform::SystemCodePages();
+  pages.oem = oem.empty() ? platform::CodePageOfSetting("") : oem;
+  pages.ansi = ansi.empty() ? platform::CodePageOfSetting("") : ansi;
+  return !oem.empty() && !ansi.empty();
 }
 
 }  // namespace tavrix

@@ -30,6 +30,8 @@ struct CustomSettings {
   bool PrivateMode = false;
   bool ConvertCMSection = false;
   std::string WineLauncher = "wine";
+  std::string UnpackerCodePage;  // the unpacker's output ("OEM"); empty: the locale's
+  std::string AnsiCodePage;      // the program's text ("ANSI"); empty: the locale's
 
   // Height of the status panel holding the progress strip while an operation runs.
   int GaugePanelHeight() const { return MainGaugeHeight + 4 < 5 ? 5 : MainGaugeHeight + 4; }
@@ -76,6 +78,10 @@ struct SettingsHost {
 };
 
 MainSettings LoadMainSettings(const SettingsFile& file, const SettingsHost& host);
+// Makes the code page settings the system's OEM and ANSI code pages, which the runner, the
+// list files and the custom-message conversion use. A set iconv does not know keeps the
+// locale's; returns false then.
+bool ApplyCodePages(const CustomSettings& custom);
 
 // Writes the missing Custom defaults, the main window's Options keys and MRUList in one
 // rewrite of the file. A maximised window leaves the stored normal position and size as

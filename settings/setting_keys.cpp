@@ -115,6 +115,10 @@ const std::vector<SettingKeyInfo>& SettingKeys() {
       {C, "ConvertCMSection", K::FlagUnless0, "0"},
       // The command that starts a Windows unpacker on a host that is not Windows.
       {C, "WineLauncher", K::Text, "wine", true},
+      // Character sets of the unpacker's console output and of the program's text: a code
+      // page number or an iconv name; empty for the locale's.
+      {C, "UnpackerCodePage", K::Text, ""},
+      {C, "AnsiCodePage", K::Text, ""},
       // ExtEditors.
       {E, "ScriptEditorName", K::Text, "external", true},
       {E, "ScriptEditorPath", K::Text, ""},

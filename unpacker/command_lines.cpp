@@ -11,8 +11,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 bool QuotablePath(std::string_view path) { return path.find('"') == std::string_view::npos; }
 
 std::string UnquotablePathMessage(const std::string& path) {
-  return "The file name holds a double quote (\"), which cannot be passed to the unpacker. "
-         "Rename the file or its folder and open it again:\n" + path;
+  return "This path holds a double quote (\"), which cannot be passed to the unpacker:\n" + path +
+         "\nRename the file or folder that holds it and try again.";
 }
 
 std::optional<std::string> DetailsCommand(const std::string& unpacker, const std::string& installer,

@@ -11,7 +11,7 @@ namespace tavrix {
 // end the quoted argument and hand the rest of the name to the unpacker as switches.
 bool QuotablePath(std::string_view path);
 
-// Shown instead of running when an installer path cannot be quoted.
+// Shown instead of running when a path cannot be quoted; names that path.
 std::string UnquotablePathMessage(const std::string& path);
 
 // ` "<I>"`, or ` -m "<I>"` with the internal embedded files.

@@ -1,5 +1,7 @@
 #include "unpacker/failure_table.h"
 
+#include "unpacker/output_lines.h"
+
 namespace tavrix {
 
 namespace {
@@ -32,6 +34,14 @@ const Row kRows[] = {
     {"Error (", "", true, kKey, "Msg50"},
 };
 
+std::string LineAt(std::string_view text, std::size_t at) {
+  const std::size_t begin = text.rfind('\n', at);
+  const std::size_t start = begin == std::string_view::npos ? 0 : begin + 1;
+  std::string_view line = text.substr(start, text.find('\n', at) - start);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return std::string(line);
+}
+
 bool Contains(std::string_view output, std::string_view text) {
   return output.find(text) != std::string_view::npos;
 }
@@ -39,16 +49,28 @@ bool Contains(std::string_view output, std::string_view text) {
 }  // namespace
 
 std::vector<Failure> FindFailures(std::string_view output) {
+  const std::string messages = UnpackerMessageLines(output);
   std::vector<Failure> found;
   int rowNumber = 0;
   for (const Row& row : kRows) {
     ++rowNumber;
     if (row.firstOnly && !found.empty()) continue;
-    if (!Contains(output, row.text)) continue;
-    if (!row.alsoText.empty() && !Contains(output, row.alsoText)) continue;
-    found.push_back({rowNumber, row.kind, std::string(row.key)});
+    if (!Contains(messages, row.text)) continue;
+    if (!row.alsoText.empty() && !Contains(messages, row.alsoText)) continue;
+    found.push_back({rowNumber, row.kind, std::string(row.key), LineAt(messages, messages.find(row.text))});
   }
   return found;
+}
+
+std::string AbnormalEndText(int endSignal, int exitCode) {
+  const std::string how = endSignal > 0 ? "it was ended by signal " + std::to_string(endSignal)
+                                        : "it ended with exit code " + std::to_string(exitCode);
+  return "The unpacker did not finish its work: " + how + ". What it printed is incomplete.";
+}
+
+std::string OutputTooLargeText(std::size_t keptBytes) {
+  return "The unpacker printed more than " + std::to_string(keptBytes / (1024 * 1024)) +
+         " MB; it was ended and its output is not used.";
 }
 
 }  // namespace tavrix

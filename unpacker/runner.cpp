@@ -9,6 +9,7 @@
 #include "platform/user_rights.h"
 #include "settings/message_text.h"
 #include "unpacker/failure_table.h"
+#include "unpacker/log_feed.h"
 #include "unpacker/output_lines.h"
 #include "unpacker/unpacker_command.h"
 
@@ -73,7 +74,7 @@ class UnpackerRunner::Reading {
   Reading(platform::ChildProcess& child, const ReadOptions& options, const RunnerEnvironment& environment,
           RunnerPorts ports)
       : child_(child), options_(options), environment_(environment), ports_(ports), buffer_(kReadSize) {
-    output_.reserve(kOutputRoom);
+    kept_.Reserve(kOutputRoom);
   }
 
   void OnReady() {
@@ -83,16 +84,23 @@ class UnpackerRunner::Reading {
       if (child_.OutputEnded()) readWatch_.reset();  // a closed pipe would report ready forever
       return;
     }
-    const std::size_t before = output_.size();
+    const std::string& output = kept_.Text();
+    const std::size_t before = output.size();
     const std::string_view raw(buffer_.data(), got);
     const platform::CodePages& pages = environment_.codePages;
-    if (pages.oem == pages.ansi) output_ += raw;
-    else output_ += platform::ConvertText(raw, pages.oem, pages.ansi);
-    const std::string_view chunk = std::string_view(output_).substr(before);
+    const std::string_view chunk =
+        pages.oem == pages.ansi ? kept_.Append(raw) : kept_.Append(platform::ConvertText(raw, pages.oem, pages.ansi));
+    if (kept_.Overflowed()) {
+      // A flood: nothing after this could be used, so the unpacker is not waited for.
+      endedByUs_ = true;
+      child_.Terminate();
+      readWatch_.reset();
+      return;
+    }
 
     if (options_.feedLog && ports_.log.IsShowing()) {
       logFed_ = true;
-      std::vector<std::string> lines = newLines_.TakeComplete(output_);
+      std::vector<std::string> lines = logFeed_.TakeComplete(output);
       if (!lines.empty()) {
         ports_.log.AppendLines(lines);
         ports_.log.ScrollToEnd();
@@ -102,12 +110,13 @@ class UnpackerRunner::Reading {
       if (!sliceSeen_) {
         // Only the new text and the tail a split text could start in need a look.
         const std::size_t from = before >= kSliceText.size() ? before - kSliceText.size() + 1 : 0;
-        sliceAt_ = FindFoldedFrom(output_, from, kSliceText);
+        sliceAt_ = FindFoldedFrom(output, from, kSliceText);
         sliceSeen_ = sliceAt_ != std::string::npos;
       }
       // The slice's line is read to its end; what is still in the pipe then is read on.
-      if (sliceSeen_ && output_.find('\n', sliceAt_) != std::string::npos) {
+      if (sliceSeen_ && output.find('\n', sliceAt_) != std::string::npos) {
         sliceEnded_ = true;
+        endedByUs_ = true;
         child_.Terminate();
       }
     }
@@ -132,24 +141,31 @@ class UnpackerRunner::Reading {
   bool OutputEnded() const { return !readWatch_; }
 
   void Watch(std::unique_ptr<EventPort::Watch> watch) { readWatch_ = std::move(watch); }
-  std::string& Output() { return output_; }
-  NewLines& LogLines() { return newLines_; }
+  std::string& Output() { return kept_.Text(); }
+  LogFeed& LogLines() { return logFeed_; }
   bool LogFed() const { return logFed_; }
   bool Stopped() const { return stopped_; }
+  bool Overflowed() const { return kept_.Overflowed(); }
+  // The runner ended the unpacker itself (a slice reached, a flood): its end says nothing.
+  bool EndedByUs() const { return endedByUs_; }
 
  private:
   // The log ends with "Break...": after the lines still missing when it shows them as
   // they come, else after the whole output.
   void LogTheStop() {
     LogPort& log = ports_.log;
-    if (log.IsShowing()) {
-      std::vector<std::string> lines = newLines_.TakeRest(output_);
-      lines.push_back("");
-      lines.push_back("Break...");
-      log.AppendLines(lines);
-    } else {
-      log.SetText(output_ + "\nBreak...\n");
+    const std::string& output = kept_.Text();
+    if (log.IsShowing() && !logFeed_.Exhausted()) {
+      std::vector<std::string> lines = logFeed_.TakeRest(output);
+      if (!logFeed_.Exhausted()) {
+        lines.push_back("");
+        lines.push_back("Break...");
+        log.AppendLines(lines);
+        log.ScrollToEnd();
+        return;
+      }
     }
+    log.SetText(LogTail(output) + "\nBreak...\n");
     log.ScrollToEnd();
   }
 
@@ -167,9 +183,10 @@ class UnpackerRunner::Reading {
   RunnerPorts ports_;
   std::vector<char> buffer_;
   std::unique_ptr<EventPort::Watch> readWatch_;
-  std::string output_;
-  NewLines newLines_;  // position of the first character not yet in the log
+  KeptOutput kept_;
+  LogFeed logFeed_;  // what of the output the log has had
   ProgressMarks marks_;
+  bool endedByUs_ = false;
   bool logFed_ = false;
   bool sliceSeen_ = false;
   std::size_t sliceAt_ = 0;  // where the slice text starts
@@ -190,6 +207,9 @@ std::string UnpackerRunner::FailureText(const Failure& failure, const std::strin
   } else if (failure.kind == FailureMessage::CannotCreateDirectory) {
     key = environment_.isAdministrator() ? "Msg55" : "Msg56";
   }
+  // An error the table cannot explain is quoted: it names the cause ("No space left on
+  // device") that would otherwise be found only in the log.
+  if (key == "Msg50" && !failure.line.empty()) return texts_.Get(key) + "\n\n" + failure.line + texts_.Get("Msg51");
   return texts_.Get(key) + texts_.Get("Msg51");
 }
 
@@ -228,20 +248,26 @@ RunResult UnpackerRunner::Read(std::string_view commandLine, const ReadOptions& 
 
   result.outcome = reading.Stopped() ? RunOutcome::Stopped : RunOutcome::Completed;
   result.output = std::move(reading.Output());
+  result.overflowed = reading.Overflowed();
+  if (!reading.Stopped() && !reading.EndedByUs()) {
+    result.exitCode = child.ExitCode();
+    result.endSignal = child.EndSignal();
+  }
   if (options.feedLog) FinishLog(result, reading.LogLines(), reading.LogFed());
   return result;
 }
 
 // The log after a completed run: the rest of the lines when it showed them as they came,
 // else the whole output. (A stopped run has told the log already.)
-void UnpackerRunner::FinishLog(const RunResult& result, NewLines& logLines, bool logFed) {
+void UnpackerRunner::FinishLog(const RunResult& result, LogFeed& logLines, bool logFed) {
   LogPort& log = ports_.log;
   if (result.Stopped()) return;
-  if (log.IsShowing() && logFed) {
-    std::vector<std::string> rest = logLines.TakeRest(result.output);
+  std::vector<std::string> rest;
+  if (log.IsShowing() && logFed && !logLines.Exhausted()) rest = logLines.TakeRest(result.output);
+  if (log.IsShowing() && logFed && !logLines.Exhausted()) {
     if (!rest.empty()) log.AppendLines(rest);
   } else {
-    log.SetText(result.output);
+    log.SetText(LogTail(result.output));
   }
   log.ScrollToEnd();
 }
@@ -255,24 +281,34 @@ RunResult UnpackerRunner::RunUnpacker(std::string_view commandLine, bool progres
   RunResult result = Read(commandLine, options);
   if (!result.Completed()) return result;
 
-  const std::vector<Failure> failures = FindFailures(result.output);
-  if (failures.empty()) return result;
+  // The unpacker's own failure texts first; a run that printed none is still a failure
+  // when it was flooded, killed or exited with a non-zero status: what it printed is
+  // only part of its work.
+  std::vector<std::pair<int, std::string>> reports;
+  for (const Failure& failure : FindFailures(result.output))
+    reports.emplace_back(failure.row, FailureText(failure, installer));
+  if (reports.empty() && result.overflowed) {
+    reports.emplace_back(kOutputTooLargeRow, OutputTooLargeText(KeptOutput::kMaxTotal) + texts_.Get("Msg51"));
+  } else if (reports.empty() && (result.endSignal > 0 || result.exitCode > 0)) {
+    reports.emplace_back(kAbnormalEndRow, AbnormalEndText(result.endSignal, result.exitCode) + texts_.Get("Msg51"));
+  }
+  if (reports.empty()) return result;
   int lastButton = 0;
-  for (const Failure& failure : failures) {
+  for (const auto& report : reports) {
     ports_.progress.StopElapsedTimer();
     MessageRequest request;
-    request.text = FailureText(failure, installer);
+    request.text = report.second;
     request.kind = MsgKind::UnpackerError;
     request.buttons = MsgButton::Ok | MsgButton::Abort;  // Abort carries the Log caption
     request.captions = {texts_.Get("MsgDlgBtn3"), texts_.Get("MsgDlgBtn9")};
     lastButton = ports_.messages.MsgDlg(request);
   }
   // The raw output stays readable in the log.
-  ports_.log.SetText(result.output);
+  ports_.log.SetText(LogTail(result.output));
   ports_.log.ScrollToEnd();
   if (lastButton == MsgResult::Abort) ports_.log.Show();
   result.outcome = RunOutcome::Failed;
-  result.failureRow = failures.front().row;
+  result.failureRow = reports.front().first;
   return result;
 }
 
@@ -281,6 +317,12 @@ RunResult UnpackerRunner::RunUnpackerQuiet(std::string_view commandLine, bool st
   options.progress = progressMode;
   options.stopAtSlice = stopAtSlice;
   RunResult result = Read(commandLine, options);
+  // A probe that was flooded or ended abnormally tells nothing; it shows no message.
+  if (result.Completed() && (result.overflowed || result.endSignal > 0 || result.exitCode > 0)) {
+    result.outcome = RunOutcome::Failed;
+    result.failureRow = result.overflowed ? kOutputTooLargeRow : kAbnormalEndRow;
+    return result;
+  }
   if (result.Completed()) result.output = QuietResult(result.output);
   return result;
 }

@@ -13,7 +13,7 @@
 namespace tavrix {
 
 struct Failure;
-class NewLines;
+class LogFeed;
 
 // What the runner needs of the program around it.
 struct RunnerEnvironment {
@@ -45,7 +45,8 @@ struct RunnerPorts {
 
 enum class RunOutcome {
   Completed,  // the unpacker ran to its end and reported no known failure
-  Failed,     // a known failure was reported to the user, or nothing could be started
+  Failed,     // a known failure was reported to the user, or nothing could be started, or
+              // the unpacker was killed, exited with a non-zero status or flooded its output
   Stopped,    // the stop flag ended the run
 };
 
@@ -54,7 +55,13 @@ struct RunResult {
   // Failed: the first failure row that applied (1-based); 0 when nothing was started.
   int failureRow = 0;
   // The output converted to the ANSI code page; for a stop, what arrived before it.
+  // Over-long lines keep only their start.
   std::string output;
+  // How the unpacker ended: its exit code and the signal that ended it (0: none); -1 and
+  // 0 when it was stopped or ended by the runner.
+  int exitCode = -1;
+  int endSignal = 0;
+  bool overflowed = false;  // more output than a run keeps; the unpacker was ended
 
   bool Completed() const { return outcome == RunOutcome::Completed; }
   bool Stopped() const { return outcome == RunOutcome::Stopped; }
@@ -83,7 +90,7 @@ class UnpackerRunner {
   struct ReadOptions;
   class Reading;
   RunResult Read(std::string_view commandLine, const ReadOptions& options);
-  void FinishLog(const RunResult& result, NewLines& logLines, bool logFed);
+  void FinishLog(const RunResult& result, LogFeed& logLines, bool logFed);
   std::string FailureText(const Failure& failure, const std::string& installer) const;
 
   RunnerEnvironment environment_;

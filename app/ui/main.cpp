@@ -22,5 +22,8 @@ int main(int argc, char* argv[]) {
     window.close();
   });
   window.Start(args);
+  // Closed during start-up (a termination signal during a message): the loop would wait
+  // for a quit that was asked for before it ran.
+  if (window.Closed()) return 0;
   return app.exec();
 }

@@ -222,6 +222,11 @@ void MainMenus::ApplyTexts(const LanguageTexts& t) {
       {viewButton, "MainTbtn4"},    {optionsButton, "MainTbtn5"}, {helpButton, "MainTbtn6"},
       {exitButton, "MainTbtn7"}};
   for (const auto& [button, key] : buttons) button->setText(QString::fromStdString(t.Get(key)));
+  // The drop-down buttons open from the keyboard too: Alt and a letter of their caption.
+  QToolButton* dropDowns[] = {fileButton, viewButton, optionsButton, helpButton};
+  const std::vector<std::string> marked =
+      WithMnemonics({t.Get("MainTbtn1"), t.Get("MainTbtn4"), t.Get("MainTbtn5"), t.Get("MainTbtn6")});
+  for (std::size_t i = 0; i < marked.size(); ++i) dropDowns[i]->setText(QString::fromStdString(marked[i]));
 
   const std::pair<QAction*, const char*> items[] = {
       {open1, "MainMmA1"}, {researcher1, "MainMmA2"}, {recentfiles1, "MainMmA3"},

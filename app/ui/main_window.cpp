@@ -16,6 +16,7 @@
 #include "app/unpacker_choice.h"
 #include "core/file_exists.h"
 #include "app/ui/main_menus.h"
+#include "app/ui/program_icon.h"
 #include "app/ui/progress_strip.h"
 #include "app/ui/qt_event_port.h"
 #include "app/ui/qt_progress_port.h"
@@ -63,13 +64,16 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent), setup_(Completed(std::move(setup))), settingsFile_(setup_.settingsPath) {
   setObjectName("TForm1");
   setWindowTitle("Tavrix");
+  // The program's windows take the application's icon unless they have their own.
+  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgramIcon());
+  setWindowIcon(QApplication::windowIcon());
   setAcceptDrops(true);
   state_.ProgramFolder = setup_.programFolder;
 
   if (setup_.messages) {
     messages_ = setup_.messages;
   } else {
-    ownMessages_ = std::make_unique<QtMessagePort>(texts_);
+    ownMessages_ = std::make_unique<QtMessagePort>(texts_, this);
     messages_ = ownMessages_.get();
   }
   BuildWidgets();
@@ -184,6 +188,7 @@ void MainWindow::LoadSettings() {
   host.colors = colors_;
   host.fileExists = [](const std::string& path) { return FileExists(path); };
   settings_ = LoadMainSettings(settingsFile_, host);
+  ApplyCodePages(settings_.custom);  // before the runner is made: it keeps them
 }
 
 void MainWindow::ApplySettings() {
@@ -192,7 +197,7 @@ void MainWindow::ApplySettings() {
   resize(s.MainWidth, s.MainHeight);
   move(s.MainLeft, s.MainTop);
 
-  strip_->SetJobHeight(s.custom.MainGaugeHeight);
+  strip_->SetJobHeight(s.custom.GaugePanelHeight());
   strip_->gauge()->SetColors(ToQColor(s.custom.MainGaugeForeColor), ToQColor(s.custom.MainGaugeBackColor));
   FileRowColors rowColors;
   rowColors.encrypted = ToQColor(s.custom.MainEncFilesColor);
@@ -218,9 +223,8 @@ void MainWindow::ApplySettings() {
   if (s.MainWindowTitle >= 0 && s.MainWindowTitle < 4) menus_->titleModes[static_cast<std::size_t>(s.MainWindowTitle)]->setChecked(true);
   menus_->dndModes[s.DefaultDnDBehavior ? 1 : 0]->setChecked(true);
   if (s.ChildWindowsOnTop >= 0 && s.ChildWindowsOnTop < 3) menus_->onTopModes[static_cast<std::size_t>(s.ChildWindowsOnTop)]->setChecked(true);
-  selectionMode_ = s.SelectionMode;
-  menus_->selectionmode1->setChecked(selectionMode_);
-  delegate_->SetSelectionMode(selectionMode_);
+  selectionMode_ = !s.SelectionMode;
+  ToggleSelectionMode();  // the check mark, the row colours and the clicks alike
   searchPanel_->setVisible(s.MainSearchVisible);
   searchBox_->setText(QString::fromStdString(s.MainSearchPhrase));
 

@@ -15,6 +15,7 @@
 #include "app/open_pipeline.h"
 #include "app/recent_files.h"
 #include "contents/file_list.h"
+#include "contents/selection_model.h"
 #include "contents/type_icon_index.h"
 #include "platform/system_clock.h"
 #include "settings/language_texts.h"
@@ -62,6 +63,8 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   // Start-up after the window is built: the parameters, the first show (languages, work
   // folder, unpacker), then the start-up open when parameter 1 names an existing file.
   void Start(const std::vector<std::string>& args);
+  // The close sequence has run (a close during start-up ends the program before its loop).
+  bool Closed() const { return closed_; }
 
   // The Open dialog's confirmed file (also what the dialog calls).
   void OpenFile(const std::string& path);
@@ -142,7 +145,6 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void TickElapsed();
   void ApplyChildWindowsOnTop();
   void BuildSelectionMenus(const ListingResult& result);
-  void SelectRows(const std::function<bool(std::size_t row)>& wanted);
   // Runs one open with Stop shown; a close asked for meanwhile is carried out afterwards.
   void RunOpen(const std::function<void()>& open);
 
@@ -200,6 +202,12 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   int openDepth_ = 0;
   bool closePending_ = false;
   bool closed_ = false;
+
+  // Faults: the selection counted from ranges (main_window_commands.cpp).
+  void TakeViewSelection();  // the view's ranges into selection_
+  void ShowSelection();      // selection_ into the view
+  SelectionModel selection_;
+  bool showingSelection_ = false;
 };
 
 }  // namespace tavrix::ui

@@ -96,9 +96,15 @@ void MainWindow::ConnectCommands() {
   });
 
   connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowContextMenu);
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &MainWindow::UpdateSelectionPanels);
-  connect(model_, &FileListModel::rowsReplaced, this, &MainWindow::UpdateSelectionPanels);
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    TakeViewSelection();
+    UpdateSelectionPanels();
+  });
+  connect(model_, &FileListModel::rowsReplaced, this, [this] {
+    selection_.Reset(files_);
+    TakeViewSelection();
+    UpdateSelectionPanels();
+  });
   connect(m.selectall1, &QAction::triggered, this, &MainWindow::SelectAll);
   connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
   connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
@@ -112,10 +118,9 @@ MenuState MainWindow::CurrentMenuState() const {
   s.recentHasItems = !recent_.Items().empty();
   s.extractButtonEnabled = menus_->extractButton->isEnabled();
   s.rowCount = static_cast<int>(files_.Count());
-  const QModelIndexList rows = list_->selectionModel()->selectedRows();
-  s.selectedRows = static_cast<int>(rows.size());
-  if (rows.size() == 1 && static_cast<std::size_t>(rows.front().row()) < files_.Count()) {
-    const auto row = static_cast<std::size_t>(rows.front().row());
+  s.selectedRows = static_cast<int>(selection_.Count());
+  if (selection_.Count() == 1 && *selection_.First() < files_.Count()) {
+    const std::size_t row = *selection_.First();
     s.selectedName = std::string(files_.Name(row));
     s.selectedBundled = files_.SubValue(row, 5);
   }
@@ -172,21 +177,49 @@ void MainWindow::ShowContextMenu(const QPoint& pos) {
 
 void MainWindow::UpdateSelectionPanels() {
   if (files_.Count() == 0 || state_.BusyFlag) return;
-  std::uint64_t bytes = 0;
-  const QModelIndexList rows = list_->selectionModel()->selectedRows();
-  for (const QModelIndex& index : rows)
-    if (static_cast<std::size_t>(index.row()) < files_.Count()) bytes += files_.Bytes(static_cast<std::size_t>(index.row()));
-  status_->SetText(StatusPanel::SelectedFiles, QString::fromStdString(texts_.Get("MainSbt3") + " " + std::to_string(rows.size())));
-  status_->SetText(StatusPanel::SelectedSize, QString::fromStdString(texts_.Get("MainSbt4") + " " +
-                                             FormatSize(bytes, SizeUnit::Mixed, files_.DecimalSeparator())));
+  const SelectionPanelTexts panels =
+      SelectionPanels(selection_, texts_.Get("MainSbt3"), texts_.Get("MainSbt4"), files_.DecimalSeparator());
+  status_->SetText(StatusPanel::SelectedFiles, QString::fromStdString(panels.count));
+  status_->SetText(StatusPanel::SelectedSize, QString::fromStdString(panels.bytes));
 }
 
-void MainWindow::SelectAll() { list_->selectAll(); }
+// The view's selection, counted from its ranges. (Its selectedRows() tests every selected
+// row against every range: minutes for a large list selected by type.)
+void MainWindow::TakeViewSelection() {
+  if (showingSelection_) return;
+  const QItemSelection view = list_->selectionModel()->selection();
+  std::vector<RowRange> ranges;
+  ranges.reserve(static_cast<std::size_t>(view.size()));
+  for (const QItemSelectionRange& range : view) {
+    if (range.isValid()) ranges.push_back({static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()) + 1});
+  }
+  selection_.Assign(std::move(ranges));
+}
+
+// Hands the view a selection made here. It is cleared first: Qt compares a replaced
+// selection range by range with the new one, which costs old times new ranges.
+void MainWindow::ShowSelection() {
+  QItemSelection view;
+  view.reserve(static_cast<qsizetype>(selection_.Ranges().size()));
+  for (const RowRange& range : selection_.Ranges()) {
+    view.append(QItemSelectionRange(model_->index(static_cast<int>(range.begin), 0),
+                                    model_->index(static_cast<int>(range.end) - 1, ColumnCount - 1)));
+  }
+  showingSelection_ = true;
+  list_->selectionModel()->clearSelection();
+  list_->selectionModel()->select(view, QItemSelectionModel::Select);
+  showingSelection_ = false;
+  UpdateSelectionPanels();
+}
+
+void MainWindow::SelectAll() {
+  selection_.SelectAll();
+  ShowSelection();
+}
 
 void MainWindow::InvertSelection() {
-  if (files_.Count() == 0) return;
-  const QItemSelection all(model_->index(0, 0), model_->index(static_cast<int>(files_.Count()) - 1, ColumnCount - 1));
-  list_->selectionModel()->select(all, QItemSelectionModel::Toggle);
+  selection_.Invert();
+  ShowSelection();
 }
 
 void MainWindow::ToggleSelectionMode() {
@@ -198,22 +231,6 @@ void MainWindow::ToggleSelectionMode() {
   list_->viewport()->update();
 }
 
-void MainWindow::SelectRows(const std::function<bool(std::size_t row)>& wanted) {
-  QItemSelection selection;
-  const std::size_t count = files_.Count();
-  for (std::size_t row = 0; row < count;) {
-    if (!wanted(row)) {
-      ++row;
-      continue;
-    }
-    std::size_t end = row;
-    while (end + 1 < count && wanted(end + 1)) ++end;
-    selection.select(model_->index(static_cast<int>(row), 0), model_->index(static_cast<int>(end), ColumnCount - 1));
-    row = end + 1;
-  }
-  list_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-}
-
 void MainWindow::BuildSelectionMenus(const ListingResult& result) {
   QMenu* types = menus_->selectTypeMenu;
   types->clear();
@@ -222,7 +239,8 @@ void MainWindow::BuildSelectionMenus(const ListingResult& result) {
     action->setObjectName(QString::fromStdString(item.name));
     const std::string extension = item.caption;
     connect(action, &QAction::triggered, this, [this, extension] {
-      SelectRows([&](std::size_t row) { return LowerExtension(files_.Name(row)) == extension; });
+      selection_.SelectType(files_, extension);
+      ShowSelection();
     });
   }
   QMenu* folders = menus_->selectDirMenu;
@@ -243,8 +261,8 @@ void MainWindow::BuildSelectionMenus(const ListingResult& result) {
     QAction* action = parent->addAction(caption);
     action->setObjectName(QString::fromStdString(item.name));
     connect(action, &QAction::triggered, this, [this, menu, i] {
-      const std::string path = FolderMenuPath(*menu, static_cast<int>(i));
-      SelectRows([&](std::size_t row) { return files_.Caption(row).find(path) != std::string_view::npos; });
+      selection_.SelectFolder(files_, FolderMenuPath(*menu, static_cast<int>(i)));
+      ShowSelection();
     });
   }
 }
@@ -270,9 +288,13 @@ void MainWindow::ToggleSearchBar() {
 void MainWindow::ShowOpenDialog() {
   if (state_.BusyFlag) return;
   QMimeDatabase types;
-  const QString exe = types.mimeTypeForFile("setup.exe", QMimeDatabase::MatchExtension).comment();
-  const QString bin = types.mimeTypeForFile("setup.bin", QMimeDatabase::MatchExtension).comment();
-  const QString filter = exe + " (*.exe);;" + bin + " (*-0.bin)";
+  // The types' descriptions where the system has one; ".bin" is mostly just "unknown".
+  auto described = [&](const char* sample, const char* fallback) {
+    const QMimeType type = types.mimeTypeForFile(sample, QMimeDatabase::MatchExtension);
+    return type.isDefault() || type.comment().isEmpty() ? QString(fallback) : type.comment();
+  };
+  const QString filter = described("setup.exe", "Windows programs") + " (*.exe);;" +
+                         described("setup-0.bin", "First parts of split installers") + " (*-0.bin)";
   const QString start = QString::fromStdString(StartFolder(settings_.custom.PrivateMode, settings_.LastOpenDir));
   timer1_->start();
   const QString file = openDialog_ ? openDialog_(start, filter)
@@ -354,14 +376,32 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     SaveLogGeometry();
     return false;
   }
-  if (event->type() != QEvent::KeyRelease || !watched->isWidgetType()) return false;
+  // However the log is first shown (the View menu, a message's Log button), it takes its
+  // stored place before it reaches the screen.
+  if (watched == logWindow_ && event->type() == QEvent::Show && !logPlaced_) {
+    RestoreLogGeometry();
+    return false;
+  }
+  const bool press = event->type() == QEvent::KeyPress;
+  if ((!press && event->type() != QEvent::KeyRelease) || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (widget->window() != this) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  // The window sees keys before its controls: a shortcut it runs goes no further.
-  const Qt::KeyboardModifiers mods = key->modifiers();
+  if (!press) {
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) UpdateSelectionPanels();
+    return false;
+  }
+  // Commands act on the key press, as the desktop does, and once: the presses a held key
+  // repeats go on to the control as usual. The window sees keys before its controls: a
+  // shortcut it runs goes no further.
+  if (key->isAutoRepeat()) return false;
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
   if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) return HandleShortcut(key->key());
-  if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) UpdateSelectionPanels();
+  if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
+    // F10 opens the toolbar's first drop-down menu, as it opens a menu bar elsewhere.
+    QTimer::singleShot(0, menus_->fileButton, &QToolButton::showMenu);
+    return true;
+  }
   return false;
 }
 

@@ -32,7 +32,11 @@ void MainWindow::Start(const std::vector<std::string>& args) {
   // The show step.
   if (settings_.MainZoomed) showMaximized();
   else show();
-  if (auto checked = language_->ApplyAtStartup(settings_.CurrentLanguage)) languageMenu_->Check(*checked);
+  const auto applied = language_->ApplyAtStartup(settings_.CurrentLanguage);
+  // A close asked for during a start-up message (a termination signal) ends the start-up
+  // there: nothing more is made that the close sequence would not remove.
+  if (closed_) return;
+  languageMenu_->Check(applied ? *applied : std::string());
   SetInitialStatus();
   ApplyTexts();
 
@@ -40,15 +44,18 @@ void MainWindow::Start(const std::vector<std::string>& args) {
   std::tm local{};
   localtime_r(&now, &local);
   if (!PrepareWorkFolder(state_, setup_.tempFolder, local, *messages_, texts_)) AcceptDrops(false);
+  if (closed_) return;
   if (PrepareUnpacker(state_, settings_.custom.InnoUnpCustomName, *messages_, texts_)) {
     unpackerVersion_ = UnpackerVersion(state_.ProgramFolder + state_.UnpackerFileName);
     ApplyTexts();
   } else {
     AcceptDrops(false);
   }
+  if (closed_) return;
   if (list_->isEnabled()) list_->setFocus();
 
-  if (OpensAtStartup(params, state_)) {
+  ReportMissingInstaller(params, *messages_, texts_);
+  if (!closed_ && OpensAtStartup(params, state_)) {
     std::error_code ec;
     const std::string path = std::filesystem::absolute(params.installer, ec).lexically_normal().string();
     const bool force = params.forceLoad;

@@ -1,5 +1,5 @@
 // The thin progress strip above the status bar: Gauge1 inside Panel2, 2 pixels high when
-// idle and MainGaugeHeight pixels while a job runs.
+// idle and the gauge panel height while a job runs.
 #pragma once
 #include <QColor>
 #include <QWidget>
@@ -30,7 +30,7 @@ class ProgressStrip : public QWidget {
  public:
   explicit ProgressStrip(QWidget* parent = nullptr);
   Gauge* gauge() const { return gauge_; }
-  // Height while a job runs (MainGaugeHeight); the idle height is fixed at 2 pixels.
+  // Height while a job runs (the settings' GaugePanelHeight); the idle height is 2 pixels.
   void SetJobHeight(int height);
   // Shown at job height, or back to the idle strip.
   void SetActive(bool active);

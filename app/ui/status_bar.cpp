@@ -32,6 +32,7 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QWidget(parent) {
 void MainStatusBar::SetText(int panel, const QString& text) {
   if (panel < 0 || panel >= kPanels || texts_[panel] == text) return;
   texts_[panel] = text;
+  if (panel != StatusPanel::Elapsed) updateGeometry();  // the least width may have grown
   update();
 }
 
@@ -55,10 +56,18 @@ void MainStatusBar::SetIndent(int panel, int indent) {
 
 void MainStatusBar::ShowEncryptionPanel(bool shown) {
   encShown_ = shown;
+  updateGeometry();
   update();
 }
 
 QSize MainStatusBar::sizeHint() const { return {600, fontMetrics().height() + 8}; }
+
+QSize MainStatusBar::minimumSizeHint() const {
+  int width = kMinWidths[StatusPanel::Elapsed];
+  for (int i = 0; i < VisiblePanels(); ++i)
+    if (i != StatusPanel::Elapsed) width += PanelWidth(i);
+  return {width, sizeHint().height()};
+}
 
 int MainStatusBar::PanelWidth(int panel) const {
   const int text = fontMetrics().horizontalAdvance(texts_[panel]);

@@ -28,6 +28,9 @@ class MainStatusBar : public QWidget {
   QRect PanelRect(int panel) const;
 
   QSize sizeHint() const override;
+  // Room for every panel but the elapsed time's: the window is never made so small that
+  // panels are cut off.
+  QSize minimumSizeHint() const override;
 
  signals:
   // A click on the version or "Enc" panel: the setup properties.

@@ -16,6 +16,8 @@ LanguageMenu::LanguageMenu(QMenu* menu, const std::vector<std::string>& language
 
   default_ = menu_->addAction(defaultCaption);
   default_->setObjectName("DefaultLanguage");
+  default_->setCheckable(true);
+  default_->setChecked(true);  // until a language is applied
   connect(default_, &QAction::triggered, this, [this] {
     Check({});
     emit defaultChosen();
@@ -23,8 +25,8 @@ LanguageMenu::LanguageMenu(QMenu* menu, const std::vector<std::string>& language
   menu_->addSeparator();
 
   group_ = new QActionGroup(this);
-  // Exclusive but clearable: Default leaves no item marked.
-  group_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  // One mark: Default's or one language's.
+  group_->addAction(default_);
   for (const auto& entry : entries_) {
     QAction* item = menu_->addAction(QString::fromStdString(LanguageDisplayName(entry)));
     item->setCheckable(true);
@@ -40,8 +42,14 @@ LanguageMenu::LanguageMenu(QMenu* menu, const std::vector<std::string>& language
 
 void LanguageMenu::Check(const std::string& entry) {
   checked_ = entry;
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    items_[i]->setChecked(!entry.empty() && entries_[i] == entry);
+  QAction* mark = default_;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (!entry.empty() && entries_[i] == entry) {
+      mark = items_[i];
+      break;
+    }
+  }
+  if (mark) mark->setChecked(true);  // the group takes the mark from the others
 }
 
 void LanguageMenu::SetDefaultCaption(const QString& caption) {

@@ -19,7 +19,7 @@ class LanguageMenu : public QObject {
   LanguageMenu(QMenu* menu, const std::vector<std::string>& languages, bool available,
                const QString& defaultCaption, QObject* parent = nullptr);
 
-  // Puts the check mark on the item of a language entry; an empty entry clears every mark.
+  // Puts the check mark on the item of a language entry; an empty or unlisted entry on Default.
   void Check(const std::string& entry);
   void SetDefaultCaption(const QString& caption);
   QAction* DefaultAction() const { return default_; }

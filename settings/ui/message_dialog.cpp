@@ -101,9 +101,8 @@ MessageDialog::MessageDialog(const MessageRequest& request, const LanguageTexts&
   setObjectName("MsgDlg");
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle("Tavrix v0.9.2");
-  // The font of the active window, else Arial.
-  QWidget* active = QApplication::activeWindow();
-  setFont(active ? active->font() : QFont("Arial"));
+  // The program's own font, before its main window is up as after.
+  setFont(QApplication::font());
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
@@ -327,7 +326,7 @@ void MessageDialog::keyPressEvent(QKeyEvent* event) {
 void MessageDialog::reject() { Finish(CloseBoxResult(buttonSet_)); }
 
 int QtMessagePort::MsgDlg(const MessageRequest& request) {
-  QWidget* owner = nullptr;
+  QWidget* owner = defaultOwner_;
   if (!request.owner.empty())
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QString::fromStdString(request.owner)) {

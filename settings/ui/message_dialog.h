@@ -57,14 +57,17 @@ class MessageDialog : public QDialog {
 };
 
 // The GUI side of the message port: each call builds, runs and destroys one dialog, owned
-// by the top-level window whose object name the request gives.
+// by the top-level window whose object name the request gives, else by the default owner
+// (the main window), so that no message floats parentless on some screen.
 class QtMessagePort final : public MessagePort {
  public:
-  explicit QtMessagePort(const LanguageTexts& texts) : texts_(texts) {}
+  explicit QtMessagePort(const LanguageTexts& texts, QWidget* defaultOwner = nullptr)
+      : texts_(texts), defaultOwner_(defaultOwner) {}
   int MsgDlg(const MessageRequest& request) override;
 
  private:
   const LanguageTexts& texts_;
+  QWidget* defaultOwner_;
 };
 
 }  // namespace tavrix::ui

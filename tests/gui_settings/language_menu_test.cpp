@@ -17,6 +17,7 @@ TEST(LanguageMenu, DefaultSeparatorThenOneItemPerLanguage) {
   EXPECT_EQ(actions[2]->text(), "Deutsch");
   EXPECT_EQ(actions[3]->text(), "Deutsch");  // equal names both shown
   EXPECT_EQ(actions[4]->text(), "Русский");
+  EXPECT_TRUE(actions[0]->isChecked());  // no language applied yet: Default
 
   QString chosen;
   QObject::connect(&languages, &LanguageMenu::languageChosen, [&](const QString& c) { chosen = c; });
@@ -30,7 +31,10 @@ TEST(LanguageMenu, DefaultSeparatorThenOneItemPerLanguage) {
   QObject::connect(&languages, &LanguageMenu::defaultChosen, [&] { reset = true; });
   actions[0]->trigger();
   EXPECT_TRUE(reset);
-  for (QAction* a : actions) EXPECT_FALSE(a->isChecked());
+  EXPECT_TRUE(actions[0]->isChecked());  // Default carries the one mark
+  for (QAction* a : actions.mid(1)) EXPECT_FALSE(a->isChecked());
+  languages.Check("");
+  EXPECT_TRUE(actions[0]->isChecked());
 }
 
 TEST(LanguageMenu, FailedChoiceKeepsThePreviousMark) {

@@ -9,6 +9,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST_F(OpenTest, FullOpenFillsListScriptDetailsAndRecentFiles) {
   const std::string demo = Sample("demo.exe");
@@ -331,6 +332,17 @@ TEST_F(OpenTest, PathWithDoubleQuoteIsNeverRun) {
   EXPECT_FALSE(Pipeline().OpenForced(odd));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_THAT(messages.shown[0].text, HasSubstr("double quote"));
+  EXPECT_THAT(messages.shown[0].text, HasSubstr(odd));
+  EXPECT_FALSE(std::filesystem::exists(state.ProgramFolder + "innounp.exe.ran"));
+}
+
+TEST_F(OpenTest, DoubleQuoteInTheWorkFolderNamesTheFolderNotTheInstaller) {
+  UseScriptedUnpacker("touch \"$0.ran\"");
+  state.WorkFolder = state.WorkFolder + "odd\"name/";
+  EXPECT_FALSE(Pipeline().OpenForced(Sample("demo.exe")));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_THAT(messages.shown[0].text, HasSubstr(state.WorkFolder));
+  EXPECT_THAT(messages.shown[0].text, Not(HasSubstr("demo.exe")));
   EXPECT_FALSE(std::filesystem::exists(state.ProgramFolder + "innounp.exe.ran"));
 }
 

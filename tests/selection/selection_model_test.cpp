@@ -127,3 +127,21 @@ TEST_F(Selection, PanelsAndPaging) {
   selection.Reset(list);  // a refill or a sort drops the selection
   EXPECT_EQ(selection.Count(), 0u);
 }
+
+TEST_F(Selection, AssignedRangesFromTheViewAreMergedAndCounted) {
+  struct Case {
+    std::vector<RowRange> given;
+    std::vector<RowRange> kept;
+    std::uint64_t bytes;
+  } cases[] = {
+      {{}, {}, 0},
+      {{{5, 6}, {0, 2}}, {{0, 2}, {5, 6}}, 1 + 2 + 32},         // any order
+      {{{0, 3}, {2, 5}, {5, 6}}, {{0, 6}}, 63},                  // overlapping and touching
+      {{{4, 4}, {6, 9}, {9, 12}}, {{6, 7}}, 64},                 // empty, past the end
+  };
+  for (const Case& c : cases) {
+    selection.Assign(c.given);
+    EXPECT_EQ(selection.Ranges(), c.kept);
+    EXPECT_EQ(selection.Bytes(), c.bytes);
+  }
+}

@@ -39,6 +39,19 @@ TEST(BuiltInTexts, EveryKeyOnceWithTheFixedTexts) {
   EXPECT_EQ(texts.Get("MainSbt6"), "ready");
 }
 
+TEST(Mnemonics, EachDropDownCaptionGetsAFreeCharacter) {
+  struct Case {
+    std::vector<std::string> captions, marked;
+  } cases[] = {
+      {{"File", "View", "Options", "Help"}, {"&File", "&View", "&Options", "&Help"}},
+      {{"Datei", "Ansicht", "Optionen", "Hilfe"}, {"&Datei", "&Ansicht", "&Optionen", "&Hilfe"}},
+      {{"Файл", "Вид", "Настройки", "Справка"}, {"&Файл", "&Вид", "&Настройки", "&Справка"}},
+      {{"File", "fIle", "FILE", "x"}, {"&File", "f&Ile", "FI&LE", "&x"}},  // taken letters skipped
+      {{"Fi&le", "Look", "  - ", "Open"}, {"Fi&le", "L&ook", "  - ", "O&pen"}},  // own mark kept
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithMnemonics(c.captions), c.marked);
+}
+
 TEST(LanguageList, SortedWithoutCaseEmptyValuesDropped) {
   const IniImage ini = IniImage::Parse(
       "[LangList]\n1=polski|pl\n2=\nx=Deutsch|de\n3=deutsch (alt)|de2\nEnglish\n");

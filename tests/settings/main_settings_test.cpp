@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/code_page.h"
 #include "platform/folders.h"
 #include "settings/main_settings.h"
 #include "settings/setting_keys.h"
@@ -157,6 +158,36 @@ TEST(SettingKeys, TableHoldsEachKeyOnce) {
     if (info.key.empty()) continue;
     EXPECT_EQ(FindSettingKey(info.section, info.key), &info) << info.key;
   }
+}
+
+}  // namespace
+}  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+// The code page settings become the system's OEM and ANSI code pages the runner, the list
+// files and the custom-message conversion read; unknown sets keep the locale's (UTF-8 here).
+TEST_F(MainSettingsTest, CodePageSettingsBecomeTheSystemCodePages) {
+  struct Case {
+    const char* custom;
+    const char* oem;
+    const char* ansi;
+    bool known;
+  } cases[] = {
+      {"", "UTF-8", "UTF-8", true},
+      {"UnpackerCodePage=866\nAnsiCodePage=1251\n", "CP866", "CP1251", true},
+      {"UnpackerCodePage=CP437\nAnsiCodePage=65001\n", "CP437", "UTF-8", true},
+      {"UnpackerCodePage=no-such-set\nAnsiCodePage= 1252 \n", "UTF-8", "CP1252", false},
+  };
+  const platform::CodePages before = platform::SystemCodePages();
+  for (const Case& c : cases) {
+    const MainSettings s = Load(std::string("[Custom]\n") + c.custom);
+    EXPECT_EQ(ApplyCodePages(s.custom), c.known) << c.custom;
+    EXPECT_EQ(platform::SystemCodePages().oem, c.oem) << c.custom;
+    EXPECT_EQ(platform::SystemCodePages().ansi, c.ansi) << c.custom;
+  }
+  platform::SystemCodePages() = before;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runner_fixture.h"
+#include "unpacker/failure_table.h"
 
 namespace tavrix::test {
 namespace {
@@ -11,7 +12,20 @@ struct FailureCase {
   std::vector<std::string> keys;  // messages shown, in order
   bool diagnose = false;          // the run names an installer that is no installer
   bool administrator = false;
+  const char* switches = "";  // how the fake unpacker ends: "--exit C", "--signal S"
 };
+
+// The expected text of a run that ended abnormally, in place of a language key.
+constexpr char kEndedBySignal9[] = "signal 9";
+constexpr char kExitCode3[] = "exit code 3";
+// Msg50 with the unpacker's "Error (" line quoted.
+constexpr char kQuotedLine[] = "quoted line";
+
+const char kHalfListing[] =
+    "; Version detected: 5500 (Unicode)\nSize        Time              Filename\n"
+    "--------------------------------------\n"
+    "       531  2015.03.11 08:27  install_script.iss\n"
+    "     12345  2015.03.01 10:20  {app}\\readme.txt\n";
 
 const char kNotInstaller[] =
     "The setup files are corrupted or made by incompatible version. Maybe it's not an Inno "
@@ -50,7 +64,11 @@ const FailureCase kCases[] = {
     {"SetupFilesCorrupted",
      "Critical error: The setup files are corrupted. Please obtain a new copy of the program.\n",
      {"Msg60"}},
-    {"UnknownError", "Error (EConvertError) 'x' at address 00401000\n", {"Msg50"}},
+    // An unknown error quotes the unpacker's line: it names the cause.
+    {"UnknownErrorNamesItsCause", "#1 {app}\\a.txt\r\nError (EConvertError) 'x' at address 00401000\r\n",
+     {kQuotedLine}},
+    {"FullDiskNamesItsCause",
+     "Error (EWriteError) \"Stream write error: /w/install_script.iss: No space left on device\"\n", {kQuotedLine}},
     {"SeveralAlwaysRowsInTableOrder",
      "Can not open or read the specified file: \"/b\"\nCould not find a necessary file\n"
      "file is encrypted but no password has been specified\n",
@@ -64,6 +82,27 @@ const FailureCase kCases[] = {
     {"SignatureTriedAnywayIsNoFailure",
      "Signature detected: Inno Setup Setup Data (9.9.9)\nTrying to unpack it as 5.5.0\n", {}},
     {"LetterCaseMatters", "the source file is corrupted\nerror (x)\n", {}},
+    // Names in listing rows, after "#N " and in slice paths are data, never failures.
+    {"ListedNamesAreData",
+     "; Version detected: 5500\n     12345  2015.03.01 10:20  {app}\\Error (1).txt\n"
+     "         0  2015.03.01 10:20  {app}\\The source file is corrupted\n",
+     {}},
+    {"ExtractedNamesAreData",
+     "#1 {app}\\The source file is corrupted.txt\n#2 {app}\\Error (2).txt\n"
+     "#3 {app}\\Could not find a necessary file\n",
+     {}},
+    {"SlicePathIsData", "#1 a\nReading slice /d/Error (1)/setup-1.bin\n#2 b\n", {}},
+    {"MessageAmongRowsStillCounts",
+     "     12345  2015.03.01 10:20  {app}\\Error (1).txt\nError (EAccessViolation) 'x' at address 00401000\n",
+     {"Msg60"}},
+    // A run without a failure text that ends abnormally is a failure too.
+    {"KilledHalfWayThroughTheListing", kHalfListing, {kEndedBySignal9}, false, false, "--signal 9"},
+    {"NonZeroExitWithoutFailureText", "#1 {app}\\a.txt\n", {kExitCode3}, false, false, "--exit 3"},
+    {"NonZeroExitWithFailureTextShowsThatText",
+     "Critical error: The setup files are corrupted. Please obtain a new copy of the program.\n",
+     {"Msg60"}, false, false, "--exit 1"},
+    {"KilledAfterAFailureTextShowsThatText", "Could not find a necessary file\n", {"Msg53"}, false, false,
+     "--signal 9"},
 };
 
 class FailureRows : public RunnerTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -75,10 +114,19 @@ TEST_P(FailureRows, ShowTheirMessagesAndReturnError) {
   environment.isAdministrator = [&] { return c.administrator; };
   const std::string recording = Recording(c.output);
 
-  const RunResult result = Runner().RunUnpacker(Replay(recording), false, installer);
+  const RunResult result = Runner().RunUnpacker(Replay(recording, c.switches), false, installer);
 
   std::vector<std::string> expected;
-  for (const auto& key : c.keys) expected.push_back(texts.Get(key) + texts.Get("Msg51"));
+  for (const std::string key : c.keys) {
+    if (key == kEndedBySignal9) expected.push_back(AbnormalEndText(9, 128 + 9) + texts.Get("Msg51"));
+    else if (key == kExitCode3) expected.push_back(AbnormalEndText(0, 3) + texts.Get("Msg51"));
+    else if (key == kQuotedLine) {
+      const std::size_t at = c.output.find("Error (");
+      const std::size_t end = c.output.find_first_of("\r\n", at);
+      expected.push_back(texts.Get("Msg50") + "\n\n" + c.output.substr(at, end - at) + texts.Get("Msg51"));
+    }
+    else expected.push_back(texts.Get(key) + texts.Get("Msg51"));
+  }
   EXPECT_EQ(messages.Texts(), expected);
   EXPECT_EQ(result.outcome, c.keys.empty() ? RunOutcome::Completed : RunOutcome::Failed);
   EXPECT_EQ(result.output, c.output);

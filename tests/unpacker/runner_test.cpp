@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "runner_fixture.h"
+#include "unpacker/failure_table.h"
 
 namespace tavrix::test {
 namespace {
@@ -99,8 +100,9 @@ TEST_F(RunnerTest, ProgressCountsMarksReadOneByteAtATime) {
   progress.max = 10;
   progress.position = 2;  // the caller's starting position is kept
   Runner().RunUnpacker(Replay(Fixture("extraction.txt"), "--chunk 1"), true);
-  EXPECT_EQ(progress.position, 2 + 6);
-  EXPECT_EQ(progress.taskbarPosition, 8);
+  // Five files: the "#1" in the name "data #1.dat" is no mark.
+  EXPECT_EQ(progress.position, 2 + 5);
+  EXPECT_EQ(progress.taskbarPosition, 7);
   EXPECT_EQ(progress.taskbarMax, 10);
 }
 
@@ -169,6 +171,17 @@ TEST_F(RunnerTest, QuietRunReturnsTheOutputSoFarWhenStopped) {
   const RunResult result = Runner().RunUnpackerQuiet(Replay(recording, "--hang"), false, false);
   EXPECT_EQ(result.outcome, RunOutcome::Stopped);
   EXPECT_EQ(std::string("; Version detected: 5500\nfirst\n").rfind(result.output, 0), 0u);
+}
+
+
+TEST_F(RunnerTest, QuietRunThatEndsAbnormallyFailsWithoutAMessage) {
+  const std::string recording = Recording("; Version detected: 5500\n{app}\\secret.dll\n");
+  for (const char* ending : {"--signal 9", "--exit 2"}) {
+    const RunResult result = Runner().RunUnpackerQuiet(Replay(recording, ending), false, false);
+    EXPECT_EQ(result.outcome, RunOutcome::Failed) << ending;
+    EXPECT_EQ(result.failureRow, kAbnormalEndRow) << ending;
+  }
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

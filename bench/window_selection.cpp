@@ -1,0 +1,132 @@
+// Times the main window's selection commands on a large list: select by type, by folder,
+// invert and select all on 100,000 mixed rows, each followed by a menu open (the menus
+// ask how many rows are selected), all in the window's own thread.
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QTableView>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/ui/main_menus.h"
+#include "app/ui/main_window.h"
+#include "app/ui/status_bar.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string kBin = std::string(TAVRIX_BIN_DIR) + "/";
+const std::string kDemo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
+
+double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+class QuietMessages : public tavrix::MessagePort {
+ public:
+  int MsgDlg(const tavrix::MessageRequest& request) override {
+    std::fprintf(stderr, "message: %s\n", request.text.c_str());
+    return tavrix::MsgResult::Ok;
+  }
+};
+
+// A program folder whose unpacker lists `files` rows alternating .dll and .txt in 5,000
+// folders, and leaves the script and the details of the demo to the stand-in.
+std::string ProgramFolder(const std::string& temp, int files) {
+  const std::string folder = temp + "program/";
+  fs::create_directories(folder);
+  const std::string listing = temp + "listing.txt";
+  std::ofstream out(listing, std::ios::binary);
+  out << "; Version detected: 5500 (Unicode)\nSize        Time              Filename\n";
+  char line[160];
+  for (int i = 0; i < files; ++i) {
+    std::snprintf(line, sizeof line, "%10d  2015.09.30 05:32  {app}\\folder%04d\\file%06d.%s\n", 1000 + i, i % 5000,
+                  i, i % 2 ? "txt" : "dll");
+    out << line;
+  }
+  out.close();
+  std::ofstream(folder + "innounp.exe") << "#!/bin/sh\ncase \"$1\" in\n  -v) exec \"" << kBin << "fake-unpacker\" \""
+                                        << listing << "\" ;;\n  *) exec \"" << kBin << "innounp.exe\" \"$@\" ;;\nesac\n";
+  chmod((folder + "innounp.exe").c_str(), 0755);
+  return folder;
+}
+
+QAction* FindAction(QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+    if (action->menu())
+      if (QAction* inner = FindAction(action->menu(), text)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
+  char pattern[] = "/tmp/tavrix-bench-selection-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const std::string temp = std::string(pattern) + "/";
+
+  QuietMessages messages;
+  tavrix::ui::MainWindowSetup setup;
+  setup.programFolder = ProgramFolder(temp, files);
+  setup.settingsPath = temp + "tavrix.dat";
+  setup.tempFolder = temp;
+  setup.languagesPath = "-";
+  setup.messages = &messages;
+  auto window = std::make_unique<tavrix::ui::MainWindow>(setup);
+  tavrix::ui::MainWindow& w = *window;
+  w.show();
+  w.Start({kDemo});
+  QDeadlineTimer deadline(120000);
+  while ((w.Files().Count() < static_cast<std::size_t>(files) || w.State().BusyFlag) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (w.Files().Count() < static_cast<std::size_t>(files)) {
+    std::fprintf(stderr, "the list did not fill (%zu rows)\n", w.Files().Count());
+    return 1;
+  }
+  tavrix::ui::MainMenus& m = w.Menus();
+  QAction* byType = FindAction(m.selectTypeMenu, ".dll");
+  QAction* byFolder = FindAction(m.selectDirMenu, "folder0001");
+  if (!byType || !byFolder) {
+    std::fprintf(stderr, "the selection menus lack .dll or folder0001\n");
+    return 1;
+  }
+
+  std::printf("%d rows, %zu folders\n", files, w.Files().FolderCount());
+  auto step = [&](const char* name, QAction* action) {
+    QCoreApplication::processEvents();
+    auto start = Clock::now();
+    action->trigger();
+    QCoreApplication::processEvents();
+    const double command = Ms(start);
+    start = Clock::now();
+    emit m.fileMenu->aboutToShow();
+    emit m.viewMenu->aboutToShow();
+    emit w.ListView()->customContextMenuRequested(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    const double menus = Ms(start);
+    m.contextMenu->close();
+    std::printf("%-16s %8.1f ms, then menus %6.1f ms (%s)\n", name, command, menus,
+                w.StatusPanels()->Text(2).toStdString().c_str());
+  };
+  step("select by type", byType);
+  step("select by folder", byFolder);
+  step("select by type", byType);
+  step("invert", m.invertselect1);
+  step("select all", m.selectall1);
+  step("invert", m.invertselect1);
+  window->close();
+  window.reset();
+  fs::remove_all(temp);
+  return 0;
+}
