@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,13 @@ const std::string kBin = std::string(TAVRIX_BIN_DIR) + "/";
 const std::string kDemo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+
+// Time on this thread's processor: the machine's other load does not count.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 class QuietMessages : public tavrix::MessagePort {
  public:
@@ -106,18 +114,20 @@ int main(int argc, char** argv) {
   auto step = [&](const char* name, QAction* action) {
     QCoreApplication::processEvents();
     auto start = Clock::now();
+    double cpu = CpuMs();
     action->trigger();
     QCoreApplication::processEvents();
-    const double command = Ms(start);
+    const double command = Ms(start), commandCpu = CpuMs() - cpu;
     start = Clock::now();
+    cpu = CpuMs();
     emit m.fileMenu->aboutToShow();
     emit m.viewMenu->aboutToShow();
     emit w.ListView()->customContextMenuRequested(QPoint(5, 5));
     QCoreApplication::processEvents();
-    const double menus = Ms(start);
+    const double menus = Ms(start), menusCpu = CpuMs() - cpu;
     m.contextMenu->close();
-    std::printf("%-16s %8.1f ms, then menus %6.1f ms (%s)\n", name, command, menus,
-                w.StatusPanels()->Text(2).toStdString().c_str());
+    std::printf("%-16s %7.1f ms processor (%7.1f wall), then menus %6.1f ms (%6.1f wall)  [%s]\n", name,
+                commandCpu, command, menusCpu, menus, w.StatusPanels()->Text(2).toStdString().c_str());
   };
   step("select by type", byType);
   step("select by folder", byFolder);

@@ -13,14 +13,20 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/progress_strip.h"
 #include "app/ui/status_bar.h"
 #include "app/work_folder.h"
 #include "extract/ui/log_window.h"
+#include "contents/format_size.h"
 #include "contents/ui/file_list_model.h"
 #include "settings/settings_file.h"
 #include "support/port_recorders.h"
@@ -138,7 +144,7 @@ TEST_F(MainWindowTest, StoredLanguageAppliedAtStartOrForgottenWhenUnlisted) {
   w.Start({});
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(w.Menus().extractButton->text().toStdString(), "Entpacken");
-  EXPECT_EQ(w.Menus().fileButton->text().toStdString(), "File");
+  EXPECT_EQ(w.Menus().fileButton->text().toStdString(), "&File");  // with its mnemonic
   EXPECT_TRUE(w.Menus().language1->isVisible());
   window_.reset();
 
@@ -257,17 +263,17 @@ TEST_F(MainWindowTest, CtrlOIsIgnoredInTheSearchBox) {
     EXPECT_TRUE(filter.contains("(*-0.bin)"));
     return QString();
   });
-  QTest::keyRelease(w.ListView(), Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_F, Qt::ControlModifier);
   ASSERT_FALSE(w.findChild<QWidget*>("Panel1")->isHidden());
   w.SearchBox()->setFocus();
   ASSERT_TRUE(WaitFor([&] { return w.SearchBox()->hasFocus(); }, 2000));
-  QTest::keyRelease(w.SearchBox(), Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(w.SearchBox(), Qt::Key_O, Qt::ControlModifier);
   QCoreApplication::processEvents();
   EXPECT_EQ(dialogs, 0);
 
-  QTest::keyRelease(w.SearchBox(), Qt::Key_F, Qt::ControlModifier);  // closes the bar
+  QTest::keyClick(w.SearchBox(), Qt::Key_F, Qt::ControlModifier);  // closes the bar
   EXPECT_TRUE(w.findChild<QWidget*>("Panel1")->isHidden());
-  QTest::keyRelease(w.ListView(), Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_TRUE(WaitFor([&] { return dialogs == 1; }, 2000));
 }
 
@@ -296,6 +302,256 @@ TEST_F(MainWindowTest, GivenWorkFolderOutsideTheWorkAreaSurvivesTheClose) {
   EXPECT_EQ(w.State().WorkFolder, mine);
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(fs::exists(mine + "code.txt"));
+}
+
+// --- Faults found when the window was used as a user would -------------------------
+
+// One key event as the desktop sends it.
+struct KeyStep {
+  QEvent::Type type;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  bool autoRepeat = false;
+};
+
+struct KeyCase {
+  const char* name;
+  std::vector<KeyStep> steps;
+  int opens;  // Open dialogs shown
+};
+
+const KeyStep kCtrlDown{QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier};
+const KeyStep kCtrlUp{QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier};
+const KeyStep kODown{QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier};
+const KeyStep kOUp{QEvent::KeyRelease, Qt::Key_O, Qt::ControlModifier};
+const KeyStep kORepeatUp{QEvent::KeyRelease, Qt::Key_O, Qt::ControlModifier, true};
+const KeyStep kORepeatDown{QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, true};
+
+const KeyCase kKeyCases[] = {
+    {"PressAndReleaseInOrder", {kCtrlDown, kODown, kOUp, kCtrlUp}, 1},
+    // xdotool key ctrl+o, or a quick hand: Ctrl is let go before the letter.
+    {"CtrlReleasedFirst", {kCtrlDown, kODown, kCtrlUp, {QEvent::KeyRelease, Qt::Key_O, Qt::NoModifier}}, 1},
+    // A held key: X11 and Wayland repeat release and press pairs.
+    {"HeldKeyActsOnce", {kCtrlDown, kODown, kORepeatUp, kORepeatDown, kORepeatUp, kORepeatDown, kOUp, kCtrlUp}, 1},
+    {"ReleaseAloneDoesNothing", {kOUp}, 0},
+    {"CtrlAltDoesNothing", {{QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier}}, 0},
+};
+
+class ShortcutKeys : public MainWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ShortcutKeys, ActOnThePressOnce) {
+  MainWindow& w = Make();
+  w.Start({});
+  int opens = 0;
+  w.SetOpenDialog([&](const QString&, const QString&) {
+    ++opens;
+    return QString();
+  });
+  for (const KeyStep& step : GetParam().steps) {
+    QKeyEvent event(step.type, step.key, step.modifiers, QString(), step.autoRepeat);
+    QCoreApplication::sendEvent(w.ListView(), &event);
+    QCoreApplication::processEvents();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(opens, GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShortcutKeys, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, DropDownMenusOpenFromTheKeyboard) {
+  MainWindow& w = Make();
+  w.Start({});
+  ui::MainMenus& m = w.Menus();
+  const std::pair<QToolButton*, int> mnemonics[] = {
+      {m.fileButton, Qt::Key_F}, {m.viewButton, Qt::Key_V}, {m.optionsButton, Qt::Key_O}, {m.helpButton, Qt::Key_H}};
+  for (const auto& [button, key] : mnemonics)
+    EXPECT_EQ(QKeySequence::mnemonic(button->text()), QKeySequence(Qt::ALT | key)) << button->text().toStdString();
+  EXPECT_EQ(QKeySequence::mnemonic(m.exitButton->text()), QKeySequence());  // Alt+X stays consumed
+
+  bool shown = false;
+  QTimer::singleShot(0, &w, [&] {
+    QTimer::singleShot(100, &w, [&] {
+      shown = m.fileMenu->isVisible();
+      m.fileMenu->close();
+    });
+  });
+  QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.ListView(), &f10);
+  EXPECT_TRUE(WaitFor([&] { return shown; }, 5000));
+}
+
+TEST_F(MainWindowTest, SelectionCountsComeFromTheRanges) {
+  MainWindow& w = StartOnDemo();
+  std::size_t dlls = 0, all = w.Files().Count();
+  std::uint64_t dllBytes = 0;
+  for (std::size_t i = 0; i < all; ++i)
+    if (QString::fromStdString(std::string(w.Files().Name(i))).endsWith(".dll", Qt::CaseInsensitive)) {
+      ++dlls;
+      dllBytes += w.Files().Bytes(i);
+    }
+  ASSERT_GT(dlls, 0u);
+  QAction* byType = nullptr;
+  for (QAction* a : w.Menus().selectTypeMenu->actions())
+    if (a->text() == ".dll") byType = a;
+  ASSERT_NE(byType, nullptr);
+  auto panel = [&](int i) { return w.StatusPanels()->Text(i).toStdString(); };
+  byType->trigger();
+  EXPECT_EQ(w.CurrentMenuState().selectedRows, static_cast<int>(dlls));
+  EXPECT_EQ(panel(2), "Selected files: " + std::to_string(dlls));
+  EXPECT_EQ(panel(3), "Selected size: " + FormatSize(dllBytes, SizeUnit::Mixed));
+  EXPECT_EQ(w.ListView()->selectionModel()->selectedRows().size(), static_cast<qsizetype>(dlls));
+  w.Menus().invertselect1->trigger();
+  EXPECT_EQ(w.CurrentMenuState().selectedRows, static_cast<int>(all - dlls));
+  EXPECT_EQ(w.ListView()->selectionModel()->selectedRows().size(), static_cast<qsizetype>(all - dlls));
+  // A click on one row: one row, the view's own selection counted.
+  w.ListView()->selectRow(0);
+  EXPECT_EQ(w.CurrentMenuState().selectedRows, 1);
+  EXPECT_EQ(w.CurrentMenuState().selectedName, std::string(w.Files().Name(0)));
+  w.Menus().selectall1->trigger();
+  EXPECT_EQ(panel(2), "Selected files: " + std::to_string(all));
+}
+
+TEST_F(MainWindowTest, SavedSettingsApplyAtStart) {
+  struct Case {
+    const char* settings;
+    QAbstractItemView::SelectionMode mode;
+    int stripHeight;
+  } cases[] = {
+      {"[Options]\nSelectionMode=1\n", QAbstractItemView::MultiSelection, 8},  // clicks toggle at once
+      {"[Options]\nSelectionMode=0\n[Custom]\nMainGaugeHeight=0\n", QAbstractItemView::ExtendedSelection, 5},
+      {"[Custom]\nMainGaugeHeight=10\n", QAbstractItemView::ExtendedSelection, 14},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(temp_ + "tavrix.dat") << c.settings;
+    MainWindow& w = Make();
+    EXPECT_EQ(w.ListView()->selectionMode(), c.mode) << c.settings;
+    auto* strip = w.findChild<ui::ProgressStrip*>();
+    ASSERT_NE(strip, nullptr);
+    strip->SetActive(true);
+    EXPECT_EQ(strip->height(), c.stripHeight) << c.settings;
+    window_.reset();
+  }
+}
+
+TEST_F(MainWindowTest, WindowHasItsIconLeastSizeAndDescribedFilters) {
+  MainWindow& w = Make();
+  w.Start({});
+  EXPECT_FALSE(w.windowIcon().isNull());
+  w.resize(50, 50);
+  QCoreApplication::processEvents();
+  ui::MainStatusBar* status = w.StatusPanels();
+  EXPECT_GE(status->width(), status->PanelRect(StatusPanel::Version).right());
+  QString filter;
+  w.SetOpenDialog([&](const QString&, const QString& given) {
+    filter = given;
+    return QString();
+  });
+  w.Menus().open1->trigger();
+  EXPECT_TRUE(WaitFor([&] { return !filter.isEmpty(); }, 2000));
+  const QStringList parts = filter.split(";;");
+  ASSERT_EQ(parts.size(), 2);
+  for (const QString& part : parts) {
+    EXPECT_FALSE(part.startsWith("unknown", Qt::CaseInsensitive)) << part.toStdString();
+    EXPECT_FALSE(part.startsWith(" (")) << part.toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, DefaultLanguageIsTickedWhenNoneIsChosen) {
+  const std::string languages = temp_ + "Languages.ini";
+  std::ofstream(languages) << "[LangList]\n1=Deutsch|de\n[de]\nMainTbtn2=Entpacken\n";
+  MainWindow& w = Make(languages);
+  w.Start({});
+  auto* byDefault = w.findChild<QAction*>("DefaultLanguage");
+  ASSERT_NE(byDefault, nullptr);
+  EXPECT_TRUE(byDefault->isChecked());
+}
+
+TEST_F(MainWindowTest, MissingFileOnTheCommandLineIsNamed) {
+  MainWindow& w = Make();
+  w.Start({temp_ + "gone.exe"});
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find(temp_ + "gone.exe"), std::string::npos);
+  EXPECT_TRUE(w.State().LoadedInstaller.empty());
+}
+
+// Without a recorder: the real dialog, owned by the window and in the program's font.
+TEST_F(MainWindowTest, MessagesAreOwnedByTheWindowAndUseTheProgramsFont) {
+  ui::MainWindowSetup setup;
+  setup.programFolder = std::string(TAVRIX_BIN_DIR) + "/";
+  setup.settingsPath = temp_ + "tavrix.dat";
+  setup.tempFolder = temp_;
+  setup.languagesPath = "-";
+  window_ = std::make_unique<MainWindow>(setup);
+  QWidget* owner = nullptr;
+  QFont font;
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !seen) {
+      seen = true;
+      owner = modal->parentWidget();
+      font = modal->font();
+      modal->close();
+    }
+  });
+  poll.start();
+  window_->Start({temp_ + "gone.exe"});
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(owner, window_.get());
+  EXPECT_EQ(font, QApplication::font());
+}
+
+TEST_F(MainWindowTest, LogShownByAMessagesLogButtonTakesItsSavedPlace) {
+  std::ofstream(temp_ + "tavrix.dat") << "[Options]\nLogLeft=40\nLogTop=30\nLogWidth=500\nLogHeight=300\n";
+  MainWindow& w = Make();
+  w.Start({});
+  w.Log()->Show();  // what the runner calls for the Log button
+  EXPECT_EQ(w.Log()->size(), QSize(500, 300));
+  EXPECT_EQ(w.Log()->pos(), QPoint(40, 30));
+}
+
+TEST_F(MainWindowTest, CloseDuringAStartUpMessageEndsTheStartUp) {
+  SettingsFile(temp_ + "tavrix.dat").WriteSetting("Options", "CurrentLanguage", "Gone|xx");
+  std::ofstream(temp_ + "Languages.ini") << "[LangList]\n1=Deutsch|de\n";
+  MainWindow& w = Make(temp_ + "Languages.ini");
+  messages_.onShow = [&](const MessageRequest&) { w.close(); };  // a termination signal meanwhile
+  w.Start({kDemo});
+  ASSERT_EQ(messages_.shown.size(), 1u);  // the language's message, and nothing after it
+  EXPECT_TRUE(w.Closed());
+  EXPECT_TRUE(w.State().LoadedInstaller.empty());
+  EXPECT_FALSE(fs::exists(WorkArea(temp_)));  // no work folder made after the close
+  EXPECT_TRUE(fs::exists(temp_ + "tavrix.dat"));
+}
+
+TEST_F(MainWindowTest, KilledListingIsNotShownAsComplete) {
+  const std::string folder = temp_ + "program/";
+  fs::create_directories(folder);
+  const std::string bin = std::string(TAVRIX_BIN_DIR) + "/";
+  // Half a listing, then the unpacker dies; everything else is the stand-in's.
+  std::ofstream(folder + "innounp.exe")
+      << "#!/bin/sh\ncase \"$1\" in\n  -v) printf '; Version detected: 5500\\nSize        Time              Filename\\n"
+         "       531  2015.03.11 08:27  install_script.iss\\n'; kill -9 $$ ;;\n  *) exec \""
+      << bin << "innounp.exe\" \"$@\" ;;\nesac\n";
+  chmod((folder + "innounp.exe").c_str(), 0755);
+  ui::MainWindowSetup setup;
+  setup.programFolder = folder;
+  setup.settingsPath = temp_ + "tavrix.dat";
+  setup.tempFolder = temp_;
+  setup.languagesPath = "-";
+  setup.messages = &messages_;
+  window_ = std::make_unique<MainWindow>(setup);
+  MainWindow& w = *window_;
+  w.Start({kDemo});
+  ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag; }));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].kind, MsgKind::UnpackerError);
+  EXPECT_EQ(messages_.shown[0].buttons, MsgButton::Ok | MsgButton::Abort);  // OK and Log
+  EXPECT_NE(messages_.shown[0].text.find("signal 9"), std::string::npos);
+  EXPECT_EQ(w.Files().Count(), 0u);
+  EXPECT_FALSE(w.Menus().extractButton->isEnabled());
+  EXPECT_EQ(w.StatusPanels()->Text(0).toStdString(), "Total files: -");
 }
 
 }  // namespace

@@ -14,9 +14,11 @@ class MessageRecorder : public MessagePort {
  public:
   std::vector<MessageRequest> shown;
   std::vector<int> answers;  // one per dialog; OK when they run out
+  std::function<void(const MessageRequest&)> onShow;  // runs while the "dialog" shows
 
   int MsgDlg(const MessageRequest& request) override {
     shown.push_back(request);
+    if (onShow) onShow(request);
     return shown.size() <= answers.size() ? answers[shown.size() - 1] : MsgResult::Ok;
   }
   std::vector<std::string> Texts() const {
