@@ -41,6 +41,7 @@ class ProgressStrip;
 class QtEventPort;
 class QtProgressPort;
 class QtPump;
+class ScriptViewCommands;
 class TaskbarProgress;
 struct MainMenus;
 
@@ -200,6 +201,15 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   int openDepth_ = 0;
   bool closePending_ = false;
   bool closed_ = false;
+
+  // Script views: the viewer window, the script, [Registry], [INI] and [Code] views and an
+  // entry viewed internally (main_window_views.cpp, script_view_commands.cpp).
+ public:
+  ScriptViewCommands& Views() { return *views_; }
+
+ private:
+  void ConnectViewCommands();
+  std::unique_ptr<ScriptViewCommands> views_;
 };
 
 }  // namespace tavrix::ui
