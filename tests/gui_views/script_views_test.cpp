@@ -259,6 +259,20 @@ TEST_F(ScriptViewsTest, CodeFailuresShowTheirMessages) {
   }
 }
 
+// A real installer whose .iss holds a [Code] section: its procedures by name.
+TEST_F(ScriptViewsTest, CodeViewOfARealInstallerNamesItsProcedures) {
+  const std::string installer = std::string(TAVRIX_TEST_DATA_DIR) + "/../../../shared/real-installers/keyboarddisplay.exe";
+  if (!fs::exists(installer)) GTEST_SKIP() << "no " << installer;
+  MainWindow& w = StartOnDemo();
+  w.OpenFile(fs::canonical(installer).string());
+  ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag && w.State().LoadedInstaller != kDemo; }));
+  ASSERT_TRUE(w.Menus().codesection1->isEnabled());
+  const std::string text = ShowCode(w);
+  for (const char* name : {"ISDOTNETDETECTED", "INITIALIZESETUP"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+  EXPECT_NE(FirstLine(text), w.Texts().Get("Msg40"));
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(ScriptViewsTest, StopEndsAHangingDecompilerWithoutMessage) {
   MainWindow& w = StartOnDemo(ProgramFolderWith(Standin("hanging")));
   w.Views().SetDecompileTimeLimit(120000);
