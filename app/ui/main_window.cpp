@@ -18,6 +18,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/program_icon.h"
 #include "app/ui/progress_strip.h"
+#include "app/ui/script_view_commands.h"
 #include "app/ui/qt_event_port.h"
 #include "app/ui/qt_progress_port.h"
 #include "app/ui/status_bar.h"

@@ -42,6 +42,7 @@ class ProgressStrip;
 class QtEventPort;
 class QtProgressPort;
 class QtPump;
+class ScriptViewCommands;
 class TaskbarProgress;
 struct MainMenus;
 
@@ -208,6 +209,14 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void ShowSelection();      // selection_ into the view
   SelectionModel selection_;
   bool showingSelection_ = false;
+  // Script views: the viewer window, the script, [Registry], [INI] and [Code] views and an
+  // entry viewed internally (main_window_views.cpp, script_view_commands.cpp).
+ public:
+  ScriptViewCommands& Views() { return *views_; }
+
+ private:
+  void ConnectViewCommands();
+  std::unique_ptr<ScriptViewCommands> views_;
 };
 
 }  // namespace tavrix::ui

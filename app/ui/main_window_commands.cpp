@@ -20,6 +20,7 @@
 
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
 #include "contents/selection_menus.h"
 #include "contents/ui/file_list_model.h"
@@ -109,6 +110,7 @@ void MainWindow::ConnectCommands() {
   connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
   connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
   connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
+  ConnectViewCommands();
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -354,7 +356,10 @@ bool MainWindow::HandleShortcut(int key) {
       return true;
     // Their commands are not built yet: view file, external editors, setup properties,
     // Extract, next bundled, next selected and the script views.
-    case Qt::Key_QuoteLeft: return allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible());
+    case Qt::Key_QuoteLeft:
+      if (!allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible())) return false;
+      QTimer::singleShot(0, this, [this] { views_->ViewSelectedEntry(); });
+      return true;
     case Qt::Key_1:
     case Qt::Key_2:
     case Qt::Key_3:
@@ -364,9 +369,18 @@ bool MainWindow::HandleShortcut(int key) {
     case Qt::Key_E: return allowed(Shortcut::Extract);
     case Qt::Key_B: return allowed(Shortcut::NextBundled);
     case Qt::Key_N: return allowed(Shortcut::NextSelected);
-    case Qt::Key_S: return allowed(Shortcut::ScriptNotepad);
-    case Qt::Key_D: return allowed(Shortcut::ScriptInternal);
-    case Qt::Key_W: return allowed(Shortcut::ScriptAssociated);
+    case Qt::Key_S:
+      if (!allowed(Shortcut::ScriptNotepad)) return false;
+      views_->ScriptInEditor();
+      return true;
+    case Qt::Key_D:
+      if (!allowed(Shortcut::ScriptInternal)) return false;
+      views_->ShowScript();
+      return true;
+    case Qt::Key_W:
+      if (!allowed(Shortcut::ScriptAssociated)) return false;
+      views_->ScriptInAssociatedProgram();
+      return true;
     default: return false;
   }
 }

@@ -9,6 +9,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/progress_strip.h"
+#include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/taskbar_progress.h"
 #include "app/listing_step.h"
@@ -71,6 +72,7 @@ void MainWindow::ApplyListing(const ListingResult& result) {
   menus_->detectbundledinstallers1->setProperty("tag", detectBundledTag_);
   if (result.enableExtract) menus_->extractButton->setEnabled(true);
   UpdateSelectionPanels();
+  views_->InstallerListed();
 }
 
 void MainWindow::RecentFilesChanged(const RecentFiles& recent) {
@@ -109,11 +111,9 @@ void MainWindow::CloseProgram() { timer5_->start(); }
 // The installer search window is not built yet; several dropped items or a folder go nowhere.
 void MainWindow::ShowInstallerSearch(const std::vector<std::string>&) {}
 
-// The strings list and the viewer are not built yet: nothing holds an installer's texts.
-void MainWindow::ClearTextViews() {}
+void MainWindow::ClearTextViews() { views_->ClearTextViews(); }
 
-// The viewer and its Jump menu are not built yet.
-void MainWindow::RebuildJumpMenu(const ScriptLines&) {}
+void MainWindow::RebuildJumpMenu(const ScriptLines& lines) { views_->ScriptLoaded(lines); }
 
 void MainWindow::FocusList() {
   if (list_->isEnabled() && !searchBox_->hasFocus()) list_->setFocus();

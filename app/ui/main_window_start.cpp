@@ -12,6 +12,7 @@
 #include "app/startup_parameters.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/script_view_commands.h"
 #include "app/unpacker_choice.h"
 #include "extract/ui/log_window.h"
 #include "settings/interface_language.h"
@@ -96,6 +97,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   StoreWindowState();
   SaveMainSettings(settingsFile_, settings_, colors_);
   if (logWindow_->isVisible()) logWindow_->close();
+  views_->CloseWindows();
   DeleteWorkFiles(state_, setup_.tempFolder);
   event->accept();
 }

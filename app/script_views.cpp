@@ -1,0 +1,66 @@
+#include "app/script_views.h"
+
+#include "app/script_steps.h"
+#include "core/ascii_text.h"
+#include "extract/extract_options.h"
+#include "platform/code_page.h"
+#include "script/code_section.h"
+#include "script/ini_dump.h"
+#include "script/registry_export.h"
+
+namespace tavrix {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::string DisplayText(std::string bytes, bool utf8) {
+  if (std::string_view(bytes).substr(0, kUtf8Mark.size()) == kUtf8Mark) return bytes.substr(kUtf8Mark.size());
+  const std::string& ansi = platform::SystemCodePages().ansi;
+  if (utf8 || EqualsNoCase(ansi, "UTF-8")) return bytes;
+  return platform::ConvertText(bytes, ansi, "UTF-8");
+}
+
+ViewFolderChoice StoredViewFolder(const IniImage& settings, bool privateMode, const std::string& homeFolder,
+                                  const ScriptState& script) {
+  const ExtractDialogSettings stored = LoadExtractSettings(settings, privateMode, homeFolder);
+  ViewFolderChoice choice;
+  choice.destination = stored.destination;
+  choice.appOnly = stored.mode == ExtractMode::App;
+  if (!script.FolderNameSuggestions.empty()) choice.folderName = script.FolderNameSuggestions.front();
+  return choice;
+}
+
+DumpInputs ViewDumpInputs(const ScriptState& script, const ViewFolderChoice& choice) {
+  DumpInputs inputs;
+  inputs.folder = DumpViewFolder(choice.destination, choice.folderName);
+  inputs.appOnly = choice.appOnly;
+  inputs.constants = ScriptConstants(script);
+  return inputs;
+}
+
+ViewerContent ScriptView(const ScriptState& script) {
+  // The first line carries the byte-order mark of a re-decoded script.
+  return ScriptContent(DisplayText(JoinLines(script.Lines), script.CMSectionConverted));
+}
+
+ViewerContent RegistryView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts) {
+  std::string text = RegistryViewText(script.Lines, ViewDumpInputs(script, choice));
+  if (text.empty()) return RegistryContent(texts.Get("Msg37"));
+  return RegistryContent(DisplayText(std::move(text), script.CMSectionConverted));
+}
+
+ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts) {
+  std::string text = IniViewText(script.Lines, ViewDumpInputs(script, choice));
+  if (text.empty()) return IniContent(texts.Get("Msg38"));
+  return IniContent(DisplayText(std::move(text), script.CMSectionConverted));
+}
+
+ViewerContent CodeView(const std::string& decompiledCode, const LanguageTexts& texts) {
+  const bool listing = IsCodeListing(decompiledCode, texts) && decompiledCode != texts.Get("Msg36");
+  return CodeContent(decompiledCode, listing);
+}
+
+}  // namespace tavrix

@@ -1,0 +1,42 @@
+// What the main window's view commands hand the viewer: the script, [Registry] as .reg
+// text, [INI] as dumped files, [Code] decompiled, and a file taken from the installer.
+#pragma once
+#include <string>
+
+#include "app/app_state.h"
+#include "script/dump_inputs.h"
+#include "settings/ini_image.h"
+#include "settings/language_texts.h"
+#include "viewer/view_content.h"
+
+namespace tavrix {
+
+// Text as the viewer's editor takes it (UTF-8): a UTF-8 byte-order mark is dropped and the
+// text kept; other text is taken from the system's ANSI code page unless utf8 says the
+// script was re-decoded into UTF-8 already.
+std::string DisplayText(std::string bytes, bool utf8);
+
+// The Extract dialog's choices the [Registry] and [INI] views read: its destination and
+// folder name (the folder that stands for {app} and the other constant folders) and its
+// "{app} folder only" choice.
+struct ViewFolderChoice {
+  std::string destination;
+  std::string folderName;
+  bool appOnly = false;
+};
+// The choice as the Extract dialog would start with it: its stored destination and mode,
+// and the first folder-name suggestion.
+ViewFolderChoice StoredViewFolder(const IniImage& settings, bool privateMode, const std::string& homeFolder,
+                                  const ScriptState& script);
+DumpInputs ViewDumpInputs(const ScriptState& script, const ViewFolderChoice& choice);
+
+ViewerContent ScriptView(const ScriptState& script);
+// The export's text, or the Msg37 text when the section yields nothing.
+ViewerContent RegistryView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts);
+// The dump's text, or the Msg38 text when the section yields nothing.
+ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts);
+// A decompiled listing with the assembler colouring, or a message (Msg36, Msg39, Msg40
+// and what follows it) with the INI colouring and no strings list.
+ViewerContent CodeView(const std::string& decompiledCode, const LanguageTexts& texts);
+
+}  // namespace tavrix
