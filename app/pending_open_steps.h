@@ -16,10 +16,5 @@ inline void PrepareFilesSection(const ScriptState&) {}
 inline void ComposeWindowTitle(const ScriptState&, OpenWindowPort&) {}
 // Folder-name suggestions taken from the script.
 inline void LoadFolderNameSuggestions(const ScriptState&) {}
-// Clears the flag that bundled installers were found.
-inline void ForgetBundledInstallers() {}
-// Detection of encrypted files (acts only when AutodetectEncFiles is on and the details
-// found encryption).
-inline void DetectEncryptedFiles(bool /*autodetect*/, const DetailsWindowState&) {}
 
 }  // namespace tavrix::pending

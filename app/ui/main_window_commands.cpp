@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "app/ui/entry_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_bar.h"
@@ -103,6 +104,7 @@ void MainWindow::ConnectCommands() {
   connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
   connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
   connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
+  ConnectEntryCommands();
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -121,7 +123,7 @@ MenuState MainWindow::CurrentMenuState() const {
   }
   s.detectEncryptedTag = menus_->detectencryptedfiles1->property("tag").toInt();
   s.detectBundledTag = detectBundledTag_;
-  s.bundledFound = bundledFound_;
+  s.bundledFound = state_.BundledFound;
   s.cascadedEditors = settings_.custom.CascadedExtEditors;
   for (QAction* a : menus_->viewFileMenu->actions()) s.cascadeHasChildren |= a->isVisible();
   return s;
@@ -256,16 +258,7 @@ void MainWindow::SetUnitsSetting(int listViewUnits) {
   model_->SetUnit(UnitOfSetting(listViewUnits));
 }
 
-void MainWindow::ToggleSearchBar() {
-  // The search itself comes with the list search; the bar only shows and takes the focus.
-  if (searchPanel_->isHidden()) {
-    searchPanel_->show();
-    searchBox_->setFocus();
-  } else {
-    searchPanel_->hide();
-    if (list_->isEnabled()) list_->setFocus();
-  }
-}
+void MainWindow::ToggleSearchBar() { entries_->ToggleSearchBar(); }
 
 void MainWindow::ShowOpenDialog() {
   if (state_.BusyFlag) return;
@@ -330,18 +323,27 @@ bool MainWindow::HandleShortcut(int key) {
       if (!allowed(Shortcut::SelectAll)) return false;
       SelectAll();
       return true;
-    // Their commands are not built yet: view file, external editors, setup properties,
-    // Extract, next bundled, next selected and the script views.
+    // Their commands are not built yet: view file, setup properties, Extract and the
+    // script views.
     case Qt::Key_QuoteLeft: return allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible());
     case Qt::Key_1:
     case Qt::Key_2:
     case Qt::Key_3:
-      return allowed(Shortcut::ViewExternal,
-                     menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible());
+      if (!allowed(Shortcut::ViewExternal,
+                   menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible()))
+        return false;
+      entries_->ViewSelectedInEditor(key - Qt::Key_1 + 1);
+      return true;
     case Qt::Key_I: return allowed(Shortcut::SetupInfo);
     case Qt::Key_E: return allowed(Shortcut::Extract);
-    case Qt::Key_B: return allowed(Shortcut::NextBundled);
-    case Qt::Key_N: return allowed(Shortcut::NextSelected);
+    case Qt::Key_B:
+      if (!allowed(Shortcut::NextBundled)) return false;
+      entries_->SelectNextBundled(true);
+      return true;
+    case Qt::Key_N:
+      if (!allowed(Shortcut::NextSelected)) return false;
+      entries_->ShowNextSelected();
+      return true;
     case Qt::Key_S: return allowed(Shortcut::ScriptNotepad);
     case Qt::Key_D: return allowed(Shortcut::ScriptInternal);
     case Qt::Key_W: return allowed(Shortcut::ScriptAssociated);
