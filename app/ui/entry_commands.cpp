@@ -167,6 +167,7 @@ void EntryCommands::ToggleSearchBar() {
 void EntryCommands::FindInFileList(bool next) {
   OpenContext& c = *s_.context;
   const std::string phrase = s_.bar->Box()->text().toStdString();
+  mirror_.Reset(c.list);  // the search replaces the selection with its find
   const ListSearchResult result = search_.Find(c.list, mirror_, phrase, s_.bar->Options(), next, c.state.BusyFlag);
   if (result.colour) s_.bar->SetColour(*result.colour);
   if (result.searched) {
