@@ -2,6 +2,8 @@
 
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -90,6 +92,27 @@ ListSearchBar::ListSearchBar(QWidget* parent) : QWidget(parent) {
   name_ = item("Name1", "Name");
   pathName_->setChecked(true);
 
+  // The box's menu: an edit that changes the phrase searches again from the top.
+  boxMenu_ = new QMenu(this);
+  boxMenu_->setObjectName("PopupMenu6");
+  auto edit = [&](const char* caption, auto act, bool searches) {
+    QAction* action = boxMenu_->addAction(caption);
+    connect(action, &QAction::triggered, this, [this, act, searches] {
+      (box_->*act)();
+      if (searches) emit typed();
+    });
+    return action;
+  };
+  cut_ = edit("Cut", &QLineEdit::cut, true);
+  copy_ = edit("Copy", &QLineEdit::copy, false);
+  paste_ = edit("Paste", &QLineEdit::paste, true);
+  delete_ = edit("Delete", &QLineEdit::del, true);
+  boxMenu_->addSeparator();
+  selectAll_ = edit("Select all", &QLineEdit::selectAll, false);
+  box_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(box_, &QLineEdit::customContextMenuRequested, this,
+          [this](const QPoint& at) { BoxMenu()->popup(box_->mapToGlobal(at)); });
+
   connect(findNext_, &QPushButton::clicked, this, &ListSearchBar::findNextClicked);
   connect(case_, &QCheckBox::toggled, this, &ListSearchBar::caseToggled);
   connect(wrap_, &QCheckBox::toggled, this, &ListSearchBar::wrapToggled);
@@ -145,6 +168,22 @@ void ListSearchBar::ApplyTexts(const LanguageTexts& texts) {
   pathName_->setText(text("MainPm2"));
   path_->setText(text("MainPm3"));
   name_->setText(text("MainPm4"));
+  cut_->setText(text("GlobMenuN2"));
+  copy_->setText(text("GlobMenuN3"));
+  paste_->setText(text("GlobMenuN4"));
+  delete_->setText(text("GlobMenuN5"));
+  selectAll_->setText(text("GlobMenuN6"));
+}
+
+QMenu* ListSearchBar::BoxMenu() {
+  const bool selected = box_->hasSelectedText();
+  cut_->setEnabled(selected);
+  copy_->setEnabled(selected);
+  delete_->setEnabled(selected);
+  selectAll_->setEnabled(!box_->text().isEmpty() && box_->selectedText() != box_->text());
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  paste_->setEnabled(clipboard && !clipboard->text().isEmpty());
+  return boxMenu_;
 }
 
 void ListSearchBar::FocusBox() {

@@ -28,6 +28,8 @@ class ListSearchBar : public QWidget {
   QToolButton* RangeButton() const { return rangeButton_; }
   QToolButton* CloseButton() const { return close_; }
   QMenu* RangeMenu() const { return rangeMenu_; }
+  // The box's own menu (PopupMenu6), its items enabled for the box's state right now.
+  QMenu* BoxMenu();
 
   ListSearchOptions Options() const;
   // MainSearchRange 1 to 3; other values leave every item unmarked (path and name searched).
@@ -59,6 +61,8 @@ class ListSearchBar : public QWidget {
   QToolButton* close_;
   QMenu* rangeMenu_;
   QAction *heading_, *pathName_, *path_, *name_;
+  QMenu* boxMenu_;
+  QAction *cut_, *copy_, *paste_, *delete_, *selectAll_;
   SearchBoxColour colour_ = SearchBoxColour::Normal;
   bool rangeMenuOpen_ = false;  // BitBtn1's tag: the last click opened the menu
 };

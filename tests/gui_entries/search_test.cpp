@@ -54,13 +54,26 @@ TEST_F(EntriesTest, TypingSearchesByNameAndColoursTheBox) {
   EXPECT_EQ(bar->Colour(), SearchBoxColour::NotFound);
   EXPECT_EQ(w.SearchBox()->palette().color(QPalette::Base), QColor(255, 128, 128));
 
+  // Deleting through the box's menu searches again.
+  w.SearchBox()->setSelection(3, 1);
+  QMenu* menu = bar->BoxMenu();
+  QAction* remove = menu->actions()[3];
+  ASSERT_EQ(remove->text().toStdString(), "Delete");
+  ASSERT_TRUE(remove->isEnabled());
+  EXPECT_FALSE(menu->actions()[0]->isEnabled() && w.SearchBox()->selectedText().isEmpty());
+  remove->trigger();
+  EXPECT_EQ(w.SearchBox()->text().toStdString(), "dll");
+  EXPECT_EQ(bar->Colour(), SearchBoxColour::Found);
+  EXPECT_EQ(Selected().size(), 1u);
+  EXPECT_FALSE(bar->BoxMenu()->actions()[3]->isEnabled());  // nothing selected now
+
   // Esc closes the bar; the range and the phrase stay in the settings.
   QTest::keyClick(w.SearchBox(), Qt::Key_Escape);
   EXPECT_TRUE(bar->isHidden());
   w.close();
   const SettingsFile settings(temp_ + "tavrix.dat");
   EXPECT_EQ(settings.ReadSetting("Options", "MainSearchRange", ""), "3");
-  EXPECT_EQ(settings.ReadSetting("Options", "MainSearchPhrase", ""), "dllx");
+  EXPECT_EQ(settings.ReadSetting("Options", "MainSearchPhrase", ""), "dll");
 }
 
 TEST_F(EntriesTest, FindNextWalksTheMatchesBeepsAtTheEndAndWrapsWhenAsked) {
