@@ -15,6 +15,7 @@ struct AppState {
   std::string LoadedInstaller;   // installer whose script was fetched last
   bool BusyFlag = false;
   bool StopFlag = false;
+  bool BundledFound = false;  // bundled installers were found in the list shown
   std::vector<std::string> TemporaryFiles;  // deleted at close
   ScriptState Script;  // the script of the installer opened last
 };

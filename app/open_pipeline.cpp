@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/busy_guard.h"
+#include "app/detection_commands.h"
 #include "app/details_step.h"
 #include "app/open_gate.h"
 #include "app/pending_open_steps.h"
@@ -92,7 +93,10 @@ bool OpenPipeline::RunPipeline(const std::string& path, OpenEntry entry, bool fo
   listing_ = ListInstallerFiles(path, c_, run, fetchStart_);
   c_.window.ApplyListing(listing_);
 
-  if (!c_.state.StopFlag) pending::DetectEncryptedFiles(c_.settings.AutodetectEncFiles, details_);
+  if (!c_.state.StopFlag) {
+    EntryContext entries{c_, c_.runner.Log(), {details_.passwordRow.enabled, {}}, details_.detectEncryptedTag == 1};
+    DetectEncryptedAfterOpen(entries, details_);
+  }
   return true;
 }
 
@@ -137,7 +141,7 @@ bool OpenPipeline::FetchScript(const std::string& path, bool force) {
     return false;
   }
 
-  pending::ForgetBundledInstallers();
+  c_.state.BundledFound = false;
   c_.window.ResetForNewInstaller();
   c_.window.EnableList(false);
   LoadScriptContext load;

@@ -9,10 +9,5 @@ namespace tavrix::pending {
 
 // The Extract dialog's choices prepared from the [Files] section.
 inline void PrepareFilesSection(const ScriptState&) {}
-// Clears the flag that bundled installers were found.
-inline void ForgetBundledInstallers() {}
-// Detection of encrypted files (acts only when AutodetectEncFiles is on and the details
-// found encryption).
-inline void DetectEncryptedFiles(bool /*autodetect*/, const DetailsWindowState&) {}
 
 }  // namespace tavrix::pending

@@ -110,7 +110,7 @@ bool PasswordNeeded(std::string_view output) { return ContainsNoCase(output, "no
 
 std::string_view BundledCountMessage(std::size_t found) { return found == 1 ? "Msg42" : "Msg43"; }
 
-BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const RunCommand& run,
+BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const DetectionCommand& run,
                             const BundledHooks& hooks) {
   BundledResult result;
   if (list.Count() == 0) return result;

@@ -21,7 +21,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 BundledInstance PrepareBundledInstance(const FileList& list, std::size_t row, const BundledInstanceInputs& inputs,
-                                       const RunCommand& run) {
+                                       const DetectionCommand& run) {
   BundledInstance instance;
   if (row >= list.Count()) return instance;
   std::vector<std::string> sorted;

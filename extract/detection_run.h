@@ -17,8 +17,9 @@ struct DetectionRun {
 // A run whose output cannot be read: not completed, nothing printed, or a verdict word.
 bool RunGaveNothing(const DetectionRun& run);
 
-// Runs one unpacker command line; the windows pass the runner here.
-using RunCommand = std::function<DetectionRun(const std::string& commandLine)>;
+// Runs one unpacker command line; the windows pass the runner here. (Named apart from the
+// runner's own RunCommand, whose result carries more.)
+using DetectionCommand = std::function<DetectionRun(const std::string& commandLine)>;
 
 // Everything a detection loop reports back to the window between entries.
 struct DetectionHooks {

@@ -99,7 +99,7 @@ EncryptionState TestRunVerdict(const DetectionRun& run) {
   return EncryptionState::NotEncrypted;
 }
 
-EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInputs& inputs, const RunCommand& run,
+EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInputs& inputs, const DetectionCommand& run,
                                          const DetectionHooks& hooks) {
   if (list.Count() == 0) return {};
   const auto command = EncryptedListCommand(inputs.unpacker, inputs.installer, inputs.withEmbedded);
@@ -107,7 +107,7 @@ EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInpu
   return MarkFromEncryptedListing(list, run(*command), hooks);
 }
 
-EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs& inputs, const RunCommand& run,
+EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs& inputs, const DetectionCommand& run,
                                       const DetectionHooks& hooks) {
   EncryptedResult result;
   if (list.Count() == 0) return result;

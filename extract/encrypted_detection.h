@@ -53,11 +53,11 @@ struct EncryptedTestInputs {
 
 // Test method: the whole-installer run first, then one test run per untested row, each row
 // shown as "pro" while it runs.
-EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs& inputs, const RunCommand& run,
+EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs& inputs, const DetectionCommand& run,
                                       const DetectionHooks& hooks);
 
 // Listing method end to end: the -k run through run, then MarkFromEncryptedListing.
-EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInputs& inputs, const RunCommand& run,
+EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInputs& inputs, const DetectionCommand& run,
                                          const DetectionHooks& hooks);
 
 }  // namespace tavrix

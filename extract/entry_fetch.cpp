@@ -9,7 +9,7 @@
 namespace tavrix {
 
 FetchResult FetchToWorkFolder(std::string_view caption, std::string_view name, std::uint64_t listedSize,
-                              const FetchInputs& inputs, const RunCommand& run) {
+                              const FetchInputs& inputs, const DetectionCommand& run) {
   FetchResult result;
   const EntryPath entry = SplitEntryPath(caption, name);
   const auto copy = LocalCopyPath(inputs.workFolder, entry);

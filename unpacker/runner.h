@@ -86,6 +86,9 @@ class UnpackerRunner {
   // slice file.
   RunResult RunUnpackerQuiet(std::string_view commandLine, bool stopAtSlice, bool progressMode);
 
+  // The unpacker log the runs write to (detections append their quiet runs' output).
+  LogPort& Log() const { return ports_.log; }
+
  private:
   struct ReadOptions;
   class Reading;

@@ -25,6 +25,8 @@
 #include "app/ui/taskbar_progress.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
+#include "contents/ui/list_search_bar.h"
+#include "app/ui/entry_commands.h"
 #include "extract/ui/log_window.h"
 #include "platform/folders.h"
 #include "settings/caption_rules.h"
@@ -137,14 +139,10 @@ void MainWindow::BuildWidgets() {
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(list_, 1);
 
-  // The list-search bar. Its search is not built yet: the box only takes the focus.
-  searchPanel_ = new QWidget(central);
-  searchPanel_->setObjectName("Panel1");
-  auto* searchLayout = new QHBoxLayout(searchPanel_);
-  searchLayout->setContentsMargins(4, 2, 4, 2);
-  searchBox_ = new QLineEdit(searchPanel_);
-  searchBox_->setObjectName("Edit2");
-  searchLayout->addWidget(searchBox_);
+  // The list-search bar; its commands are the entry commands'.
+  searchBar_ = new ListSearchBar(central);
+  searchPanel_ = searchBar_;
+  searchBox_ = searchBar_->Box();
   searchPanel_->hide();
   layout->addWidget(searchPanel_);
 
@@ -255,6 +253,7 @@ void MainWindow::ApplyTexts() {
   if (!state_.BusyFlag)
     status_->SetText(StatusPanel::Activity, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
   logWindow_->setWindowTitle(QString::fromStdString(texts_.Get("LogFrm")));
+  entries_->ApplyTexts();
 }
 
 void MainWindow::SetInitialStatus() {

@@ -33,8 +33,10 @@ class UnpackerRunner;
 
 namespace tavrix::ui {
 
+class EntryCommands;
 class FileListModel;
 class FileRowDelegate;
+class ListSearchBar;
 class LanguageMenu;
 class LogWindow;
 class MainStatusBar;
@@ -86,6 +88,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   FileListModel* Model() const { return model_; }
   LogWindow* Log() const { return logWindow_; }
   QLineEdit* SearchBox() const { return searchBox_; }
+  EntryCommands& Entries() { return *entries_; }
   const std::string& DownloadCaption() const { return downloadCaption_; }
   // Replaces the Open dialog (start folder, filter) -> chosen file; for tests.
   void SetOpenDialog(std::function<QString(const QString&, const QString&)> dialog) {
@@ -149,6 +152,12 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   // Runs one open with Stop shown; a close asked for meanwhile is carried out afterwards.
   void RunOpen(const std::function<void()>& open);
 
+  // Entries: search bar, detections, single-file actions, drag-out (entry_commands.cpp).
+  void ConnectEntryCommands();
+  std::unique_ptr<OpenContext> entryContext_;
+  std::unique_ptr<EntryCommands> entries_;
+  ListSearchBar* searchBar_ = nullptr;
+
   // Close and settings (main_window_close.cpp).
   void StoreWindowState();
   void SaveLogGeometry();
@@ -193,9 +202,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   std::string downloadCaption_;
   std::string unpackerVersion_;
   std::int64_t elapsedStart_ = 0;
-  int listTag_ = -1;
   int detectBundledTag_ = 0;
-  bool bundledFound_ = false;
   bool selectionMode_ = false;
   bool dropsAccepted_ = true;
   bool helpAvailable_ = false;

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "app/ui/entry_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
@@ -111,6 +112,7 @@ void MainWindow::ConnectCommands() {
   connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
   connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
   ConnectViewCommands();
+  ConnectEntryCommands();
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -128,7 +130,7 @@ MenuState MainWindow::CurrentMenuState() const {
   }
   s.detectEncryptedTag = menus_->detectencryptedfiles1->property("tag").toInt();
   s.detectBundledTag = detectBundledTag_;
-  s.bundledFound = bundledFound_;
+  s.bundledFound = state_.BundledFound;
   s.cascadedEditors = settings_.custom.CascadedExtEditors;
   for (QAction* a : menus_->viewFileMenu->actions()) s.cascadeHasChildren |= a->isVisible();
   return s;
@@ -276,16 +278,7 @@ void MainWindow::SetUnitsSetting(int listViewUnits) {
   model_->SetUnit(UnitOfSetting(listViewUnits));
 }
 
-void MainWindow::ToggleSearchBar() {
-  // The search itself comes with the list search; the bar only shows and takes the focus.
-  if (searchPanel_->isHidden()) {
-    searchPanel_->show();
-    searchBox_->setFocus();
-  } else {
-    searchPanel_->hide();
-    if (list_->isEnabled()) list_->setFocus();
-  }
-}
+void MainWindow::ToggleSearchBar() { entries_->ToggleSearchBar(); }
 
 void MainWindow::ShowOpenDialog() {
   if (state_.BusyFlag) return;
@@ -354,8 +347,7 @@ bool MainWindow::HandleShortcut(int key) {
       if (!allowed(Shortcut::SelectAll)) return false;
       SelectAll();
       return true;
-    // Their commands are not built yet: view file, external editors, setup properties,
-    // Extract, next bundled, next selected and the script views.
+    // Their commands are not built yet: setup properties and Extract.
     case Qt::Key_QuoteLeft:
       if (!allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible())) return false;
       QTimer::singleShot(0, this, [this] { views_->ViewSelectedEntry(); });
@@ -363,12 +355,21 @@ bool MainWindow::HandleShortcut(int key) {
     case Qt::Key_1:
     case Qt::Key_2:
     case Qt::Key_3:
-      return allowed(Shortcut::ViewExternal,
-                     menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible());
+      if (!allowed(Shortcut::ViewExternal,
+                   menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible()))
+        return false;
+      entries_->ViewSelectedInEditor(key - Qt::Key_1 + 1);
+      return true;
     case Qt::Key_I: return allowed(Shortcut::SetupInfo);
     case Qt::Key_E: return allowed(Shortcut::Extract);
-    case Qt::Key_B: return allowed(Shortcut::NextBundled);
-    case Qt::Key_N: return allowed(Shortcut::NextSelected);
+    case Qt::Key_B:
+      if (!allowed(Shortcut::NextBundled)) return false;
+      entries_->SelectNextBundled(true);
+      return true;
+    case Qt::Key_N:
+      if (!allowed(Shortcut::NextSelected)) return false;
+      entries_->ShowNextSelected();
+      return true;
     case Qt::Key_S:
       if (!allowed(Shortcut::ScriptNotepad)) return false;
       views_->ScriptInEditor();

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/ui/entry_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/progress_strip.h"
@@ -25,12 +26,7 @@ void MainWindow::DeselectAll() {
 
 void MainWindow::EnableLog() { menus_->log1->setEnabled(true); }
 
-void MainWindow::ResetForNewInstaller() {
-  bundledFound_ = false;
-  searchBox_->setPalette(QPalette());
-  searchBox_->setProperty("tag", 0);
-  listTag_ = -1;
-}
+void MainWindow::ResetForNewInstaller() { entries_->ResetForNewInstaller(); }
 
 void MainWindow::StartElapsedTimer(std::int64_t startTick) {
   elapsedStart_ = startTick;

@@ -35,7 +35,7 @@ struct ScriptedUnpacker {
   std::vector<std::string> commands;
   std::function<void(const std::string&)> sideEffect;
 
-  RunCommand Runner() {
+  DetectionCommand Runner() {
     return [this](const std::string& command) {
       commands.push_back(command);
       if (sideEffect) sideEffect(command);

@@ -1,0 +1,24 @@
+// Dragging entries out of the list: the offer made when the drag starts, the extraction
+// into the staging folder when the drop target takes the data, the clean-up at its end.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "app/entry_context.h"
+#include "extract/drag_out.h"
+
+namespace tavrix {
+
+// Clears and creates the staging folder (and, in files-only mode, the entries' folders)
+// and returns the paths the drag offers. Nothing is extracted yet.
+DragOffer OfferDragOut(OpenContext& context, const std::vector<std::size_t>& rows, bool filesAndFolders);
+
+// The drop target asked for the data: the rows are extracted into the staging folder by
+// one unpacker run. Whatever the unpacker wrote is what the target gets; the runner has
+// told the user of a failure. Refused (false) while another job runs.
+bool ExtractForDrop(EntryContext& context, const std::vector<std::size_t>& rows);
+
+// After the drag: a move or a cancel removes the staging folder.
+void FinishDragOut(OpenContext& context, DragResult result);
+
+}  // namespace tavrix

@@ -1,0 +1,213 @@
+#include "app/single_entry.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "contents/installer_identification.h"
+#include "extract/bundled_instance.h"
+#include "extract/entry_actions.h"
+#include "extract/entry_fetch.h"
+#include "settings/external_editor_command.h"
+#include "settings/message_text.h"
+
+namespace tavrix {
+
+namespace {
+
+void ShowMessage(OpenContext& c, std::string text, MsgKind kind) {
+  c.messages.MsgDlg(OkMessage(std::move(text), kind, c.texts));
+}
+
+DetectionRun AsDetectionRun(RunResult result) {
+  DetectionRun run;
+  run.end = result.Completed() ? RunEnd::Completed : result.Stopped() ? RunEnd::Stopped : RunEnd::Failed;
+  run.output = std::move(result.output);
+  return run;
+}
+
+FetchInputs InputsOf(const EntryContext& context) {
+  const OpenContext& c = context.open;
+  FetchInputs inputs;
+  inputs.unpacker = c.state.UnpackerFileName;
+  inputs.installer = c.state.LoadedInstaller;
+  inputs.workFolder = c.state.WorkFolder;
+  inputs.withEmbedded = c.settings.ProcessEmbeddedFiles;
+  inputs.passwordEnabled = context.password.enabled;
+  inputs.password = context.password.password;
+  return inputs;
+}
+
+// The folder that holds the work folders: a new instance's folder goes beside them.
+std::string WorkArea(const std::string& workFolder) {
+  std::string area = workFolder;
+  while (!area.empty() && area.back() == '/') area.pop_back();
+  const std::size_t slash = area.rfind('/');
+  return slash == std::string::npos ? std::string() : area.substr(0, slash + 1);
+}
+
+void OpenBundledInstance(EntryContext& context, std::size_t row, bool forced, const WindowRect& window,
+                         const ProgramStarter& starter, const std::function<std::tm()>& now) {
+  OpenContext& c = context.open;
+  BundledInstance instance;
+  {
+    EntryJobFrame frame(c, "MainSbt9");
+    std::vector<std::string> sorted;
+    sorted.reserve(c.list.Count());
+    for (std::size_t i = 0; i < c.list.Count(); ++i)
+      sorted.push_back(std::string(c.list.Caption(i)) + std::string(c.list.Name(i)));
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t files =
+        BundledFileSet(sorted, std::string(c.list.Caption(row)) + std::string(c.list.Name(row))).size();
+    c.progress.SetProgressMax(static_cast<std::int64_t>(files));
+    if (files >= 2) c.window.SetTaskbarState(2);
+
+    BundledInstanceInputs inputs;
+    inputs.fetch = InputsOf(context);
+    inputs.instanceBase = WorkArea(c.state.WorkFolder);
+    inputs.window = window;
+    inputs.forced = forced;
+    inputs.now = now;
+    const DetectionCommand run = [&](const std::string& command) {
+      frame.Activity("MainSbt10");
+      return AsDetectionRun(c.runner.RunUnpacker(command, true));
+    };
+    instance = PrepareBundledInstance(c.list, row, inputs, run);
+  }
+  switch (instance.outcome) {
+    case BundledInstanceOutcome::Start:
+      if (!starter.startNewInstance || !starter.startNewInstance(instance.arguments))
+        ShowMessage(c, c.texts.Get("Msg27"), MsgKind::Error);
+      break;
+    case BundledInstanceOutcome::FolderFailed: ShowMessage(c, c.texts.Get("Msg47"), MsgKind::Error); break;
+    default: break;  // nothing to open, or the runner told the user
+  }
+}
+
+}  // namespace
+
+bool OneEntrySelected(OpenContext& context, std::size_t selectedRows, const char* severalKey) {
+  if (selectedRows == 0) return false;
+  if (selectedRows == 1) return true;
+  ShowMessage(context, context.texts.Get(severalKey), MsgKind::Information);
+  return false;
+}
+
+std::optional<std::string> FetchEntry(EntryContext& context, std::size_t row) {
+  OpenContext& c = context.open;
+  if (row >= c.list.Count() || c.state.BusyFlag) return std::nullopt;
+  FetchResult fetched;
+  {
+    EntryJobFrame frame(c, nullptr, false);
+    const DetectionCommand run = [&](const std::string& command) {
+      frame.Activity("MainSbt10");
+      return AsDetectionRun(c.runner.RunUnpacker(command));
+    };
+    fetched = FetchToWorkFolder(c.list.Caption(row), c.list.Name(row), c.list.Bytes(row), InputsOf(context), run);
+  }
+  switch (fetched.outcome) {
+    case FetchOutcome::Ready:
+      if (std::find(c.state.TemporaryFiles.begin(), c.state.TemporaryFiles.end(), fetched.localCopy) ==
+          c.state.TemporaryFiles.end())
+        c.state.TemporaryFiles.push_back(fetched.localCopy);
+      return fetched.localCopy;
+    case FetchOutcome::Reused: return fetched.localCopy;
+    case FetchOutcome::CopyInUse:
+      ShowMessage(c, FillPattern(c.texts.Get("Msg31"), {c.list.Name(row)}), MsgKind::Error);
+      return std::nullopt;
+    case FetchOutcome::NameRefused:
+      ShowMessage(c, "The name of this entry cannot be used for a file on this system:\n" + c.list.Path(row),
+                  MsgKind::Error);
+      return std::nullopt;
+    default: return std::nullopt;  // the runner told the user, or Stop was pressed
+  }
+}
+
+void RunEntry(EntryContext& context, std::size_t row, const ProgramStarter& starter) {
+  OpenContext& c = context.open;
+  const auto copy = FetchEntry(context, row);
+  if (!copy) return;
+  const RunPlan plan = PlanRun(*copy, c.settings.custom.WineLauncher);
+  bool started = false;
+  switch (plan.kind) {
+    case RunKind::Direct:
+    case RunKind::Launcher: started = starter.start && starter.start(plan.arguments); break;
+    case RunKind::NoLauncher:
+    case RunKind::NoRunBit: ShowMessage(c, plan.message, MsgKind::Warning); return;
+    case RunKind::OpenAssociated: started = starter.openWithDesktop && starter.openWithDesktop(*copy); break;
+  }
+  if (!started) ShowMessage(c, c.texts.Get("Msg27"), MsgKind::Error);
+}
+
+void ViewEntryInEditor(EntryContext& context, std::size_t row, int editor, const ProgramStarter& starter) {
+  OpenContext& c = context.open;
+  if (editor < 1 || editor > 3) return;
+  const auto index = static_cast<std::size_t>(editor - 1);
+  const std::string& program = c.settings.editors.FileEditorPath[index];
+  if (program.empty()) {
+    MessageRequest ask;
+    ask.text = c.texts.Get("Msg45");
+    ask.kind = MsgKind::Confirmation;
+    ask.buttons = MsgButton::Yes | MsgButton::No;
+    ask.captions = {c.texts.Get("MsgDlgBtn1"), c.texts.Get("MsgDlgBtn2")};
+    if (c.messages.MsgDlg(ask) == MsgResult::Yes && starter.configureEditor) starter.configureEditor(editor);
+    return;
+  }
+  const auto copy = FetchEntry(context, row);
+  if (!copy) return;
+  bool started = false;
+  if (UsesDesktopTextEditor(program)) {
+    started = starter.openWithDesktop && starter.openWithDesktop(*copy);
+  } else {
+    const char* path = std::getenv("PATH");
+    const auto resolved = ResolveEditorProgram(program, path ? path : "");
+    if (!resolved) {
+      ShowMessage(c, c.texts.Get("Msg34"), MsgKind::Error);
+      return;
+    }
+    started = starter.start && starter.start(EditorArguments(*resolved, c.settings.editors.FileEditorCmd[index], *copy));
+  }
+  if (!started) ShowMessage(c, c.texts.Get("Msg27"), MsgKind::Error);
+}
+
+void TryOpenEntry(EntryContext& context, std::size_t row, const WindowRect& window, const ProgramStarter& starter,
+                  const std::function<std::tm()>& now) {
+  OpenContext& c = context.open;
+  const auto copy = FetchEntry(context, row);
+  if (!copy || !TriesAsInstaller(c.list.Path(row))) return;
+  const bool recognised = IsInnoSetupInstaller(*copy, c.settings.InnoDTCRBufferSize);
+  switch (DecideTryOpen(recognised, c.settings.custom.ForceISLoad)) {
+    case TryOpenStep::OpenUnforced:
+      c.list.SetBundled(row, BundledState::Bundled);
+      c.state.BundledFound = true;
+      OpenBundledInstance(context, row, false, window, starter, now);
+      return;
+    case TryOpenStep::WarnAndMarkNo:
+      c.list.SetBundled(row, BundledState::No);
+      ShowMessage(c, c.texts.Get("Msg48"), MsgKind::Warning);
+      return;
+    case TryOpenStep::AskThenForce: {
+      MessageRequest ask;
+      ask.text = c.texts.Get("Msg48");
+      ask.kind = MsgKind::Warning;
+      ask.buttons = MsgButton::Ok | MsgButton::Ignore;
+      ask.captions = {c.texts.Get("MsgDlgBtn3"), c.texts.Get("MsgDlgBtn7")};
+      if (c.messages.MsgDlg(ask) != MsgResult::Ignore) return;
+      c.list.SetBundled(row, BundledState::Candidate);
+      OpenBundledInstance(context, row, true, window, starter, now);
+      return;
+    }
+    case TryOpenStep::Force:
+      c.list.SetBundled(row, BundledState::Candidate);
+      OpenBundledInstance(context, row, true, window, starter, now);
+      return;
+  }
+}
+
+std::optional<EntryFacts> EntryProperties(EntryContext& context, std::size_t row) {
+  OpenContext& c = context.open;
+  const auto copy = FetchEntry(context, row);
+  if (!copy) return std::nullopt;
+  return ReadEntryFacts(*copy, c.list.Path(row), c.list.DateText(row));
+}
+
+}  // namespace tavrix

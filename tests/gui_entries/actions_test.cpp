@@ -1,0 +1,151 @@
+// The context menu's single-file actions, with the programs they would start recorded.
+#include <QAction>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/startup_parameters.h"
+#include "app/ui/main_menus.h"
+#include "contents/installer_identification.h"
+#include "entries_fixture.h"
+#include "extract/ui/entry_properties_dialog.h"
+
+namespace tavrix::test {
+
+namespace {
+
+const std::string kDemo = kSamples + "/demo.exe";
+const std::string kBundle = kSamples + "/bundle.exe";
+const std::string kDemoFiles = kSamples + "/../../samples/demo/files/{app}/";
+
+ui::EntryPropertiesDialog* PropertiesDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<ui::EntryPropertiesDialog*>(widget); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
+  ui::MainWindow& w = StartOn(kDemo);
+  const std::string work = w.State().WorkFolder;
+
+  Select({Row("DemoApp.exe")});
+  w.Menus().run1->trigger();  // a Windows program: through the launcher
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0], (std::vector<std::string>{"wine", work + "DemoApp.exe"}));
+  EXPECT_EQ(ReadFile(work + "DemoApp.exe"), ReadFile(kDemoFiles + "DemoApp.exe"));
+  EXPECT_NE(std::find(w.State().TemporaryFiles.begin(), w.State().TemporaryFiles.end(), work + "DemoApp.exe"),
+            w.State().TemporaryFiles.end());
+  EXPECT_TRUE(messages_.shown.empty());
+
+  w.Settings().custom.WineLauncher = "";
+  w.Menus().run1->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find("no program to start Windows programs"), std::string::npos);
+  EXPECT_EQ(started_.size(), 1u);
+
+  // A text: the desktop's program; a stale copy of another size is replaced first.
+  std::ofstream(work + "readme_en.txt") << "x";
+  Select({Row("readme_en.txt")});
+  w.Menus().run1->trigger();
+  EXPECT_EQ(opened_, std::vector<std::string>{work + "readme_en.txt"});
+  EXPECT_EQ(ReadFile(work + "readme_en.txt"), ReadFile(kDemoFiles + "readme_en.txt"));
+
+  messages_.shown.clear();
+  Select({Row("readme_en.txt"), Row("config.ini")});
+  w.Menus().run1->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg30"));
+  EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
+  ui::MainWindow& w = StartOn(kDemo);
+  const std::string work = w.State().WorkFolder;
+  Select({Row("config.ini")});
+
+  // Not assigned: offered for configuration, nothing fetched.
+  QSignalSpy configure(&w.Entries(), &ui::EntryCommands::editorConfigurationRequested);
+  messages_.answers = {MsgResult::Yes};
+  QTest::keyRelease(w.ListView(), Qt::Key_1, Qt::ControlModifier);
+  ASSERT_EQ(configure.size(), 1);
+  EXPECT_EQ(configure[0][0].toInt(), 1);
+  EXPECT_EQ(messages_.shown.back().text, w.Texts().Get("Msg45"));
+  EXPECT_FALSE(fs::exists(work + "config.ini"));
+
+  w.Settings().editors.FileEditorPath[1] = "/bin/cat";
+  w.Settings().editors.FileEditorCmd[1] = "-n %1 --";
+  w.Menus().viewfilenotepad[1]->trigger();
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0], (std::vector<std::string>{"/bin/cat", "-n", work + "config.ini", "--"}));
+
+  // The second view reuses the copy of the listed size: no unpacker run overwrites it.
+  const std::string copy = ReadFile(work + "config.ini");
+  std::ofstream(work + "config.ini", std::ios::binary) << std::string(copy.size(), 'z');
+  w.Menus().viewfilenotepad[1]->trigger();
+  EXPECT_EQ(ReadFile(work + "config.ini"), std::string(copy.size(), 'z'));
+  EXPECT_EQ(started_.size(), 2u);
+
+  messages_.shown.clear();
+  w.Settings().editors.FileEditorPath[1] = temp_ + "no-such-editor";
+  w.Menus().viewfilenotepad[1]->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg34"));
+  EXPECT_EQ(started_.size(), 2u);
+}
+
+TEST_F(EntriesTest, PropertiesShowTheExtractedFile) {
+  ui::MainWindow& w = StartOn(kBundle);
+  Select({Row("tool-setup.exe")});
+  w.Menus().propertiesdlg1->trigger();
+  ui::EntryPropertiesDialog* dialog = PropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  const std::string size = std::to_string(w.Files().Bytes(Row("tool-setup.exe")));
+  EXPECT_EQ(dialog->findChild<QLabel*>("PropSize")->text().remove(QRegularExpression("[^0-9]")).toStdString(), size);
+  ASSERT_NE(dialog->findChild<QLabel*>("PropVersion"), nullptr);  // the wrapper's version resource
+  EXPECT_TRUE(dialog->findChild<QLabel*>("PropType")->text().startsWith("Windows program"));
+  dialog->close();
+}
+
+TEST_F(EntriesTest, TryOpenStartsANewInstanceOnTheBundledInstaller) {
+  ui::MainWindow& w = StartOn(kBundle);
+  const std::string work = w.State().WorkFolder;
+  const std::string area = fs::path(work).parent_path().parent_path().string() + "/";
+
+  Select({Row("tool-setup.exe")});
+  w.Entries().TryOpenSelected();
+  ASSERT_EQ(instances_.size(), 1u);
+  const StartupParameters parameters = ReadStartupParameters(instances_[0]);
+  ASSERT_TRUE(parameters.workFolder);
+  const std::string folder = *parameters.workFolder;
+  EXPECT_EQ(folder.rfind(area, 0), 0u) << folder;
+  EXPECT_EQ(parameters.installer, folder + "TTO/tool-setup.exe");
+  EXPECT_TRUE(IsInnoSetupInstaller(parameters.installer));
+  ASSERT_TRUE(parameters.posValue);
+  const QRect frame = w.frameGeometry();
+  EXPECT_EQ(ParsePosValue(*parameters.posValue),
+            (WindowRect{frame.left(), frame.top(), frame.width(), frame.height()}));
+  EXPECT_FALSE(parameters.forceLoad);
+  EXPECT_EQ(Bundled("tool-setup.exe"), "bundled");
+  EXPECT_TRUE(w.State().BundledFound);
+  EXPECT_FALSE(fs::exists(work + "TTOList.txt"));
+
+  // A slice set: the first slice with its followers.
+  Select({Row("data-0.bin")});
+  w.Entries().TryOpenSelected();
+  ASSERT_EQ(instances_.size(), 2u);
+  const std::string slices = *ReadStartupParameters(instances_[1]).workFolder + "TTO/";
+  for (const char* name : {"data-0.bin", "data-1.bin", "data-2.bin"}) EXPECT_TRUE(fs::exists(slices + name)) << name;
+
+  // Not an installer: the warning, the row marked, nothing started.
+  Select({Row("notes.exe")});
+  w.Entries().TryOpenSelected();
+  ASSERT_FALSE(messages_.shown.empty());
+  EXPECT_EQ(messages_.shown.back().text, w.Texts().Get("Msg48"));
+  EXPECT_EQ(Bundled("notes.exe"), "no");
+  EXPECT_EQ(instances_.size(), 2u);
+  for (const auto& arguments : instances_) fs::remove_all(*ReadStartupParameters(arguments).workFolder);
+}
+
+}  // namespace tavrix::test

@@ -1,0 +1,159 @@
+// Dragging entries out of the list onto an offscreen drop target that reads the files.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
+#include <QUrl>
+#include <map>
+
+#include "app/ui/main_menus.h"
+#include "entries_fixture.h"
+
+namespace tavrix::test {
+
+namespace {
+
+const std::string kDemo = kSamples + "/demo.exe";
+const std::string kDemoFiles = kSamples + "/../../samples/demo/files/";
+
+// Takes file URLs the way a file manager does: asks for them at the drop and reads every
+// file below them at once.
+class DropTarget : public QWidget {
+ public:
+  DropTarget() { setAcceptDrops(true); }
+  std::vector<std::string> urls;
+  std::map<std::string, std::string> files;  // path -> contents
+  bool accept = true;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    for (const QUrl& url : event->mimeData()->urls()) {
+      const std::string path = url.toLocalFile().toStdString();
+      urls.push_back(path);
+      if (fs::is_directory(path)) {
+        for (const auto& item : fs::recursive_directory_iterator(path))
+          if (item.is_regular_file()) files[item.path().string()] = ReadFile(item.path().string());
+      } else if (fs::is_regular_file(path)) {
+        files[path] = ReadFile(path);
+      }
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+  }
+};
+
+std::size_t FilesBelow(const std::string& folder) {
+  std::size_t count = 0;
+  std::error_code error;
+  if (!fs::exists(folder, error)) return 0;
+  for (const auto& item : fs::recursive_directory_iterator(folder, error)) count += item.is_regular_file() ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+class DragOutTest : public EntriesTest {
+ protected:
+  // Runs each drag against the target: enter, then the drop unless cancelled.
+  void UseTarget(ui::MainWindow& w, bool cancel) {
+    w.Entries().TestHooks().drag = [this, &w, cancel](QMimeData* data) {
+      ++drags_;
+      const std::string staging = w.State().WorkFolder + "DNDrop/";
+      QDragEnterEvent enter(QPoint(1, 1), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&target_, &enter);
+      filesBeforeDrop_ = FilesBelow(staging);
+      stagingBeforeDrop_ = fs::is_directory(staging);
+      if (cancel || !enter.isAccepted()) return Qt::IgnoreAction;
+      QDropEvent drop(QPointF(1, 1), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&target_, &drop);
+      return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    };
+  }
+  // A press on the row, then a move beyond the drag distance, as the mouse does it.
+  void MouseDrag(ui::MainWindow& w, std::size_t row, Qt::KeyboardModifiers modifiers) {
+    QWidget* viewport = w.ListView()->viewport();
+    const QPoint start(20, w.ListView()->rowViewportPosition(static_cast<int>(row)) + 3);
+    const QPoint end = start + QPoint(QApplication::startDragDistance() + 10, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, start, viewport->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &move);
+    // The drag's own loop takes the release.
+  }
+
+  DropTarget target_;
+  int drags_ = 0;
+  std::size_t filesBeforeDrop_ = 0;
+  bool stagingBeforeDrop_ = false;
+};
+
+TEST_F(DragOutTest, DropProducesTheFilesByOneRunWhenTheTargetAsks) {
+  ui::MainWindow& w = StartOn(kDemo);
+  const std::string staging = w.State().WorkFolder + "DNDrop/";
+  UseTarget(w, false);
+  Select({Row("readme_en.txt"), Row("manual.txt")});
+  MouseDrag(w, Row("manual.txt"), Qt::NoModifier);
+
+  ASSERT_EQ(drags_, 1);
+  EXPECT_TRUE(stagingBeforeDrop_);
+  EXPECT_EQ(filesBeforeDrop_, 0u);  // nothing extracted before the target asked
+  std::vector<std::string> expected = {staging + "{app}/readme_en.txt", staging + "{app}/docs/manual.txt"};
+  std::vector<std::string> urls = target_.urls;
+  std::sort(expected.begin(), expected.end());
+  std::sort(urls.begin(), urls.end());
+  EXPECT_EQ(urls, expected);
+  EXPECT_EQ(target_.files[staging + "{app}/readme_en.txt"], ReadFile(kDemoFiles + "{app}/readme_en.txt"));
+  EXPECT_EQ(target_.files[staging + "{app}/docs/manual.txt"], ReadFile(kDemoFiles + "{app}/docs/manual.txt"));
+  // A move: the staging folder and the list file are gone; the window takes drops again.
+  EXPECT_FALSE(fs::exists(staging));
+  EXPECT_FALSE(fs::exists(w.State().WorkFolder + "DropFilesList.txt"));
+  EXPECT_FALSE(w.State().BusyFlag);
+  EXPECT_TRUE(w.ListView()->isEnabled());
+}
+
+TEST_F(DragOutTest, AltOffersTheTopLevelFolderOnce) {
+  ui::MainWindow& w = StartOn(kDemo);
+  const std::string staging = w.State().WorkFolder + "DNDrop/";
+  UseTarget(w, false);
+  Select({Row("readme_en.txt"), Row("manual.txt"), Row("config.ini")});
+  MouseDrag(w, Row("config.ini"), Qt::AltModifier);
+  ASSERT_EQ(drags_, 1);
+  EXPECT_EQ(target_.urls, std::vector<std::string>{staging + "{app}"});
+  EXPECT_EQ(target_.files.size(), 3u);
+  EXPECT_EQ(target_.files[staging + "{app}/config.ini"], ReadFile(kDemoFiles + "{app}/config.ini"));
+
+  // With files and folders as the default, Alt gives single files.
+  w.Menus().dndModes[1]->setChecked(true);
+  target_.urls.clear();
+  Select({Row("readme_en.txt"), Row("manual.txt"), Row("config.ini")});
+  MouseDrag(w, Row("config.ini"), Qt::AltModifier);
+  EXPECT_EQ(target_.urls.size(), 3u);
+}
+
+TEST_F(DragOutTest, CancelledDragExtractsNothingAndCleansUp) {
+  ui::MainWindow& w = StartOn(kDemo);
+  const std::string staging = w.State().WorkFolder + "DNDrop/";
+  UseTarget(w, true);
+  Select({Row("readme_en.txt")});
+  MouseDrag(w, Row("readme_en.txt"), Qt::NoModifier);
+  ASSERT_EQ(drags_, 1);
+  EXPECT_EQ(filesBeforeDrop_, 0u);
+  EXPECT_TRUE(target_.urls.empty());
+  EXPECT_FALSE(fs::exists(staging));
+}
+
+TEST_F(DragOutTest, NoDragInSelectionMode) {
+  ui::MainWindow& w = StartOn(kDemo);
+  UseTarget(w, false);
+  QTest::keyRelease(w.ListView(), Qt::Key_Q, Qt::ControlModifier);
+  Select({Row("readme_en.txt")});
+  MouseDrag(w, Row("readme_en.txt"), Qt::NoModifier);
+  EXPECT_EQ(drags_, 0);
+}
+
+}  // namespace tavrix::test
