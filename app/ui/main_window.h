@@ -42,6 +42,7 @@ class QtEventPort;
 class QtProgressPort;
 class QtPump;
 class TaskbarProgress;
+class WindowCommands;
 struct MainMenus;
 
 // Where the window finds its files; empty fields take the running program's own.
@@ -51,6 +52,7 @@ struct MainWindowSetup {
   std::string tempFolder;     // the work folders go below its "Tavrix-<uid>/"
   std::string languagesPath;  // Languages.ini; "-" for none
   MessagePort* messages = nullptr;  // none: the message dialog
+  std::string applicationsFolder;   // the shell integration's .desktop folder; empty: the user's
 };
 
 class MainWindow : public QMainWindow, public OpenWindowPort {
@@ -83,6 +85,8 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   LogWindow* Log() const { return logWindow_; }
   QLineEdit* SearchBox() const { return searchBox_; }
   const std::string& DownloadCaption() const { return downloadCaption_; }
+  // Secondary windows and option commands (window_commands.cpp).
+  WindowCommands* Windows() const { return windowCommands_.get(); }
   // Replaces the Open dialog (start folder, filter) -> chosen file; for tests.
   void SetOpenDialog(std::function<QString(const QString&, const QString&)> dialog) {
     openDialog_ = std::move(dialog);
@@ -200,6 +204,11 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   int openDepth_ = 0;
   bool closePending_ = false;
   bool closed_ = false;
+
+  // Secondary windows and option commands (window_commands.cpp); last, so that it goes
+  // first, while the members its windows refer to still exist.
+  void ConnectWindowCommands();
+  std::unique_ptr<WindowCommands> windowCommands_;
 };
 
 }  // namespace tavrix::ui

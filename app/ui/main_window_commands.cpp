@@ -21,6 +21,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_bar.h"
+#include "app/ui/window_commands.h"
 #include "contents/selection_menus.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
@@ -103,6 +104,7 @@ void MainWindow::ConnectCommands() {
   connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
   connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
   connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
+  ConnectWindowCommands();
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -338,7 +340,10 @@ bool MainWindow::HandleShortcut(int key) {
     case Qt::Key_3:
       return allowed(Shortcut::ViewExternal,
                      menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible());
-    case Qt::Key_I: return allowed(Shortcut::SetupInfo);
+    case Qt::Key_I:
+      if (!allowed(Shortcut::SetupInfo)) return false;
+      windowCommands_->ShowSetupProperties();
+      return true;
     case Qt::Key_E: return allowed(Shortcut::Extract);
     case Qt::Key_B: return allowed(Shortcut::NextBundled);
     case Qt::Key_N: return allowed(Shortcut::NextSelected);

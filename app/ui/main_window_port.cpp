@@ -11,6 +11,7 @@
 #include "app/ui/progress_strip.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/taskbar_progress.h"
+#include "app/ui/window_commands.h"
 #include "app/listing_step.h"
 
 namespace tavrix::ui {
@@ -106,8 +107,7 @@ void MainWindow::AcceptDrops(bool accept) { dropsAccepted_ = accept; }
 
 void MainWindow::CloseProgram() { timer5_->start(); }
 
-// The installer search window is not built yet; several dropped items or a folder go nowhere.
-void MainWindow::ShowInstallerSearch(const std::vector<std::string>&) {}
+void MainWindow::ShowInstallerSearch(const std::vector<std::string>& items) { windowCommands_->ShowInstallerSearch(items); }
 
 // The strings list and the viewer are not built yet: nothing holds an installer's texts.
 void MainWindow::ClearTextViews() {}

@@ -12,6 +12,7 @@
 #include "app/startup_parameters.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/window_commands.h"
 #include "app/unpacker_choice.h"
 #include "extract/ui/log_window.h"
 #include "settings/interface_language.h"
@@ -35,6 +36,7 @@ void MainWindow::Start(const std::vector<std::string>& args) {
   if (auto checked = language_->ApplyAtStartup(settings_.CurrentLanguage)) languageMenu_->Check(*checked);
   SetInitialStatus();
   ApplyTexts();
+  windowCommands_->CheckAssociationAtStart();
 
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -89,6 +91,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   StoreWindowState();
   SaveMainSettings(settingsFile_, settings_, colors_);
   if (logWindow_->isVisible()) logWindow_->close();
+  windowCommands_->CloseWindows();
   DeleteWorkFiles(state_, setup_.tempFolder);
   event->accept();
 }
