@@ -59,7 +59,7 @@ TEST_F(OptionsTest, EditorsDialogChecksSavesAndRemoves) {
   auto* name = dialog->findChild<QLineEdit*>("Edit1");
   auto* path = dialog->findChild<QLineEdit*>("Edit2");
   auto* params = dialog->findChild<QLineEdit*>("Edit3");
-  EXPECT_EQ(name->text().toStdString(), "External");
+  EXPECT_EQ(name->text().toStdString(), w.Texts().Get("MainMmB4"));  // the placeholder shown
 
   const struct {
     const char* path;
@@ -84,7 +84,7 @@ TEST_F(OptionsTest, EditorsDialogChecksSavesAndRemoves) {
 
   dialog->findChild<QPushButton*>("Button3")->click();
   EXPECT_EQ(Settings().ReadSetting("ExtEditors", "ScriptEditorPath", "none"), "none");
-  EXPECT_TRUE(w.Menus().scritpassociated1->text().contains("External"));
+  EXPECT_EQ(w.Menus().scritpassociated1->text().toStdString(), "Script (external)...\tCtrl+S");
 
   // Next steps to the file editors up to the limit (two by default).
   auto* next = dialog->findChild<QPushButton*>("BitBtn2");

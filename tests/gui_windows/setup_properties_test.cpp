@@ -2,9 +2,11 @@
 // off the window's thread, for unsigned, signed, split and vanished installers.
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableView>
 #include <QTest>
 #include <filesystem>
 
+#include "app/ui/status_bar.h"
 #include "properties/test_certificates.h"
 #include "properties/ui/setup_properties_window.h"
 #include "windows_fixture.h"
