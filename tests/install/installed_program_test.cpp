@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,7 @@ std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
-int Run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, pid_t* started = nullptr) {
+int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, pid_t* started = nullptr) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
@@ -68,7 +69,7 @@ class InstalledProgram : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     prefix_ = root_ / "prefix";
-    ASSERT_EQ(Run({TAVRIX_CMAKE_COMMAND, "--install", TAVRIX_BUILD_DIR, "--prefix", prefix_.string()}, {}), 0);
+    ASSERT_EQ(Spawn({TAVRIX_CMAKE_COMMAND, "--install", TAVRIX_BUILD_DIR, "--prefix", prefix_.string()}, {}), 0);
   }
   void TearDown() override {
     if (!root_.empty()) fs::remove_all(root_);
@@ -92,33 +93,47 @@ TEST_F(InstalledProgram, PutsEveryPieceInItsPlaceAndFindsThem) {
 }
 
 // The installed program opens the demo installer through the unpacker it finds in
-// lib/tavrix: the script lands in its work folder.
+// lib/tavrix. A wrapper in the unpacker's place notes each finished run, so the test
+// knows when the open is through (script, details, listing) without guessing a time;
+// at close the installer is in the recent files.
 TEST_F(InstalledProgram, StartsOffscreenAndOpensAnInstallerWithItsHelpers) {
+  const fs::path helpers = prefix_ / "lib/tavrix";
+  const fs::path runs = root_ / "runs.txt";
+  fs::rename(helpers / "innounp.exe", helpers / "innounp.real");
+  std::ofstream(helpers / "innounp.exe") << "#!/bin/sh\n\"" << (helpers / "innounp.real").string()
+                                         << "\" \"$@\"\nstatus=$?\necho run >> \"" << runs.string()
+                                         << "\"\nexit $status\n";
+  fs::permissions(helpers / "innounp.exe", fs::perms::owner_all);
+
   const fs::path temp = root_ / "tmp";
   fs::create_directories(temp);
   const std::string demo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
   pid_t pid = 0;
-  ASSERT_EQ(Run({(prefix_ / "bin/tavrix").string(), demo},
-                {"QT_QPA_PLATFORM=offscreen", "TMPDIR=" + temp.string() + "/", "XDG_DATA_HOME=" + (root_ / "data").string(),
-                 "XDG_CONFIG_HOME=" + (root_ / "config").string()},
-                &pid),
+  ASSERT_EQ(Spawn({(prefix_ / "bin/tavrix").string(), demo},
+                  {"QT_QPA_PLATFORM=offscreen", "TMPDIR=" + temp.string() + "/",
+                   "XDG_DATA_HOME=" + (root_ / "data").string(), "XDG_CONFIG_HOME=" + (root_ / "config").string()},
+                  &pid),
             0);
+  auto runCount = [&] {
+    const std::string text = ReadAll(runs);
+    return std::count(text.begin(), text.end(), '\n');
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  std::optional<fs::path> script;
-  while (!(script = FindBelow(temp, "install_script.iss")) && std::chrono::steady_clock::now() < deadline) {
+  while (runCount() < 3 && std::chrono::steady_clock::now() < deadline) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) FAIL() << "the program ended before opening the installer";
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval
   }
-  EXPECT_TRUE(script.has_value()) << "no script fetched by the installed unpacker";
+  EXPECT_GE(runCount(), 3) << "the installed unpacker did not run for the open";
   // A termination request closes the program the ordinary way: settings saved beside it
-  // (its folder is writable here), work folder removed.
+  // (its folder is writable here), the work folder removed.
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(fs::exists(prefix_ / "bin/tavrix.dat"));
-  EXPECT_FALSE(FindBelow(temp, "install_script.iss").has_value());
+  const std::string settings = ReadAll(prefix_ / "bin/tavrix.dat");
+  EXPECT_NE(settings.find("0=" + demo), std::string::npos) << settings;
+  EXPECT_FALSE(FindBelow(temp, "Tavrix-" + std::to_string(geteuid())).has_value());
 }
 
 }  // namespace
