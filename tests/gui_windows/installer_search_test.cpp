@@ -137,5 +137,41 @@ TEST_F(InstallerSearchTest, SeveralFilesDroppedOnTheMainWindowGoToTheSearch) {
   EXPECT_EQ(MarkOf(search, "readme.txt"), "absent");
 }
 
+TEST_F(InstallerSearchTest, AddFilesTakesCandidatesOnceUnlessDuplicatesAreAllowed) {
+  ui::MainWindow& w = Make();
+  w.Start({});
+  const std::string root = MakeTree();
+  ui::InstallerSearchWindow* search = Open(w, root);
+  QString filter;
+  const QStringList chosen = {QString::fromStdString(root + "/setup.EXE"), QString::fromStdString(root + "/readme.txt")};
+  search->SetFilesDialog([&](const QString&, const QString& offered) {
+    filter = offered;
+    return chosen;
+  });
+  search->AddFiles();
+  search->AddFiles();
+  EXPECT_TRUE(filter.contains("(*-0.bin)")) << filter.toStdString();
+  ASSERT_EQ(search->List().Items().size(), 1u);
+  search->findChild<QAction*>("Allowduplicates1")->setChecked(true);
+  search->findChild<QAction*>("Processallfiles1")->setChecked(true);
+  search->AddFiles();
+  EXPECT_EQ(filter.toStdString(), "(*.*)");
+  EXPECT_EQ(search->List().Items().size(), 3u);  // setup.EXE again, and readme.txt
+  EXPECT_EQ(search->PanelText(0).toStdString(), "Total files: 3");
+  search->close();
+  EXPECT_EQ(Settings().ReadSetting("Options", "InnoRsrchLastDir2", ""), root + "/");
+}
+
+TEST_F(InstallerSearchTest, KeptOnTopWhenTheOptionSaysAlways) {
+  ui::MainWindow& w = Make();
+  w.Start({});
+  w.Menus().onTopModes[1]->trigger();
+  w.Menus().researcher1->trigger();
+  EXPECT_TRUE(w.Windows()->Search()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  w.Menus().onTopModes[0]->trigger();
+  EXPECT_FALSE(w.Windows()->Search()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(w.Windows()->Search()->isVisible());
+}
+
 }  // namespace
 }  // namespace tavrix::test

@@ -2,6 +2,7 @@
 // editors dialog; help, links and About; option toggles kept in the settings; the log's
 // save command.
 #include <QLineEdit>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -137,6 +138,26 @@ TEST_F(OptionsTest, ToggledOptionsReachTheSettingsFile) {
   EXPECT_EQ(settings.ReadSetting("Options", "DumpINISection", ""), "1");
   EXPECT_EQ(settings.ReadSetting("Options", "MainWindowTitle", ""), "1");
   EXPECT_EQ(settings.ReadSetting("Options", "DefaultDnDBehavior", ""), "1");
+}
+
+// The demo carries compiled code, which the listing shows as an embedded file only while
+// the option is on; switching it lists the installer again at once.
+TEST_F(OptionsTest, EmbeddedFilesOptionListsAgain) {
+  ui::MainWindow& w = StartOn(kDemo);
+  auto embedded = [&] {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < w.Files().Count(); ++i) count += w.Files().Caption(i).find("embedded") != std::string_view::npos;
+    return count;
+  };
+  const std::size_t before = w.Files().Count();
+  ASSERT_GT(embedded(), 0u);
+  w.Menus().processinternalembeddedfiles1->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag && w.Files().Count() != before; }));
+  EXPECT_EQ(embedded(), 0u);
+  EXPECT_TRUE(w.ListView()->isEnabled());
+  w.Menus().processinternalembeddedfiles1->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag && w.Files().Count() == before; }));
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(OptionsTest, LogSavesWithCrLfAndRemembersTheFolder) {
