@@ -19,6 +19,7 @@
 #include "extract/ui/log_window.h"
 #include "platform/folders.h"
 #include "properties/ui/setup_properties_window.h"
+#include "script/setup_values.h"
 #include "search/ui/search_window.h"
 #include "settings/languages_file.h"
 #include "settings/shell_integration.h"
@@ -106,7 +107,16 @@ void WindowCommands::Connect() {
     s_.runOpen([this] { s_.pipeline.ListAgain(); });
   });
   for (int i = 0; i < 4; ++i)
-    connect(m.titleModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.MainWindowTitle = i; });
+    connect(m.titleModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+      s_.settings.MainWindowTitle = i;
+      const ScriptState& script = s_.state.Script;
+      ConstantContext context;
+      context.customMessages = &script.CustomMessageStore;
+      context.languageNames = script.LanguageNames;
+      // Before any installer the title is the program's own in every mode.
+      const int mode = s_.state.LoadedInstaller.empty() ? 0 : i;
+      s_.window->setWindowTitle(QString::fromStdString(WindowTitle(mode, s_.state.LoadedInstaller, script.Lines, context)));
+    });
   for (int i = 0; i < 2; ++i)
     connect(m.dndModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.DefaultDnDBehavior = i == 1; });
   for (int i = 0; i < 3; ++i)

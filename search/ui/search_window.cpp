@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -130,6 +131,7 @@ void InstallerSearchWindow::BuildWidgets() {
   view_->header()->resizeSection(1, 33);
   view_->header()->setSectionsClickable(true);
   view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
   layout->addWidget(view_, 1);
   progress_ = new QProgressBar(central);
   progress_->setObjectName("ProgressBar1");
@@ -345,6 +347,14 @@ void InstallerSearchWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool InstallerSearchWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A double-click beside the items, with none selected, adds folders.
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!view_->indexAt(mouse->position().toPoint()).isValid() && !view_->selectionModel()->hasSelection()) {
+      OpenItem(-1);
+      return true;
+    }
+  }
   if (watched == view_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

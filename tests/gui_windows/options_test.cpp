@@ -129,6 +129,7 @@ TEST_F(OptionsTest, ToggledOptionsReachTheSettingsFile) {
   w.Menus().dumpreg1->trigger();  // on by default
   w.Menus().dumpini1->trigger();  // off by default
   w.Menus().titleModes[1]->trigger();
+  EXPECT_EQ(w.windowTitle().toStdString(), "Tavrix v0.9.2");  // nothing loaded yet
   w.Menus().dndModes[1]->trigger();
   EXPECT_FALSE(w.Settings().DumpRegSection);
   EXPECT_TRUE(w.Settings().DumpINISection);
@@ -151,6 +152,8 @@ TEST_F(OptionsTest, EmbeddedFilesOptionListsAgain) {
   };
   const std::size_t before = w.Files().Count();
   ASSERT_GT(embedded(), 0u);
+  w.Menus().titleModes[1]->trigger();  // the title changes at once
+  EXPECT_EQ(w.windowTitle().toStdString(), "Tavrix v0.9.2 - " + kDemo);
   w.Menus().processinternalembeddedfiles1->trigger();
   ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag && w.Files().Count() != before; }));
   EXPECT_EQ(embedded(), 0u);
