@@ -76,10 +76,11 @@ void LogWindow::UseFont(const QString& family) {
   memo_->setFont(font);
 }
 
-void LogWindow::ShowContextMenu(const QPoint& pos) {
+std::unique_ptr<QMenu> LogWindow::MakeContextMenu() {
   const bool hasSelection = memo_->textCursor().hasSelection();
   const bool hasText = !memo_->document()->isEmpty();
-  QMenu menu(this);
+  auto owned = std::make_unique<QMenu>(this);
+  QMenu& menu = *owned;
   menu.addAction(tr("Undo"), memo_, &QPlainTextEdit::undo)->setEnabled(memo_->document()->isUndoAvailable());
   menu.addSeparator();
   menu.addAction(tr("Cut"), memo_, &QPlainTextEdit::cut)->setEnabled(hasSelection);
@@ -109,8 +110,10 @@ void LogWindow::ShowContextMenu(const QPoint& pos) {
     item->setCheckable(true);
     item->setChecked(memo_->font().family() == family);
   }
-  menu.exec(memo_->mapToGlobal(pos));
+  return owned;
 }
+
+void LogWindow::ShowContextMenu(const QPoint& pos) { MakeContextMenu()->exec(memo_->mapToGlobal(pos)); }
 
 bool LogWindow::SaveText(bool selectionOnly) {
   if (settings_) {

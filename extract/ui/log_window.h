@@ -3,10 +3,12 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 #include "core/ports.h"
 #include "settings/settings_file.h"
 
+class QMenu;
 class QPlainTextEdit;
 
 namespace tavrix::ui {
@@ -34,6 +36,8 @@ class LogWindow : public QMainWindow, public LogPort {
   void SetSaveDialog(std::function<QString(const QString&)> dialog) { saveDialog_ = std::move(dialog); }
   // Save as (whole text) or save selected text as; false when nothing was written.
   bool SaveText(bool selectionOnly);
+  // The text area's context menu with its items enabled for the text as it is now.
+  std::unique_ptr<QMenu> MakeContextMenu();
 
  private:
   void ShowContextMenu(const QPoint& pos);

@@ -2,6 +2,7 @@
 // editors dialog; help, links and About; option toggles kept in the settings; the log's
 // save command.
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -161,6 +162,27 @@ TEST_F(OptionsTest, EmbeddedFilesOptionListsAgain) {
   w.Menus().processinternalembeddedfiles1->trigger();
   ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag && w.Files().Count() == before; }));
   EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(OptionsTest, LogMenuFollowsTextAndSelection) {
+  ui::MainWindow& w = Make();
+  w.Start({});
+  ui::LogWindow* log = w.Log();
+  auto enabled = [&](const char* name) {
+    const std::unique_ptr<QMenu> menu = log->MakeContextMenu();
+    QAction* item = menu->findChild<QAction*>(name);
+    EXPECT_NE(item, nullptr) << name;
+    return item && item->isEnabled();
+  };
+  // Before any unpacker run the log is empty: nothing to save or select.
+  for (const char* name : {"saveas1", "Selectall1", "copy1", "Saveselectedtextas1"}) EXPECT_FALSE(enabled(name)) << name;
+  log->SetText("Version detected: 5.5.0");
+  EXPECT_TRUE(enabled("saveas1"));
+  EXPECT_TRUE(enabled("Selectall1"));
+  EXPECT_FALSE(enabled("Saveselectedtextas1"));
+  log->TextArea()->selectAll();
+  EXPECT_TRUE(enabled("copy1"));
+  EXPECT_TRUE(enabled("Saveselectedtextas1"));
 }
 
 TEST_F(OptionsTest, LogSavesWithCrLfAndRemembersTheFolder) {

@@ -64,7 +64,9 @@ std::optional<fs::path> FindBelow(const fs::path& folder, const std::string& nam
 class InstalledProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!FileExists(std::string(TAVRIX_BIN_DIR) + "/tavrix")) GTEST_SKIP() << "the program is not built (no GUI)";
+#ifndef TAVRIX_INSTALLS_PROGRAM
+    GTEST_SKIP() << "the program is not built (no GUI)";
+#endif
     char pattern[] = "/tmp/tavrix-install-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
