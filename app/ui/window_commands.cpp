@@ -137,6 +137,12 @@ void WindowCommands::Connect() {
   connect(m.homepage1, &QAction::triggered, this, [this] { OpenLink(WebLink::HomePage); });
   connect(m.about1, &QAction::triggered, this, &WindowCommands::ShowAbout);
   UpdateEditorCaptions();
+  // With no external editors offered, neither their configuration nor the script's
+  // external-editor command shows.
+  if (std::clamp(s_.settings.custom.ExtEditorsLimit, 0, 3) == 0) {
+    m.customeditor1->setVisible(false);
+    m.scritpassociated1->setVisible(false);
+  }
 }
 
 void WindowCommands::CheckAssociationAtStart() {

@@ -101,6 +101,15 @@ TEST_F(OptionsTest, EditorsDialogChecksSavesAndRemoves) {
   EXPECT_EQ(Settings().ReadSetting("Options", "ExtEditorsWidth", ""), std::to_string(dialog->width()));
 }
 
+TEST_F(OptionsTest, NoEditorsOfferedAtLimitZero) {
+  Settings().WriteSetting("Custom", "ExtEditorsLimit", "0");
+  ui::MainWindow& w = Make();
+  w.Start({});
+  EXPECT_FALSE(w.Menus().customeditor1->isVisible());
+  EXPECT_FALSE(w.Menus().scritpassociated1->isVisible());
+  for (QAction* item : w.Menus().viewfilenotepad) EXPECT_FALSE(item->isVisible());
+}
+
 TEST_F(OptionsTest, HelpLinksAndAbout) {
   ui::MainWindow& w = Make();
   w.Start({});
