@@ -38,6 +38,9 @@ class OpenPipeline {
   // A click on a recent path: opens it (without re-adding it), or offers to remove it
   // (Msg24) when the file is gone.
   void OpenRecent(const std::string& path);
+  // Lists the loaded installer's files again, after an option that changes the listing
+  // was switched. Nothing while busy or when the file or the unpacker is missing.
+  bool ListAgain();
   // The housekeeping items of the recent-files menu.
   void ClearNonExistentRecent();
   void ClearAllRecent();

@@ -1,5 +1,6 @@
 #include "search/search_list.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/ascii_text.h"
@@ -51,6 +52,13 @@ void SearchList::Clear() {
   items_.clear();
   paths_.clear();
   installersFound = 0;
+}
+
+void SearchList::Sort(int column, bool descending) {
+  auto key = [column](const SearchItem& item) -> const std::string& { return column == 1 ? item.mark : item.name; };
+  std::stable_sort(items_.begin(), items_.end(), [&](const SearchItem& a, const SearchItem& b) {
+    return descending ? key(b) < key(a) : key(a) < key(b);
+  });
 }
 
 }  // namespace tavrix

@@ -49,6 +49,9 @@ class SearchList {
   std::int64_t RecountInstallers();
   // Clears items and counter.
   void Clear();
+  // Sorts by name (column 0) or mark (column 1), byte by byte with letter case; equal
+  // keys keep their order.
+  void Sort(int column, bool descending);
 
   const std::vector<SearchItem>& Items() const { return items_; }
   std::int64_t installersFound = 0;

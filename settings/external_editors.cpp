@@ -103,6 +103,22 @@ bool RemoveEditor(const SettingsFile& file, ExtEditorSettings& editors, int edit
   return file.Update([&](IniImage& image) { image = WithoutKeys(image, keys); });
 }
 
+std::string EditorLastFolderKey(int editor) {
+  return editor == 1 ? "ScriptEditorLastDir" : "FileEditorLastDir" + std::to_string(editor - 1);
+}
+
+std::string NameAfterBrowse(int editor, const std::string& currentName, const std::string& programPath,
+                            const LanguageTexts& texts) {
+  const bool isDefault = currentName.empty() || EqualsNoCase(currentName, EditorPlaceholder(editor)) ||
+                         EqualsNoCase(currentName, EditorShownName(editor, "", texts));
+  const std::size_t slash = programPath.find_last_of('/');
+  if (!isDefault || slash == std::string::npos) return currentName;
+  const std::string folder = programPath.substr(0, slash);
+  const std::size_t parent = folder.find_last_of('/');
+  const std::string name = parent == std::string::npos ? folder : folder.substr(parent + 1);
+  return name.empty() ? currentName : name;
+}
+
 std::optional<int> PreviousEditor(int editor) {
   return editor >= 2 ? std::optional<int>(editor - 1) : std::nullopt;
 }

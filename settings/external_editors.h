@@ -35,6 +35,14 @@ bool SaveEditor(const SettingsFile& file, ExtEditorSettings& editors, int editor
 // Back to the placeholder with no path and template; its three keys are deleted.
 bool RemoveEditor(const SettingsFile& file, ExtEditorSettings& editors, int editor);
 
+// The settings key of the folder the editor's browse button starts in.
+std::string EditorLastFolderKey(int editor);
+// The name field after a program was chosen with the browse button: a name still at its
+// placeholder or shown default becomes the name of the folder that holds the program;
+// any other name, or a program without a folder, leaves it as it is.
+std::string NameAfterBrowse(int editor, const std::string& currentName, const std::string& programPath,
+                            const LanguageTexts& texts);
+
 // The editor the dialog's previous and next buttons open, if any; limit is ExtEditorsLimit.
 std::optional<int> PreviousEditor(int editor);
 std::optional<int> NextEditor(int editor, int limit);

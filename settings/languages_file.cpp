@@ -20,9 +20,10 @@ std::string FindLanguagesFile(const std::vector<std::string>& folders) {
   return {};
 }
 
-std::vector<std::string> LanguageFolders() {
-  std::string exe = platform::ExecutableFolder();
-  return {exe, (fs::path(exe) / ".." / "share" / "tavrix").lexically_normal().string()};
+std::vector<std::string> LanguageFolders() { return LanguageFolders(platform::ExecutableFolder()); }
+
+std::vector<std::string> LanguageFolders(const std::string& executableFolder) {
+  return {executableFolder, (fs::path(executableFolder) / ".." / "share" / "tavrix").lexically_normal().string()};
 }
 
 std::vector<std::string> BuildLanguageList(const IniImage& languages) {

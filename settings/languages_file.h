@@ -14,6 +14,9 @@ namespace tavrix {
 std::string FindLanguagesFile(const std::vector<std::string>& folders);
 // The folders the running program looks in: beside the executable, then ../share/tavrix/.
 std::vector<std::string> LanguageFolders();
+// The same for a program whose executable lies in executableFolder: that folder, then the
+// installed data folder "../share/tavrix" beside it.
+std::vector<std::string> LanguageFolders(const std::string& executableFolder);
 
 // The LangList values ("display name|section"), empty ones dropped, sorted without regard
 // to letter case.

@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "app/install_layout.h"
 #include "app/unpacker_choice.h"
+#include "app/ui/window_commands.h"
 #include "core/file_exists.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/program_icon.h"
@@ -32,6 +34,7 @@
 #include "settings/caption_rules.h"
 #include "settings/interface_language.h"
 #include "settings/languages_file.h"
+#include "settings/web_links.h"
 #include "settings/ui/language_menu.h"
 #include "settings/ui/message_dialog.h"
 #include "unpacker/runner.h"
@@ -43,7 +46,8 @@ namespace {
 QColor ToQColor(Rgb rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 
 MainWindowSetup Completed(MainWindowSetup setup) {
-  if (setup.programFolder.empty()) setup.programFolder = platform::ExecutableFolder();
+  if (setup.programFolder.empty())
+    setup.programFolder = HelperFolder(platform::ExecutableFolder(), kDefaultUnpackerName, FileExists);
   if (setup.settingsPath.empty()) setup.settingsPath = DefaultSettingsFilePath();
   if (setup.tempFolder.empty()) setup.tempFolder = platform::TempFolder();
   if (setup.languagesPath.empty()) setup.languagesPath = FindLanguagesFile(LanguageFolders());
@@ -103,7 +107,7 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     menus_->dumpcode1->setChecked(false);
     settings_.DumpCodeSection = false;
   }
-  helpAvailable_ = FileExists(state_.ProgramFolder + "Help.chm");
+  helpAvailable_ = !FindHelpPage({state_.ProgramFolder, LanguageFolders().back()}).empty();
 
   // The language list and the Language submenu, built once.
   language_ = std::make_unique<InterfaceLanguage>(texts_, settingsFile_, setup_.languagesPath, *messages_);
@@ -254,6 +258,7 @@ void MainWindow::ApplyTexts() {
     status_->SetText(StatusPanel::Activity, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
   logWindow_->setWindowTitle(QString::fromStdString(texts_.Get("LogFrm")));
   entries_->ApplyTexts();
+  if (windowCommands_) windowCommands_->ApplyTexts();
 }
 
 void MainWindow::SetInitialStatus() {

@@ -46,6 +46,7 @@ class QtProgressPort;
 class QtPump;
 class ScriptViewCommands;
 class TaskbarProgress;
+class WindowCommands;
 struct MainMenus;
 
 // Where the window finds its files; empty fields take the running program's own.
@@ -55,6 +56,7 @@ struct MainWindowSetup {
   std::string tempFolder;     // the work folders go below its "Tavrix-<uid>/"
   std::string languagesPath;  // Languages.ini; "-" for none
   MessagePort* messages = nullptr;  // none: the message dialog
+  std::string applicationsFolder;   // the shell integration's .desktop folder; empty: the user's
 };
 
 class MainWindow : public QMainWindow, public OpenWindowPort {
@@ -90,6 +92,8 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   QLineEdit* SearchBox() const { return searchBox_; }
   EntryCommands& Entries() { return *entries_; }
   const std::string& DownloadCaption() const { return downloadCaption_; }
+  // Secondary windows and option commands (window_commands.cpp).
+  WindowCommands* Windows() const { return windowCommands_.get(); }
   // Replaces the Open dialog (start folder, filter) -> chosen file; for tests.
   void SetOpenDialog(std::function<QString(const QString&, const QString&)> dialog) {
     openDialog_ = std::move(dialog);
@@ -224,6 +228,10 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
  private:
   void ConnectViewCommands();
   std::unique_ptr<ScriptViewCommands> views_;
+  // Secondary windows and option commands (window_commands.cpp); last, so that it goes
+  // first, while the members its windows refer to still exist.
+  void ConnectWindowCommands();
+  std::unique_ptr<WindowCommands> windowCommands_;
 };
 
 }  // namespace tavrix::ui

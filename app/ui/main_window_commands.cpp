@@ -23,6 +23,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
+#include "app/ui/window_commands.h"
 #include "contents/selection_menus.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
@@ -113,6 +114,7 @@ void MainWindow::ConnectCommands() {
   connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
   ConnectViewCommands();
   ConnectEntryCommands();
+  ConnectWindowCommands();
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -360,7 +362,10 @@ bool MainWindow::HandleShortcut(int key) {
         return false;
       entries_->ViewSelectedInEditor(key - Qt::Key_1 + 1);
       return true;
-    case Qt::Key_I: return allowed(Shortcut::SetupInfo);
+    case Qt::Key_I:
+      if (!allowed(Shortcut::SetupInfo)) return false;
+      windowCommands_->ShowSetupProperties();
+      return true;
     case Qt::Key_E: return allowed(Shortcut::Extract);
     case Qt::Key_B:
       if (!allowed(Shortcut::NextBundled)) return false;

@@ -7,6 +7,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
+#include "app/ui/window_commands.h"
 #include "extract/ui/log_window.h"
 #include "settings/centering.h"
 
@@ -69,6 +70,7 @@ void MainWindow::ApplyChildWindowsOnTop() {
   for (int i = 0; i < 3; ++i)
     if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
   views_->ApplyOnTop();
+  if (windowCommands_) windowCommands_->ApplyOnTop(mode, isMaximized());
   if (!logWindow_->isVisible()) return;
   const bool onTop = mode == 1 || (mode == 2 && isMaximized());
   if (logWindow_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;

@@ -13,6 +13,7 @@
 #include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/taskbar_progress.h"
+#include "app/ui/window_commands.h"
 #include "app/listing_step.h"
 
 namespace tavrix::ui {
@@ -104,8 +105,7 @@ void MainWindow::AcceptDrops(bool accept) { dropsAccepted_ = accept; }
 
 void MainWindow::CloseProgram() { timer5_->start(); }
 
-// The installer search window is not built yet; several dropped items or a folder go nowhere.
-void MainWindow::ShowInstallerSearch(const std::vector<std::string>&) {}
+void MainWindow::ShowInstallerSearch(const std::vector<std::string>& items) { windowCommands_->ShowInstallerSearch(items); }
 
 void MainWindow::ClearTextViews() { views_->ClearTextViews(); }
 

@@ -13,6 +13,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
+#include "app/ui/window_commands.h"
 #include "app/unpacker_choice.h"
 #include "extract/ui/log_window.h"
 #include "settings/interface_language.h"
@@ -40,6 +41,7 @@ void MainWindow::Start(const std::vector<std::string>& args) {
   languageMenu_->Check(applied ? *applied : std::string());
   SetInitialStatus();
   ApplyTexts();
+  windowCommands_->CheckAssociationAtStart();
 
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -98,6 +100,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   SaveMainSettings(settingsFile_, settings_, colors_);
   if (logWindow_->isVisible()) logWindow_->close();
   views_->CloseWindows();
+  windowCommands_->CloseWindows();
   DeleteWorkFiles(state_, setup_.tempFolder);
   event->accept();
 }

@@ -2,14 +2,15 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
+#include <QDir>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextStream>
+#include <QStyle>
 
 #include "platform/folders.h"
 
@@ -23,6 +24,12 @@ LogWindow::LogWindow(QWidget* parent) : QMainWindow(parent) {
   memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo_->setStyleSheet("QPlainTextEdit { background: black; color: white; }");
+  // The selection stays visible while another window has the focus.
+  QPalette palette = memo_->palette();
+  for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  memo_->setPalette(palette);
+  setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   memo_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(memo_, &QWidget::customContextMenuRequested, this, &LogWindow::ShowContextMenu);
   setCentralWidget(memo_);
@@ -69,10 +76,11 @@ void LogWindow::UseFont(const QString& family) {
   memo_->setFont(font);
 }
 
-void LogWindow::ShowContextMenu(const QPoint& pos) {
+std::unique_ptr<QMenu> LogWindow::MakeContextMenu() {
   const bool hasSelection = memo_->textCursor().hasSelection();
   const bool hasText = !memo_->document()->isEmpty();
-  QMenu menu(this);
+  auto owned = std::make_unique<QMenu>(this);
+  QMenu& menu = *owned;
   menu.addAction(tr("Undo"), memo_, &QPlainTextEdit::undo)->setEnabled(memo_->document()->isUndoAvailable());
   menu.addSeparator();
   menu.addAction(tr("Cut"), memo_, &QPlainTextEdit::cut)->setEnabled(hasSelection);
@@ -102,19 +110,39 @@ void LogWindow::ShowContextMenu(const QPoint& pos) {
     item->setCheckable(true);
     item->setChecked(memo_->font().family() == family);
   }
-  menu.exec(memo_->mapToGlobal(pos));
+  return owned;
 }
 
-void LogWindow::SaveText(bool selectionOnly) {
-  const QString file = QFileDialog::getSaveFileName(this, QString(), lastSaveDir_ + "/InnoUnp_log.txt", "*.txt");
-  if (file.isEmpty()) return;
+void LogWindow::ShowContextMenu(const QPoint& pos) { MakeContextMenu()->exec(memo_->mapToGlobal(pos)); }
+
+bool LogWindow::SaveText(bool selectionOnly) {
+  if (settings_) {
+    const std::string stored = settings_->ReadSetting("Options", "LastSaveDir", "");
+    if (!stored.empty()) lastSaveDir_ = QString::fromStdString(stored);
+  }
+  const QString start = QDir(lastSaveDir_).filePath("InnoUnp_log.txt");
+  QString file;
+  if (saveDialog_) {
+    file = saveDialog_(start);
+  } else {
+    QFileDialog dialog(this, QString(), start, "*.txt");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("txt");  // asks before overwriting by default
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) file = dialog.selectedFiles().front();
+  }
+  if (file.isEmpty()) return false;
   QString text = selectionOnly ? memo_->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n')
                                : memo_->toPlainText();
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  QTextStream stream(&out);
-  for (const auto& line : text.split('\n')) stream << line << "\r\n";
-  lastSaveDir_ = QFileInfo(file).absolutePath();
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  QByteArray bytes;
+  for (const auto& line : text.split('\n')) bytes += line.toUtf8() + "\r\n";
+  out.write(bytes);
+  if (!out.commit()) return false;
+  lastSaveDir_ = QFileInfo(file).absolutePath() + "/";
+  // Errors while writing the setting are of no concern to the user here.
+  if (settings_) settings_->WriteSetting("Options", "LastSaveDir", lastSaveDir_.toStdString());
+  return true;
 }
 
 }  // namespace tavrix::ui

@@ -2,8 +2,13 @@
 #pragma once
 #include <QMainWindow>
 
-#include "core/ports.h"
+#include <functional>
+#include <memory>
 
+#include "core/ports.h"
+#include "settings/settings_file.h"
+
+class QMenu;
 class QPlainTextEdit;
 
 namespace tavrix::ui {
@@ -24,14 +29,24 @@ class LogWindow : public QMainWindow, public LogPort {
   QPlainTextEdit* TextArea() const { return memo_; }
   QString LastSaveDir() const { return lastSaveDir_; }
   void SetLastSaveDir(const QString& dir) { lastSaveDir_ = dir; }
+  // The settings file that holds LastSaveDir, shared with the program's other save
+  // commands: read before each save dialog, written after each save.
+  void UseSettings(const SettingsFile* settings) { settings_ = settings; }
+  // Replaces the save dialog (start file -> chosen file); for tests.
+  void SetSaveDialog(std::function<QString(const QString&)> dialog) { saveDialog_ = std::move(dialog); }
+  // Save as (whole text) or save selected text as; false when nothing was written.
+  bool SaveText(bool selectionOnly);
+  // The text area's context menu with its items enabled for the text as it is now.
+  std::unique_ptr<QMenu> MakeContextMenu();
 
  private:
   void ShowContextMenu(const QPoint& pos);
-  void SaveText(bool selectionOnly);
   void UseFont(const QString& family);
 
   QPlainTextEdit* memo_;
   QString lastSaveDir_;
+  const SettingsFile* settings_ = nullptr;
+  std::function<QString(const QString&)> saveDialog_;
 };
 
 }  // namespace tavrix::ui

@@ -46,6 +46,24 @@ TEST(ExternalEditors, SaveWritesTheThreeKeysAndRemoveDeletesThem) {
   fs::remove(path);
 }
 
+TEST(ExternalEditors, BrowsingNamesADefaultNamedEditorAfterTheProgramsFolder) {
+  LanguageTexts texts;
+  const struct {
+    int editor;
+    std::string name, program, expected;
+  } cases[] = {
+      {1, "external", "/opt/kate/bin/kate", "bin"},
+      {2, "External 1", "/usr/local/geany/geany", "geany"},  // the shown default, any case
+      {3, "", "/opt/ed/ed", "ed"},
+      {2, "My editor", "/opt/kate/bin/kate", "My editor"},   // a name of the user's own stays
+      {1, "external", "kate", "external"},                   // no folder: unchanged
+      {1, "external", "/kate", "external"},                  // the root has no name
+  };
+  for (const auto& c : cases) EXPECT_EQ(NameAfterBrowse(c.editor, c.name, c.program, texts), c.expected) << c.program;
+  EXPECT_EQ(EditorLastFolderKey(1), "ScriptEditorLastDir");
+  EXPECT_EQ(EditorLastFolderKey(4), "FileEditorLastDir3");
+}
+
 TEST(ExternalEditors, PreviousAndNextFollowTheLimit) {
   EXPECT_EQ(PreviousEditor(1), std::nullopt);
   EXPECT_EQ(PreviousEditor(3), 2);

@@ -1,4 +1,5 @@
 #include "properties/file_trust.h"
+#include "properties/signature_check.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,13 @@ TEST(TrustErrorDescription, GroupsDigitsInThreesAfterTheSign) {
     const std::string text = TrustErrorDescription(code, ".");
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << code;
   }
+}
+
+TEST(SignatureResultText, OnlyExecutablesAreCheckedWhateverTheirLetterCase) {
+  LanguageTexts texts;
+  EXPECT_EQ(SignatureResultText("/nowhere/setup-0.bin", texts), texts.Get("PropertiesLbl9"));
+  EXPECT_EQ(SignatureResultText("/nowhere/setup", texts), texts.Get("PropertiesLbl9"));
+  EXPECT_EQ(SignatureResultText("/nowhere/SETUP.EXE", texts), "File not found");
 }
 
 }  // namespace

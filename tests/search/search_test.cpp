@@ -80,6 +80,26 @@ TEST(SearchList, DuplicatesAreKeptOutByExactPath) {
   EXPECT_EQ(SearchPanelText("Total files:", 1), "Total files: 1");
 }
 
+TEST(SearchList, SortsByNameOrMarkByteByByteKeepingTiesInOrder) {
+  SearchList list;
+  for (const char* path : {"/b/setup.exe", "/a/Setup.exe", "/c/setup.exe", "/a/apple.exe"}) list.Add(path);
+  list.SetResult(0, true);
+  list.SetResult(3, false);
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const SearchItem& item : list.Items()) out.push_back(item.folder + item.name);
+    return out;
+  };
+  list.Sort(0, false);  // capitals first; the two "setup.exe" keep their order
+  EXPECT_EQ(names(), (std::vector<std::string>{"/a/Setup.exe", "/a/apple.exe", "/b/setup.exe", "/c/setup.exe"}));
+  list.Sort(1, false);  // "+" < "?" < the en dash's first byte
+  EXPECT_EQ(list.Items().front().mark, kMarkInstaller);
+  EXPECT_EQ(list.Items().back().mark, kMarkNotInstaller);
+  list.Sort(1, true);
+  EXPECT_EQ(list.Items().front().mark, kMarkNotInstaller);
+  EXPECT_TRUE(list.Add("/a/apple.exe") == false);  // reordering keeps the duplicates rule
+}
+
 // Installers and other files in one folder, for the installer test and the scan.
 class SearchFiles : public ::testing::Test {
  protected:

@@ -1,0 +1,226 @@
+#include "app/ui/window_commands.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/busy_guard.h"
+#include "app/details_step.h"
+#include "app/open_pipeline.h"
+#include "app/ui/main_menus.h"
+#include "app/ui/main_window.h"
+#include "app/ui/status_bar.h"
+#include "core/file_exists.h"
+#include "extract/ui/external_editors_dialog.h"
+#include "extract/ui/log_window.h"
+#include "platform/folders.h"
+#include "properties/ui/setup_properties_window.h"
+#include "script/setup_values.h"
+#include "search/ui/search_window.h"
+#include "settings/languages_file.h"
+#include "settings/shell_integration.h"
+#include "settings/ui/about_window.h"
+#include "unpacker/runner.h"
+
+namespace tavrix::ui {
+
+namespace {
+
+std::string SearchPath() {
+  const char* path = std::getenv("PATH");
+  return path ? path : "/usr/local/bin:/usr/bin:/bin";
+}
+
+// Centred over the main window, kept inside the screen.
+void CentreOver(QWidget* window, const QWidget* main) {
+  window->adjustSize();
+  const QRect area = main->geometry();
+  window->move(std::max(0, area.center().x() - window->width() / 2), std::max(0, area.center().y() - window->height() / 2));
+}
+
+}  // namespace
+
+void MainWindow::ConnectWindowCommands() {
+  WindowCommandsSetup setup{this, *menus_, status_, state_, settings_, settingsFile_, texts_, *messages_, *runner_,
+                            *pipeline_, [this](const std::function<void()>& open) { RunOpen(open); },
+                            setup_.applicationsFolder,
+                            FindHelpPage({state_.ProgramFolder, LanguageFolders().back()})};
+  windowCommands_ = std::make_unique<WindowCommands>(std::move(setup));
+  windowCommands_->Connect();
+  logWindow_->UseSettings(&settingsFile_);
+}
+
+WindowCommands::WindowCommands(WindowCommandsSetup setup) : s_(std::move(setup)) {
+  if (s_.applicationsFolder.empty()) s_.applicationsFolder = UserApplicationsFolder();
+  openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };  // a failure gives no message
+  properties_ = new SetupPropertiesWindow(s_.texts, s_.window);
+  SearchWindowHooks hooks;
+  hooks.mainBusy = [this] { return s_.state.BusyFlag; };
+  // Opened after the list's event returns: the open runs the unpacker.
+  hooks.openInstaller = [this](const std::string& path) {
+    QTimer::singleShot(0, this, [this, path] { s_.runOpen([this, path] { s_.pipeline.OpenForced(path); }); });
+  };
+  hooks.openUnrecognised = [this](const std::string& path) {
+    QTimer::singleShot(0, this, [this, path] { s_.runOpen([this, path] { s_.pipeline.OpenChecked(path); }); });
+  };
+  hooks.shown = [this] {
+    int mode = 0;
+    for (int i = 0; i < 3; ++i)
+      if (s_.menus.onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
+    ApplyOnTop(mode, s_.window->isMaximized());
+  };
+  search_ = new InstallerSearchWindow(s_.texts, s_.settingsFile, s_.settings.custom.PrivateMode,
+                                      s_.settings.InnoDTCRBufferSize, std::move(hooks), s_.window);
+  editors_ = new ExternalEditorsDialog(s_.texts, s_.settingsFile, s_.settings.editors,
+                                       std::clamp(s_.settings.custom.ExtEditorsLimit, 0, 3), s_.messages, s_.window);
+  about_ = new AboutWindow(s_.texts, [this](const QString& url) { openUrl_(QUrl(url)); }, s_.window);
+}
+
+// The windows go first: they hold references into the main window's members.
+WindowCommands::~WindowCommands() {
+  delete properties_;
+  delete search_;
+  delete editors_;
+  delete about_;
+}
+
+void WindowCommands::Connect() {
+  MainMenus& m = s_.menus;
+  connect(m.setupinfo1, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
+  connect(m.properties1, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
+  connect(s_.status, &MainStatusBar::versionPanelClicked, this, [this] {
+    if (!s_.state.BusyFlag && FileExists(s_.state.LoadedInstaller)) ShowSetupProperties();
+  });
+  connect(m.researcher1, &QAction::triggered, this, [this] { ShowInstallerSearch({}); });
+
+  // The item keeps the state the user gave it, whatever the outcome.
+  connect(m.associate1, &QAction::triggered, this, &WindowCommands::SetAssociation);
+  connect(m.dumpreg1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpRegSection = on; });
+  connect(m.dumpcode1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpCodeSection = on; });
+  connect(m.dumpini1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpINISection = on; });
+  connect(m.processinternalembeddedfiles1, &QAction::triggered, this, [this] {
+    if (s_.state.BusyFlag || s_.state.LoadedInstaller.empty()) return;
+    s_.runOpen([this] { s_.pipeline.ListAgain(); });
+  });
+  for (int i = 0; i < 4; ++i)
+    connect(m.titleModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
+      s_.settings.MainWindowTitle = i;
+      const ScriptState& script = s_.state.Script;
+      ConstantContext context;
+      context.customMessages = &script.CustomMessageStore;
+      context.languageNames = script.LanguageNames;
+      // Before any installer the title is the program's own in every mode.
+      const int mode = s_.state.LoadedInstaller.empty() ? 0 : i;
+      s_.window->setWindowTitle(QString::fromStdString(WindowTitle(mode, s_.state.LoadedInstaller, script.Lines, context)));
+    });
+  for (int i = 0; i < 2; ++i)
+    connect(m.dndModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.DefaultDnDBehavior = i == 1; });
+  for (int i = 0; i < 3; ++i)
+    connect(m.onTopModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.ChildWindowsOnTop = i; });
+  connect(m.gridShow1, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = true; });
+  connect(m.gridHide1, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = false; });
+
+  connect(m.scriptEditor1, &QAction::triggered, this, [this] { EditEditor(1); });
+  for (int i = 0; i < 3; ++i)
+    connect(m.fileEditors[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { EditEditor(i + 2); });
+  connect(editors_, &ExternalEditorsDialog::editorChanged, this, &WindowCommands::UpdateEditorCaptions);
+
+  connect(m.download1, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerDownload); });
+  connect(m.visit1, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerHomePage); });
+  connect(m.contents1, &QAction::triggered, this, &WindowCommands::OpenHelp);
+  connect(m.contact1, &QAction::triggered, this, [this] { OpenLink(WebLink::Contact); });
+  connect(m.changelog1, &QAction::triggered, this, [this] { OpenLink(WebLink::ChangeLog); });
+  connect(m.homepage1, &QAction::triggered, this, [this] { OpenLink(WebLink::HomePage); });
+  connect(m.about1, &QAction::triggered, this, &WindowCommands::ShowAbout);
+  UpdateEditorCaptions();
+  // With no external editors offered, neither their configuration nor the script's
+  // external-editor command shows.
+  if (std::clamp(s_.settings.custom.ExtEditorsLimit, 0, 3) == 0) {
+    m.customeditor1->setVisible(false);
+    m.scritpassociated1->setVisible(false);
+  }
+}
+
+void WindowCommands::CheckAssociationAtStart() {
+  s_.menus.associate1->setChecked(
+      CheckShellVerbAtStart(platform::ExecutablePath(), s_.applicationsFolder, SearchPath(), StartDetached));
+}
+
+void WindowCommands::SetAssociation(bool on) {
+  RegisterShellVerb(on, platform::ExecutablePath(), s_.applicationsFolder, SearchPath(), StartDetached);
+}
+
+void WindowCommands::ShowSetupProperties() {
+  AppState& state = s_.state;
+  if (state.BusyFlag || state.LoadedInstaller.empty()) return;
+  const std::string path = state.LoadedInstaller;
+  PropertiesDetails details;
+  bool filled = false;
+  s_.runOpen([&] {
+    BusyGuard busy(state.BusyFlag);
+    const RunCommand run = [this](const std::string& command) { return s_.runner.RunUnpacker(command, false); };
+    filled = FillPropertiesDetails(path, state.UnpackerFileName, state.Script.Lines, run, s_.texts, s_.messages, details);
+  });
+  if (!filled) return;
+  properties_->Prepare(details, path, s_.settings.custom.VerifyTrust);
+  CentreOver(properties_, s_.window);
+  properties_->show();
+  properties_->raise();
+  properties_->activateWindow();
+}
+
+void WindowCommands::ShowInstallerSearch(const std::vector<std::string>& items) {
+  search_->ShowWindow();
+  if (!items.empty()) search_->AddDropped(items);
+}
+
+void WindowCommands::EditEditor(int editor) { editors_->EditEditor(editor); }
+
+void WindowCommands::OpenHelp() {
+  if (s_.helpPage.empty()) OpenLink(WebLink::OnlineHelp);
+  else openUrl_(QUrl::fromLocalFile(QString::fromStdString(s_.helpPage)));
+}
+
+void WindowCommands::OpenLink(WebLink link) { openUrl_(QUrl(QString::fromStdString(WebLinkAddress(link)))); }
+
+void WindowCommands::ShowAbout() {
+  CentreOver(about_, s_.window);
+  about_->open();
+}
+
+void WindowCommands::ApplyTexts() {
+  search_->ApplyTexts();
+  editors_->ApplyTexts();
+  about_->ApplyTexts();
+  UpdateEditorCaptions();
+}
+
+void WindowCommands::UpdateEditorCaptions() {
+  MainMenus& m = s_.menus;
+  const ExtEditorSettings& editors = s_.settings.editors;
+  m.scritpassociated1->setText(QString::fromStdString(EditorMenuCaption(1, editors, s_.texts) + "\tCtrl+S"));
+  for (int i = 0; i < 3; ++i) {
+    const int editor = i + 2;
+    const std::string shown = EditorShownName(editor, GetEditor(editors, editor).name, s_.texts);
+    m.viewfilenotepad[static_cast<std::size_t>(i)]->setText(
+        QString::fromStdString(shown + "...\tCtrl+" + std::to_string(i + 1)));
+  }
+}
+
+void WindowCommands::ApplyOnTop(int mode, bool mainMaximized) {
+  if (!search_->isVisible()) return;
+  const bool onTop = mode == 1 || (mode == 2 && mainMaximized);
+  if (search_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  search_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  search_->show();  // changing the flag hides the window
+}
+
+void WindowCommands::CloseWindows() {
+  if (search_->isVisible()) search_->close();
+}
+
+}  // namespace tavrix::ui

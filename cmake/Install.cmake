@@ -1,0 +1,24 @@
+# Installing the program: the program in bin/, its helpers in lib/tavrix/ (where it looks
+# for them when they are not beside it), its data in share/tavrix/, plus the icon and the
+# desktop entry in the places desktops look.
+set(TAVRIX_HELPER_DIR lib/tavrix)
+set(TAVRIX_DATA_DIR share/tavrix)
+
+# The help page lies beside the program in the build tree as well.
+set(help_source ${CMAKE_SOURCE_DIR}/resources/Help.html)
+set(help_target ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Help.html)
+add_custom_command(OUTPUT ${help_target}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help_source} ${help_target}
+  DEPENDS ${help_source}
+  COMMENT "Placing the help page beside the program")
+add_custom_target(tavrix_help ALL DEPENDS ${help_target})
+add_dependencies(tavrix_tools tavrix_help)
+
+if(TARGET tavrix)
+  install(TARGETS tavrix RUNTIME DESTINATION bin)
+endif()
+install(TARGETS innounp tavrix-decompile RUNTIME DESTINATION ${TAVRIX_HELPER_DIR})
+install(TARGETS disasm LIBRARY DESTINATION ${TAVRIX_HELPER_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/settings/Languages.ini ${help_source} DESTINATION ${TAVRIX_DATA_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/resources/tavrix.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/tavrix.desktop DESTINATION share/applications)
