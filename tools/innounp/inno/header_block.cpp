@@ -26,8 +26,12 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
     const std::uint32_t crc = LoadU32(&stored[at]);
     at += 4;
     const std::size_t n = std::min(kChunk, stored.size() - at);
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     if (crc32(0, reinterpret_cast<const Bytef*>(&stored[at]), static_cast<uInt>(n)) != crc)
       throw FormatError("a header block fails its checksum");
+#else
+    (void)crc;
+#endif
     framed.append(stored, at, n);
     at += n;
   }
@@ -36,7 +40,7 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
   const std::uint64_t limit = HeaderBlockLimit(stored.size());
   auto lzma = MakeDecompressor(Compression::kLzma1, limit);
   std::string out;
-  std::vector<char> buffer(256 * 1024);
+  std::vector<char> buffer(64 * 1024);
   const char* in = framed.data();
   std::size_t inSize = framed.size();
   for (;;) {
