@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,7 +65,8 @@ class RealExtraction {
   bool test_;
   inno::SliceReader slices_;
   SafeTree tree_;
-  std::vector<char> piece_ = std::vector<char>(kPiece);
+  // Left uninitialised: each piece is written before it is read.
+  std::unique_ptr<char[]> piece_{new char[kPiece]};
   // Whether the password's key could be derived (6.4 installers store how).
   bool UseSecret(const std::string& password);
 
@@ -177,15 +179,15 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
   };
   for (std::uint64_t done = 0; done < l.size;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, l.size - done));
-    const inno::DataStatus status = chunk.Read(piece_.data(), n);
+    const inno::DataStatus status = chunk.Read(piece_.get(), n);
     if (status != inno::DataStatus::kOk) return DataFailure(status, shown);
     done += n;
     if (filter) {
       decoded_.clear();
-      filter->Decode(std::string_view(piece_.data(), n), decoded_);
+      filter->Decode(std::string_view(piece_.get(), n), decoded_);
       if (done == l.size) filter->Finish(decoded_);
       if (!emit(decoded_)) return Outcome::kFailed;
-    } else if (!emit(std::string_view(piece_.data(), n))) {
+    } else if (!emit(std::string_view(piece_.get(), n))) {
       return Outcome::kFailed;
     }
   }

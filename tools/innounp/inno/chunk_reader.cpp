@@ -28,7 +28,7 @@ ChunkReader::ChunkReader(SliceReader& slices, const FileLocation& location, Comp
       location_(location),
       storedLeft_(location.chunkSize),
       decompressor_(MakeDecompressor(location.compressed ? method : Compression::kStored, needed)),
-      input_(kInputBlock),
+      input_(new char[kInputBlock]),
       secret_(std::move(secret)) {}
 
 DataStatus ChunkReader::Open() {
@@ -60,13 +60,13 @@ DataStatus ChunkReader::Open() {
 DataStatus ChunkReader::Refill() {
   if (storedLeft_ == 0) return DataStatus::kOk;
   std::size_t got = 0;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(input_.size(), storedLeft_));
-  const DataStatus status = slices_.Read(input_.data(), want, got);
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kInputBlock, storedLeft_));
+  const DataStatus status = slices_.Read(input_.get(), want, got);
   if (status != DataStatus::kOk) return status;
   if (got == 0) return DataStatus::kDamaged;
   storedLeft_ -= got;
-  if (cipher_) cipher_->Crypt(input_.data(), got);
-  next_ = input_.data();
+  if (cipher_) cipher_->Crypt(input_.get(), got);
+  next_ = input_.get();
   available_ = got;
   return DataStatus::kOk;
 }

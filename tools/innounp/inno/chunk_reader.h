@@ -33,7 +33,7 @@ class ChunkReader {
   FileLocation location_;
   std::uint64_t storedLeft_;
   std::unique_ptr<Decompressor> decompressor_;
-  std::vector<char> input_;
+  std::unique_ptr<char[]> input_;  // kInputBlock bytes, filled before use
   std::vector<char> skipped_;
   const char* next_ = nullptr;
   std::size_t available_ = 0;

@@ -37,25 +37,32 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
   }
   if (!compressed) return framed;
 
+  // Decoded straight into the result, which grows by doubling up to one byte past the
+  // limit: a byte there means too much data.
   const std::uint64_t limit = HeaderBlockLimit(stored.size());
   auto lzma = MakeDecompressor(Compression::kLzma1, limit);
-  std::string out;
-  std::vector<char> buffer(64 * 1024);
+  std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, framed.size() * 4 + 4096)), '\0');
+  std::size_t have = 0;
   const char* in = framed.data();
   std::size_t inSize = framed.size();
   for (;;) {
-    char* o = buffer.data();
-    std::size_t room = buffer.size();
+    if (have > limit) throw FormatError("a header block decodes to too much data");
+    if (have == out.size())
+      out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, out.size() * 2ull)));
+    char* o = out.data() + have;
+    std::size_t room = out.size() - have;
+    const std::size_t roomBefore = room;
     const auto r = lzma->Run(in, inSize, o, room);
-    const std::size_t produced = buffer.size() - room;
-    if (produced > limit - out.size()) throw FormatError("a header block decodes to too much data");
-    out.append(buffer.data(), produced);
+    const std::size_t produced = roomBefore - room;
+    have += produced;
     if (r == Decompressor::Result::kError) throw FormatError("a header block is damaged");
     if (r == Decompressor::Result::kEnd) break;
     // The stream carries no end mark: it ends when the input is used up and no more
     // output comes.
     if (inSize == 0 && produced == 0) break;
   }
+  if (have > limit) throw FormatError("a header block decodes to too much data");
+  out.resize(have);
   if (out.empty()) throw FormatError("a header block holds no data");
   return out;
 }
