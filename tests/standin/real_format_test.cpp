@@ -90,6 +90,10 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
                                                : "; Version detected: 6100 (Unicode)\n";
     EXPECT_NE(details.output.find(versionLine), std::string::npos) << details.output;
     EXPECT_NE(details.output.find("2 file(s) are encrypted\n"), std::string::npos) << details.output;
+    const auto script = RunStandIn(" -x -y -b -d\"" + work.Text() + "script\"" + Quoted(setup) + " install_script.iss");
+    EXPECT_EQ(ReadFile(work.Path() / "script/install_script.iss").find("EncryptionKeyDerivation=pbkdf2/1000\r\n") !=
+                  std::string::npos,
+              v64) << script.output;
     const auto listed = RunStandIn(" -k -a" + Quoted(setup));
     EXPECT_NE(listed.output.find("{app}\\readme.txt\n{app}\\bin\\tool.dll\n2 file(s) are encrypted\n"),
               std::string::npos) << listed.output;
