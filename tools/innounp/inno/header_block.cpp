@@ -1,7 +1,8 @@
 #include "innounp/inno/header_block.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
+#include <memory>
 #include <zlib.h>
 
 #include "innounp/inno/byte_reader.h"
@@ -37,20 +38,25 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
   }
   if (!compressed) return framed;
 
-  // Decoded straight into the result, which grows by doubling up to one byte past the
-  // limit: a byte there means too much data.
+  // Decoded into a buffer that doubles up to one byte past the limit (a byte there means
+  // too much data); left unfilled, so pages the output never reaches stay untouched.
   const std::uint64_t limit = HeaderBlockLimit(stored.size());
   auto lzma = MakeDecompressor(Compression::kLzma1, limit);
-  std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, framed.size() * 4 + 4096)), '\0');
+  std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, framed.size() * 4 + 4096));
+  std::unique_ptr<char[]> buffer(new char[capacity]);
   std::size_t have = 0;
   const char* in = framed.data();
   std::size_t inSize = framed.size();
   for (;;) {
     if (have > limit) throw FormatError("a header block decodes to too much data");
-    if (have == out.size())
-      out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, out.size() * 2ull)));
-    char* o = out.data() + have;
-    std::size_t room = out.size() - have;
+    if (have == capacity) {
+      capacity = static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, capacity * 2ull));
+      std::unique_ptr<char[]> larger(new char[capacity]);
+      std::memcpy(larger.get(), buffer.get(), have);
+      buffer = std::move(larger);
+    }
+    char* o = buffer.get() + have;
+    std::size_t room = capacity - have;
     const std::size_t roomBefore = room;
     const auto r = lzma->Run(in, inSize, o, room);
     const std::size_t produced = roomBefore - room;
@@ -62,7 +68,7 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
     if (inSize == 0 && produced == 0) break;
   }
   if (have > limit) throw FormatError("a header block decodes to too much data");
-  out.resize(have);
+  std::string out(buffer.get(), have);
   if (out.empty()) throw FormatError("a header block holds no data");
   return out;
 }
