@@ -1,7 +1,7 @@
 // Fuzz target: the setup-header records of every supported data version on arbitrary
 // decoded bytes, with the language files rebuilt from them. The first byte picks the
 // version, the next three (little-endian) split the input into the main block and the
-// file-location block.
+// file-location block. From 0xF0 on the first byte selects a messages block instead.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +14,15 @@ using namespace tavrix::inno;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
+  // A first byte from 0xF0 on: the rest is one language's compiled messages, Unicode
+  // when the byte is odd.
+  if (data[0] >= 0xF0) {
+    LanguageEntry language;
+    language.codepage = data[0] & 1 ? 0 : 1251;
+    language.messages.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+    (void)WriteLanguageFile(language);
+    return 0;
+  }
   static const char* const kVersions[] = {
       "Inno Setup Setup Data (5.2.3)",     "Inno Setup Setup Data (5.3.9) (u)",
       "Inno Setup Setup Data (5.5.0)",     "Inno Setup Setup Data (5.5.7) (u)",

@@ -1,12 +1,14 @@
 // Writes starting inputs for fuzz_inno_headers and fuzz_inno_blocks from real installers:
 //   fuzz_inno_seeds <headers-folder> <blocks-folder> installer...
-// Headers: the version byte, the main block's size, the two decoded header blocks.
+// Headers: the version byte, the main block's size, the two decoded header blocks; and two
+// small messages blocks.
 // Blocks: each stored header block (modes 0 and 1) and the start of each installer's
 // first chunk under its own method's mode.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <zlib.h>
 
 #include "innounp/inno/header_block.h"
 #include "innounp/inno/loader_offsets.h"
@@ -29,6 +31,22 @@ int VersionIndex(const SetupVersion& v) {
 
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+// A small messages block of `count` one-letter messages, as fuzz_inno_headers reads one
+// after its first byte (0xF1: Unicode, 0xF0: ANSI).
+std::string MessagesSeed(std::uint32_t count, bool unicode) {
+  std::string body;
+  for (std::uint32_t i = 0; i < count; ++i) body += unicode ? std::string("x\0\0\0", 4) : std::string("x\0", 2);
+  std::string text = unicode ? "Inno Setup Messages (6.4.0) (u)" : "Inno Setup Messages (5.1.11)";
+  text.resize(64, '\0');
+  const auto total = static_cast<std::uint32_t>(64 + 16 + body.size());
+  std::string header;
+  for (const std::uint32_t v : {count, total, ~total,
+                                static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                                 static_cast<uInt>(body.size())))})
+    for (int k = 0; k < 4; ++k) header.push_back(static_cast<char>(v >> (8 * k)));
+  return std::string(1, static_cast<char>(unicode ? 0xF1 : 0xF0)) + text + header + body;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +54,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fuzz_inno_seeds <headers-folder> <blocks-folder> installer...\n");
     return 2;
   }
+  Write(std::string(argv[1]) + "/messages-266", MessagesSeed(266, true));
+  Write(std::string(argv[1]) + "/messages-207", MessagesSeed(207, false));
   for (int i = 3; i < argc; ++i) {
     const std::string name = std::to_string(i - 2);
     InputFile file;
