@@ -1,7 +1,13 @@
 // Times the unpacker on the corpus of real installers against Debian's innoextract, for
 // the installers innoextract reads: listing (-v against -l) and full extraction into a
-// fresh folder (-x against -e), best of three runs each. Ratios below 1.0 mean faster.
+// fresh folder (-x against -e), best of three runs each, in wall time and in the CPU time
+// the programs use. Ratios below 1.0 mean faster.
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,15 +19,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double BestOfThree(const std::vector<std::string>& args, const fs::path& scratch, bool freshFolder) {
-  double best = 1e9;
+struct Times {
+  double wall = 1e9, cpu = 1e9;  // seconds; CPU: user + system of the program
+};
+
+// Runs the program once with its output to `out`; the wall time, and the CPU time it
+// used, which a busy machine disturbs less.
+Times RunOnce(const std::vector<std::string>& args, const std::string& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  Times t;
+  if (failed) return t;
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  t.wall = Seconds(start);
+  auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return t;
+}
+
+Times BestOfThree(const std::vector<std::string>& args, const fs::path& scratch, bool freshFolder) {
+  Times best;
   for (int i = 0; i < 3; ++i) {
     if (freshFolder) {
       fs::remove_all(scratch / "out");
       fs::create_directories(scratch / "out");
     }
-    const double t = RawRun(args, (scratch / "output.txt").string());
-    if (t >= 0 && t < best) best = t;
+    const Times t = RunOnce(args, (scratch / "output.txt").string());
+    best.wall = std::min(best.wall, t.wall);
+    best.cpu = std::min(best.cpu, t.cpu);
   }
   return best;
 }
@@ -29,7 +64,8 @@ double BestOfThree(const std::vector<std::string>& args, const fs::path& scratch
 }  // namespace
 
 int main() {
-  const fs::path corpus = fs::path(__FILE__).parent_path().parent_path().parent_path() / "shared" / "real-installers";
+  // The corpus lies beside the repository (or its worktree).
+  const fs::path corpus = fs::path(TAVRIX_SOURCE_DIR).parent_path() / "shared" / "real-installers";
   const std::string innoextract = "/usr/bin/innoextract";
   const std::string innounp = std::string(TAVRIX_BIN_DIR) + "/innounp.exe";
   if (!fs::exists(corpus) || !fs::exists(innoextract)) {
@@ -39,16 +75,19 @@ int main() {
   const fs::path scratch = fs::temp_directory_path() / "tavrix-bench-real";
   fs::create_directories(scratch);
   const std::string out = (scratch / "out").string();
-  std::printf("%-22s %10s %10s %6s   %10s %10s %6s\n", "installer", "list ours", "innoext", "ratio",
-              "extract", "innoext", "ratio");
+  std::printf("%-20s %-8s %9s %9s %6s   %9s %9s %6s\n", "installer", "", "list ours", "innoext", "ratio", "extract",
+              "innoext", "ratio");
   for (const char* name : {"googlizer.exe", "popcat.exe", "keyboarddisplay.exe", "setupproject.exe"}) {
     const std::string installer = (corpus / name).string();
-    const double listOurs = BestOfThree({innounp, "-v", "-a", installer}, scratch, false);
-    const double listTheirs = BestOfThree({innoextract, "-l", installer}, scratch, false);
-    const double extractOurs = BestOfThree({innounp, "-x", "-a", "-y", "-b", "-d" + out, installer}, scratch, true);
-    const double extractTheirs = BestOfThree({innoextract, "-s", "-e", "-d", out, installer}, scratch, true);
-    std::printf("%-22s %9.4fs %9.4fs %6.2f   %9.4fs %9.4fs %6.2f\n", name, listOurs, listTheirs,
-                listOurs / listTheirs, extractOurs, extractTheirs, extractOurs / extractTheirs);
+    const Times listOurs = BestOfThree({innounp, "-v", "-a", installer}, scratch, false);
+    const Times listTheirs = BestOfThree({innoextract, "-l", installer}, scratch, false);
+    const Times extractOurs = BestOfThree({innounp, "-x", "-a", "-y", "-b", "-d" + out, installer}, scratch, true);
+    const Times extractTheirs = BestOfThree({innoextract, "-s", "-e", "-d", out, installer}, scratch, true);
+    std::printf("%-20s %-8s %8.4fs %8.4fs %6.2f   %8.4fs %8.4fs %6.2f\n", name, "wall", listOurs.wall,
+                listTheirs.wall, listOurs.wall / listTheirs.wall, extractOurs.wall, extractTheirs.wall,
+                extractOurs.wall / extractTheirs.wall);
+    std::printf("%-20s %-8s %8.4fs %8.4fs %6.2f   %8.4fs %8.4fs %6.2f\n", "", "cpu", listOurs.cpu, listTheirs.cpu,
+                listOurs.cpu / listTheirs.cpu, extractOurs.cpu, extractTheirs.cpu, extractOurs.cpu / extractTheirs.cpu);
   }
   fs::remove_all(scratch);
   return 0;

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CallFilterDecoder filter(mode % 2 == 0);
   const char* in = stored.data();
   std::size_t inSize = stored.size();
-  std::string out(64 * 1024, '\0'), decoded;
+  // Kept from run to run: fresh large buffers would cost more than the decoding.
+  static std::string out(64 * 1024, '\0'), decoded;
   std::size_t total = 0;
   while (total < kMostOutput) {
     char* o = out.data();

@@ -1,10 +1,12 @@
 // Fuzz target: the setup-header records of every supported data version on arbitrary
-// decoded bytes. The first byte picks the version, the next three (little-endian) split
-// the input into the main block and the file-location block.
+// decoded bytes, with the language files rebuilt from them. The first byte picks the
+// version, the next three (little-endian) split the input into the main block and the
+// file-location block. From 0xF0 on the first byte selects a messages block instead.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "innounp/inno/language_file.h"
 #include "innounp/inno/script_writer.h"
 #include "innounp/inno/setup_info.h"
 
@@ -12,18 +14,29 @@ using namespace tavrix::inno;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
+  // A first byte from 0xF0 on: the rest is one language's compiled messages, Unicode
+  // when the byte is odd.
+  if (data[0] >= 0xF0) {
+    LanguageEntry language;
+    language.codepage = data[0] & 1 ? 0 : 1251;
+    language.messages.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+    (void)WriteLanguageFile(language);
+    return 0;
+  }
   static const char* const kVersions[] = {
       "Inno Setup Setup Data (5.2.3)",     "Inno Setup Setup Data (5.3.9) (u)",
       "Inno Setup Setup Data (5.5.0)",     "Inno Setup Setup Data (5.5.7) (u)",
       "Inno Setup Setup Data (6.1.0) (u)", "Inno Setup Setup Data (6.3.0)",
-      "Inno Setup Setup Data (6.4.0.1)",   "Inno Setup Setup Data (5.2.0)"};
-  const auto version = ParseSetupVersion(kVersions[data[0] % 8]);
+      "Inno Setup Setup Data (6.4.0.1)",   "Inno Setup Setup Data (5.2.0)",
+      "Inno Setup Setup Data (6.4.3)",     "Inno Setup Setup Data (6.4.2)"};
+  const auto version = ParseSetupVersion(kVersions[data[0] % 10]);
   const std::size_t split = std::min<std::size_t>(size - 4, data[1] | (data[2] << 8) | (data[3] << 16));
   const std::string main(reinterpret_cast<const char*>(data) + 4, split);
   const std::string locations(reinterpret_cast<const char*>(data) + 4 + split, size - 4 - split);
   try {
     const SetupInfo info = ParseSetupInfo(*version, main, locations);
     (void)WriteScript(info);
+    for (const auto& language : info.languages) (void)WriteLanguageFile(language);
   } catch (const FormatError&) {
   }
   return 0;

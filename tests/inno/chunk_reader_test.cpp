@@ -200,7 +200,7 @@ TEST(ChunkReader, EncryptedChunksNeedTheRightPassword) {
   for (const bool right : {true, false}) {
     SliceReader slices(scratch.File("setup.exe"), 1, 1, nullptr);
     ChunkReader chunk(slices, where, Compression::kZlib, data.size(),
-                      right ? password : PasswordBytes("wrong", true), PasswordHash::kSha1);
+                      ChunkSecret{PasswordHash::kSha1, right ? password : PasswordBytes("wrong", true), {}});
     ASSERT_EQ(chunk.Open(), DataStatus::kOk);
     std::string out(data.size(), '\0');
     const DataStatus status = chunk.Read(out.data(), out.size());
@@ -212,7 +212,9 @@ TEST(ChunkReader, EncryptedChunksNeedTheRightPassword) {
     }
   }
   // The check hash of the setup header tells the right password from a wrong one.
-  PasswordCheck check{PasswordHash::kSha1, ChunkKey(PasswordHash::kSha1, "PasswordCheckHash" + salt, password), salt};
+  PasswordCheck check;
+  check.hash = ChunkKey(PasswordHash::kSha1, "PasswordCheckHash" + salt, password);
+  check.salt = salt;
   EXPECT_TRUE(PasswordMatches(check, password));
   EXPECT_FALSE(PasswordMatches(check, PasswordBytes("geheim a", true)));
 }

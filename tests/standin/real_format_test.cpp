@@ -72,33 +72,62 @@ TEST(RealFormat, AnsiInstallerWithBzip2AndACyrillicCodePage) {
   EXPECT_NE(isl.find("LanguageCodePage=1251\r\n"), std::string::npos) << isl;
 }
 
+// Up to 6.3 a SHA-1 check and ARC4 per chunk; from 6.4 a PBKDF2-SHA256 key and XChaCha20.
 TEST(RealFormat, EncryptedFilesNeedThePassword) {
+  for (const int layout : {610, 6401, 643}) {
+    SCOPED_TRACE(layout);
+    const bool v64 = layout != 610;
+    ScratchFolder work;
+    RealFormatOptions options;
+    options.version64 = v64;
+    options.version643 = layout == 643;
+    options.password = "s\xC3\xA9same";  // not ASCII: hashed as UTF-16
+    const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, options);
+
+    const auto details = RunStandIn(Quoted(setup));
+    const char* versionLine = layout == 643    ? "; Version detected: 6403 (Unicode)\n"
+                              : layout == 6401 ? "; Version detected: 6400 (Unicode)\n"
+                                               : "; Version detected: 6100 (Unicode)\n";
+    EXPECT_NE(details.output.find(versionLine), std::string::npos) << details.output;
+    EXPECT_NE(details.output.find("2 file(s) are encrypted\n"), std::string::npos) << details.output;
+    const auto script = RunStandIn(" -x -y -b -d\"" + work.Text() + "script\"" + Quoted(setup) + " install_script.iss");
+    EXPECT_EQ(ReadFile(work.Path() / "script/install_script.iss").find("EncryptionKeyDerivation=pbkdf2/1000\r\n") !=
+                  std::string::npos,
+              v64) << script.output;
+    const auto listed = RunStandIn(" -k -a" + Quoted(setup));
+    EXPECT_NE(listed.output.find("{app}\\readme.txt\n{app}\\bin\\tool.dll\n2 file(s) are encrypted\n"),
+              std::string::npos) << listed.output;
+
+    struct Case {
+      const char* name;
+      std::string switches;
+      const char* expected;
+      bool written;
+    };
+    for (const auto& c : {Case{"no password in batch mode", " -b", "file is encrypted but no password has been specified", false},
+                          Case{"a wrong password", " -b -p\"sesame\"", "Critical error: Incorrect password specified", false},
+                          Case{"the right password", " -b -p\"s\xC3\xA9same\"", "#1 {app}\\readme.txt", true}}) {
+      const std::string out = work.Text() + "out-" + std::to_string(c.written) + std::to_string(c.switches.size());
+      const auto run = RunStandIn(" -x -y" + c.switches + " -d\"" + out + "\"" + Quoted(setup));
+      EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
+      EXPECT_EQ(run.exitCode == 0, c.written) << c.name;
+      EXPECT_EQ(ReadFile(out + "/{app}/bin/tool.dll") == kFiles[1].bytes, c.written) << c.name;
+      EXPECT_EQ(ReadFile(out + "/{app}/readme.txt") == kFiles[0].bytes, c.written) << c.name;
+    }
+  }
+}
+
+// A 6.4 installer claiming an absurd key derivation is damaged, not a reason to spin.
+TEST(RealFormat, AnAbsurdKeyDerivationIsReportedAsDamage) {
   ScratchFolder work;
   RealFormatOptions options;
-  options.password = "s\xC3\xA9same";  // not ASCII: hashed as UTF-16
+  options.version64 = true;
+  options.password = "pw";
+  options.iterations = 0x7FFFFFFF;
   const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, options);
-
-  const auto details = RunStandIn(Quoted(setup));
-  EXPECT_NE(details.output.find("2 file(s) are encrypted\n"), std::string::npos) << details.output;
-  const auto listed = RunStandIn(" -k -a" + Quoted(setup));
-  EXPECT_NE(listed.output.find("{app}\\readme.txt\n{app}\\bin\\tool.dll\n2 file(s) are encrypted\n"),
-            std::string::npos) << listed.output;
-
-  struct Case {
-    const char* name;
-    std::string switches;
-    const char* expected;
-    bool written;
-  };
-  for (const auto& c : {Case{"no password in batch mode", " -b", "file is encrypted but no password has been specified", false},
-                        Case{"a wrong password", " -b -p\"sesame\"", "Critical error: Incorrect password specified", false},
-                        Case{"the right password", " -b -p\"s\xC3\xA9same\"", "#1 {app}\\readme.txt", true}}) {
-    const std::string out = work.Text() + "out-" + std::to_string(c.written) + std::to_string(c.switches.size());
-    const auto run = RunStandIn(" -x -y" + c.switches + " -d\"" + out + "\"" + Quoted(setup));
-    EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
-    EXPECT_EQ(run.exitCode == 0, c.written) << c.name;
-    EXPECT_EQ(ReadFile(out + "/{app}/bin/tool.dll") == kFiles[1].bytes, c.written) << c.name;
-  }
+  const auto run = RunStandIn(" -x -y -b -p\"pw\" -d\"" + work.Text() + "out\"" + Quoted(setup));
+  EXPECT_NE(run.output.find("Critical error: The setup files are corrupted"), std::string::npos) << run.output;
+  EXPECT_NE(run.exitCode, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "innounp/inno/password.h"
+#include "innounp/inno/xchacha20.h"
 
 namespace {
 
@@ -79,7 +80,21 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
     packed.resize(n);
   }
   std::string chunk = "zlb\x1a";
-  if (encrypted) {
+  const bool v64 = o.version64 && u;
+  const bool v643 = v64 && o.version643;
+  // 6.4: a key derived from the password, a random base nonce, a check value.
+  const std::string keySalt = "key-salt-16bytes", baseNonce = "base-nonce-of-24-bytes!!";
+  std::string key(32, '\0');
+  if (v64 && o.iterations > 0 && o.iterations <= 1000000) {  // an absurd count is written, not run
+    PKCS5_PBKDF2_HMAC(passwordBytes.data(), static_cast<int>(passwordBytes.size()),
+                      reinterpret_cast<const unsigned char*>(keySalt.data()), 16, o.iterations, EVP_sha256(), 32,
+                      reinterpret_cast<unsigned char*>(key.data()));
+  }
+  const std::uint32_t chunkOffset = 12, firstSlice = 0;
+  if (encrypted && v64) {
+    tavrix::inno::XChaCha20(key, tavrix::inno::ChunkNonce(baseNonce, chunkOffset, firstSlice))
+        .Crypt(packed.data(), packed.size());
+  } else if (encrypted) {
     const std::string chunkSalt = "chunk-01";
     tavrix::inno::Arc4(tavrix::inno::ChunkKey(tavrix::inno::PasswordHash::kSha1, chunkSalt, passwordBytes), 1000)
         .Crypt(packed.data(), packed.size());
@@ -101,32 +116,45 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   h.Str("");                                  // Uninstallable
   h.Str("");                                  // CloseApplicationsFilter
   if (u) h.Str(""), h.Str(""), h.Str("");     // SetupMutex, ChangesEnvironment, ChangesAssociations
+  if (v64) h.Str(""), h.Str("");             // ArchitecturesAllowed, ArchitecturesInstallIn64BitMode
+  if (v643) h.Str("");                        // CloseApplicationsFilterExcludes
   h.Str(""), h.Str(""), h.Str(""), h.Str(""); // license, info before/after, compiled code
   if (!u) h.Zeros(32);
   for (const std::uint32_t count : {1u, 0u, 0u, 0u, 0u, 0u, 0u, static_cast<std::uint32_t>(files.size()),
                                     static_cast<std::uint32_t>(files.size()), 0u, 0u, 0u, 0u, 0u, 0u, 0u})
     h.U32(count);
   h.Zeros(20);  // Windows versions
-  h.Zeros(8);   // background colours
+  if (!v64) h.Zeros(8);  // background colours
   if (!u) h.Zeros(4);
   if (u) h.U8(1), h.Zeros(8), h.U8(0);  // wizard style, sizes, image alpha
-  const std::string checkHash = Digest(EVP_sha1(), "PasswordCheckHash" + salt + passwordBytes);
-  h.Raw(encrypted ? checkHash : std::string(20, '\0'));
-  h.Raw(salt);
+  if (v64) {
+    std::string nonce = baseNonce;
+    for (int k = 8; k < 12; ++k) nonce[k] = static_cast<char>(~nonce[k]);
+    std::string test(4, '\0');
+    tavrix::inno::XChaCha20(key, nonce).Crypt(test.data(), 4);
+    h.Raw(encrypted ? test : std::string(4, '\0'));
+    h.Raw(keySalt);
+    h.U32(static_cast<std::uint32_t>(o.iterations));
+    h.Raw(baseNonce);
+  } else {
+    const std::string checkHash = Digest(EVP_sha1(), "PasswordCheckHash" + salt + passwordBytes);
+    h.Raw(encrypted ? checkHash : std::string(20, '\0'));
+    h.Raw(salt);
+  }
   h.U64(0);
   h.U32(1);                       // slices per disk
   h.U8(1), h.U8(0), h.U8(2);      // log mode, dir exists warning, privileges
   if (u) h.U8(0);                 // privilege overrides
   h.U8(1), h.U8(0);               // language dialog, detection
   h.U8(o.method == RealFormatOptions::Method::kZlib ? 1 : 2);
-  h.U8(0), h.U8(0);               // architectures
+  if (!v64) h.U8(0), h.U8(0);     // architectures
   h.U8(0), h.U8(0);               // disable dir page, group page
   h.U64(0);                       // uninstall display size
-  // Options: Password is bit 10 in both layouts, EncryptionUsed bit 37 (5.5.0 ANSI) or
-  // 36 (6.1.0); 47 or 48 flags in all.
-  const unsigned bits = u ? 48 : 47;
+  // Options: Password is bit 10 in 5.5.0 and 6.1.0, bit 6 in 6.4.0.1; EncryptionUsed bit
+  // 37 (5.5.0 ANSI), 36 (6.1.0) or 31 (6.4.0.1); 47, 48 or 44 flags in all.
+  const unsigned bits = v64 ? 44 : u ? 48 : 47;
   std::uint64_t options = 0;
-  if (encrypted) options |= (1ull << 10) | (1ull << (u ? 36 : 37));
+  if (encrypted) options |= v64 ? (1ull << 6) | (1ull << 31) : (1ull << 10) | (1ull << (u ? 36 : 37));
   for (unsigned i = 0; i < (bits + 7) / 8; ++i) h.U8((options >> (8 * i)) & 0xFF);
 
   // The language.
@@ -151,24 +179,31 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   if (u) h.U32(0), h.U32(0);    // no wizard images
   else h.Str(""), h.Str("");
   h.Str("");                    // decompressor library
-  if (encrypted) h.Str("");     // decryption library
+  if (encrypted && !v64) h.Str("");  // decryption library
 
   const std::size_t sliceSize = (chunk.size() + o.slices - 1) / std::max<std::size_t>(o.slices, 1);
   Out l;
   std::uint64_t offset = 0;
   for (const auto& f : files) {
     const std::uint32_t last = static_cast<std::uint32_t>((chunk.size() - 1) / sliceSize);
-    l.U32(0), l.U32(last), l.U32(12);
+    l.U32(firstSlice), l.U32(last), l.U32(chunkOffset);
     l.U64(offset), l.U64(f.bytes.size()), l.U64(chunkSize);
-    l.Raw(Digest(EVP_sha1(), f.bytes));
+    l.Raw(Digest(v64 ? EVP_sha256() : EVP_sha1(), f.bytes));
     l.U64(131000000000000000ull);  // a date in 2016
     l.U64(0);
     // TimeStampInUTC, ChunkCompressed and, when encrypted, ChunkEncrypted.
-    l.U16((1u << 2) | (1u << 7) | (encrypted ? 1u << 6 : 0u));
+    if (v643) {
+      l.U8((1u << 1) | (1u << 4) | (encrypted ? 1u << 3 : 0u));  // 5 flags, no sign mode
+    } else {
+      l.U16((1u << 2) | (1u << 7) | (encrypted ? 1u << 6 : 0u));
+      if (v64) l.U8(0);  // sign mode
+    }
     offset += f.bytes.size();
   }
 
-  std::string main = std::string(u ? "Inno Setup Setup Data (6.1.0) (u)" : "Inno Setup Setup Data (5.5.0)");
+  std::string main = std::string(v643 ? "Inno Setup Setup Data (6.4.3)"
+                                 : v64 ? "Inno Setup Setup Data (6.4.0.1)"
+                                 : u ? "Inno Setup Setup Data (6.1.0) (u)" : "Inno Setup Setup Data (5.5.0)");
   main.resize(64, '\0');
   main += Block(h.s) + Block(l.s);
   const std::string path = folder + "/setup-0.bin";

@@ -1,5 +1,6 @@
-// Writes small installers in the real compiler's format (data versions 5.5.0 ANSI and
-// 6.1.0 Unicode) for the cases the corpus lacks: slices, encryption, zlib and bzip2.
+// Writes small installers in the real compiler's format (data versions 5.5.0 ANSI,
+// 6.1.0, 6.4.0.1 and 6.4.3 Unicode) for the cases the corpus lacks: slices, encryption (ARC4 and
+// 6.4's XChaCha20), zlib and bzip2.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,6 +13,9 @@ struct RealFormatFile {
 
 struct RealFormatOptions {
   bool unicode = true;                // 6.1.0 (u), else 5.5.0 ANSI
+  bool version64 = false;             // 6.4.0.1 (Unicode only)
+  bool version643 = false;            // with version64: 6.4.3 instead
+  std::int32_t iterations = 1000;     // 6.4's key derivation
   std::uint32_t codepage = 1252;      // the language's code page (ANSI only)
   std::string languageName = "English";
   std::string appName = "Sample";

@@ -157,6 +157,34 @@ TEST_P(RealInstallers, ListingAndExtractionEqualInnoextract) {
   }
 }
 
+// The embedded files: each language file with its messages by name, and the setup
+// program the installer carries (its uninstaller), which passes the loader's CRC-32.
+TEST_P(RealInstallers, EmbeddedLanguageFilesAndUninstallerAreWhole) {
+  REQUIRE_CORPUS();
+  const auto& c = GetParam();
+  ScratchFolder work;
+  const auto run = RunStandIn(" -x -m -y -b -d\"" + work.Text() + "\" \"" + Installer(c) + "\" embedded\\*");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  int languages = 0;
+  for (const auto& e : fs::directory_iterator(work.Path() / "embedded")) {
+    if (e.path().extension() != ".isl") continue;
+    ++languages;
+    const std::string isl = ReadFile(e.path());
+    EXPECT_EQ(isl.rfind("[LangOptions]\r\nLanguageName=", 0), 0u) << e.path();
+    EXPECT_NE(isl.find("\r\n[Messages]\r\n"), std::string::npos) << e.path();
+    EXPECT_NE(isl.find("\r\nSetupAppTitle="), std::string::npos) << e.path();
+    EXPECT_NE(isl.find("\r\nButtonNext="), std::string::npos) << e.path();
+  }
+  EXPECT_GT(languages, 0);
+  const std::string program = ReadFile(work.Path() / "embedded/uninstall.exe");
+  EXPECT_EQ(program.substr(0, 2), "MZ");
+  const auto listing = RunStandIn(" -v -m \"" + Installer(c) + "\"");
+  char line[64];
+  std::snprintf(line, sizeof line, "%10zu  ", program.size());
+  EXPECT_NE(listing.output.find(line), std::string::npos) << listing.output;
+  EXPECT_NE(listing.output.find("  embedded\\uninstall.exe\n"), std::string::npos) << listing.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, RealInstallers, ::testing::ValuesIn(kCorpus),
                          [](const auto& info) {
                            std::string name = info.param.file;

@@ -17,6 +17,7 @@ struct Item {
   std::optional<std::uint32_t> data;  // stored data; none for texts made here
   std::string bytes;                  // the text of the script or an embedded file
   bool encrypted = false;
+  bool setupProgram = false;  // a real installer's embedded\uninstall.exe: decoded when written
 };
 
 // "5.5.0" from "Inno Setup Setup Data (5.5.0) (u)"; empty when the text names no version.

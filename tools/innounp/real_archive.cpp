@@ -65,6 +65,10 @@ ArchiveDetails RealArchive::Details(bool embedded) const {
       ++d.files;
       d.bytes += bytes.size();
     }
+    if (installer_.offsets.programSize) {
+      ++d.files;
+      d.bytes += installer_.offsets.programSize;
+    }
   }
   return d;
 }
@@ -87,8 +91,11 @@ std::vector<Item> RealArchive::Items(bool embedded, bool allCopies) const {
     items.push_back({++number, std::move(path), size, date_, std::nullopt, std::move(bytes), false});
   };
   addText("install_script.iss", script_);
-  if (embedded)
-    for (auto& [name, bytes] : EmbeddedFiles()) addText(name, bytes);
+  if (!embedded) return items;
+  for (auto& [name, bytes] : EmbeddedFiles()) addText(name, bytes);
+  if (installer_.offsets.programSize)  // decoded only when extracted: listing stays quick
+    items.push_back({++number, "embedded\\uninstall.exe", installer_.offsets.programSize, date_, std::nullopt, {},
+                     false, true});
   return items;
 }
 

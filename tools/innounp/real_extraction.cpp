@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "innounp/inno/call_filter.h"
 #include "innounp/inno/checksum.h"
 #include "innounp/inno/chunk_reader.h"
+#include "innounp/inno/setup_program.h"
 #include "innounp/safe_tree.h"
 
 namespace tavrix::innounp {
@@ -38,7 +40,7 @@ struct Output {
 class RealExtraction {
  public:
   RealExtraction(const inno::RealInstaller& r, const Options& o, Console& c)
-      : s_(r.info), o_(o), out_(c), test_(o.command == Command::kTest),
+      : installer_(r), s_(r.info), o_(o), out_(c), test_(o.command == Command::kTest),
         slices_(r.path, r.offsets.data, s_.header.slicesPerDisk,
                 [&c](const std::string& path) { c.Line("Reading slice " + path); }) {}
 
@@ -56,14 +58,19 @@ class RealExtraction {
   Outcome Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
                    std::vector<Output>& outputs, const std::string& shown);
 
+  const inno::RealInstaller& installer_;
   const inno::SetupInfo& s_;
   const Options& o_;
   Console& out_;
   bool test_;
   inno::SliceReader slices_;
   SafeTree tree_;
-  std::vector<char> piece_ = std::vector<char>(kPiece);
-  std::optional<std::string> key_;  // the password's bytes as the installer hashes them
+  // Left uninitialised: each piece is written before it is read.
+  std::unique_ptr<char[]> piece_{new char[kPiece]};
+  // Whether the password's key could be derived (6.4 installers store how).
+  bool UseSecret(const std::string& password);
+
+  std::optional<inno::ChunkSecret> key_;  // derived from the password given or typed
   bool asked_ = false;
   std::string decoded_;
 };
@@ -122,9 +129,20 @@ void RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std
 }
 
 RealExtraction::Outcome RealExtraction::Text(const Selected& s) {
+  std::optional<std::string> program;
+  if (s.item->setupProgram) {
+    inno::InputFile file;
+    int error = 0;
+    if (file.Open(installer_.path, error)) program = inno::ReadSetupProgram(file, installer_.offsets, s_.version);
+    if (!program) {
+      out_.Line("#" + std::to_string(s.item->number) + " " + s.item->path);
+      out_.Line("Error: The source file is corrupted: " + s.item->path);
+      return Outcome::kFailed;
+    }
+  }
   Output out;
   if (!OpenOutput(s, out)) return test_ ? Outcome::kDone : Outcome::kFailed;
-  const std::string& bytes = s.item->bytes;
+  const std::string& bytes = program ? *program : s.item->bytes;
   bool ok = true;
   if (out.file.fd >= 0 && !WriteAll(out.file.fd, bytes.data(), bytes.size())) {
     out_.Error("EWriteError", "Stream write error: " + s.item->path + ". " + std::strerror(errno));
@@ -161,15 +179,15 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
   };
   for (std::uint64_t done = 0; done < l.size;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, l.size - done));
-    const inno::DataStatus status = chunk.Read(piece_.data(), n);
+    const inno::DataStatus status = chunk.Read(piece_.get(), n);
     if (status != inno::DataStatus::kOk) return DataFailure(status, shown);
     done += n;
     if (filter) {
       decoded_.clear();
-      filter->Decode(std::string_view(piece_.data(), n), decoded_);
+      filter->Decode(std::string_view(piece_.get(), n), decoded_);
       if (done == l.size) filter->Finish(decoded_);
       if (!emit(decoded_)) return Outcome::kFailed;
-    } else if (!emit(std::string_view(piece_.data(), n))) {
+    } else if (!emit(std::string_view(piece_.get(), n))) {
       return Outcome::kFailed;
     }
   }
@@ -202,12 +220,6 @@ RealExtraction::Outcome RealExtraction::Chunk(
     }
     if (outputs.empty()) continue;
     const std::string& shown = outputs.front().entry->item->path;
-    if (l.encrypted && s_.header.passwordCheck.kind == inno::PasswordHash::kNewer) {
-      out_.Line("Error: the encryption of this installer version cannot be read yet: " + shown);
-      CloseOutputs(outputs, false, 0);
-      ++failures;
-      continue;
-    }
     if (l.encrypted && !NeedKey()) {
       out_.Line("Error: this file is encrypted but no password has been specified");
       CloseOutputs(outputs, false, 0);
@@ -216,7 +228,7 @@ RealExtraction::Outcome RealExtraction::Chunk(
     }
     if (!chunk || l.offsetInChunk < position) {
       chunk = std::make_unique<inno::ChunkReader>(slices_, first, s_.header.compression, needed,
-                                                  key_.value_or(""), s_.header.passwordCheck.kind);
+                                                  key_.value_or(inno::ChunkSecret{}));
       position = 0;
       switch (chunk->Open()) {
         case inno::DataStatus::kOk: break;
@@ -256,16 +268,22 @@ bool RealExtraction::NeedKey() {
   }
   // As with the console prompt of the other format, a wrong password is reported but
   // used: the files it opens fail their checksums.
-  key_ = inno::PasswordBytes(*answer, s_.version.unicode);
-  if (!inno::PasswordMatches(s_.header.passwordCheck, *key_)) out_.Line("Warning: incorrect password");
+  if (!UseSecret(*answer)) return false;
+  if (!inno::SecretMatches(s_.header.passwordCheck, *key_)) out_.Line("Warning: incorrect password");
   return true;
 }
 
+bool RealExtraction::UseSecret(const std::string& password) {
+  key_ = inno::DeriveSecret(s_.header.passwordCheck, inno::PasswordBytes(password, s_.version.unicode));
+  if (!key_)
+    out_.Line("Critical error: The setup files are corrupted. Please obtain a new copy of the program.");
+  return key_.has_value();
+}
+
 int RealExtraction::Run(const std::vector<Selected>& selected) {
-  if (o_.password && s_.header.passwordCheck.kind != inno::PasswordHash::kNewer &&
-      (s_.header.password || s_.header.encryptionUsed)) {
-    key_ = inno::PasswordBytes(*o_.password, s_.version.unicode);
-    if (!inno::PasswordMatches(s_.header.passwordCheck, *key_)) {
+  if (o_.password && (s_.header.password || s_.header.encryptionUsed)) {
+    if (!UseSecret(*o_.password)) return 1;
+    if (!inno::SecretMatches(s_.header.passwordCheck, *key_)) {
       out_.Line("Critical error: Incorrect password specified");
       return 1;
     }

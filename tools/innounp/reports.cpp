@@ -19,7 +19,7 @@ void PrintHelp(Console& c) {
            "  -k      verbosely list encrypted files",
            "Options:",
            "  -b      batch mode: never prompt for a password or a disk",
-           "  -m      process internal embedded files (compiled code, language files)",
+           "  -m      process internal embedded files (compiled code, language files, uninstaller)",
            "  -p<pw>  decrypt with the password <pw>",
            "  -d<dir> extract below the folder <dir> (created when missing)",
            "  -c<dir> take only the installation folder <dir> and write its files without it",

@@ -39,6 +39,24 @@ void CallFilterDecoder::Decode(std::string_view in, std::string& out) {
   }
 }
 
+void UndoCallTransform(std::string& bytes, bool flipHighByte) {
+  if (bytes.size() < 5) return;
+  auto* b = reinterpret_cast<unsigned char*>(bytes.data());
+  const std::size_t end = bytes.size() - 4;
+  for (std::size_t i = 0; i < end;) {
+    if ((b[i++] & 0xFE) != 0xE8) continue;
+    if (b[i + 3] == 0x00 || b[i + 3] == 0xFF) {
+      const auto at = static_cast<std::uint32_t>(i + 4) & 0xFFFFFF;
+      const std::uint32_t rel = (b[i] | (b[i + 1] << 8) | (b[i + 2] << 16)) - at;
+      if (flipHighByte && (rel & 0x800000)) b[i + 3] = static_cast<unsigned char>(~b[i + 3]);
+      b[i] = static_cast<unsigned char>(rel);
+      b[i + 1] = static_cast<unsigned char>(rel >> 8);
+      b[i + 2] = static_cast<unsigned char>(rel >> 16);
+    }
+    i += 4;
+  }
+}
+
 void CallFilterDecoder::Finish(std::string& out) {
   if (need_ == 0) return;
   out.append(reinterpret_cast<const char*>(address_), 4 - need_);

@@ -24,4 +24,8 @@ class CallFilterDecoder {
   unsigned char address_[4] = {};
 };
 
+// The same undone over one whole buffer at once, as the loader does for the setup program:
+// no 64 KiB block borders, and the last four bytes never start an address.
+void UndoCallTransform(std::string& bytes, bool flipHighByte);
+
 }  // namespace tavrix::inno

@@ -3,28 +3,43 @@
 #include <algorithm>
 #include <cstring>
 
+#include "innounp/inno/xchacha20.h"
+
 namespace tavrix::inno {
 
 namespace {
 constexpr std::size_t kInputBlock = 256 * 1024;
+
+class XChaCha20Cipher : public ChunkCipher {
+ public:
+  XChaCha20Cipher(std::string_view key, std::string_view nonce) : cipher_(key, nonce) {}
+  void Crypt(char* data, std::size_t size) override { cipher_.Crypt(data, size); }
+
+ private:
+  XChaCha20 cipher_;
+};
+
 constexpr char kChunkMark[4] = {'z', 'l', 'b', 0x1A};
 }  // namespace
 
 ChunkReader::ChunkReader(SliceReader& slices, const FileLocation& location, Compression method,
-                         std::uint64_t needed, std::string password, PasswordHash hash)
+                         std::uint64_t needed, ChunkSecret secret)
     : slices_(slices),
       location_(location),
       storedLeft_(location.chunkSize),
       decompressor_(MakeDecompressor(location.compressed ? method : Compression::kStored, needed)),
-      input_(kInputBlock),
-      password_(std::move(password)),
-      hash_(hash) {}
+      input_(new char[kInputBlock]),
+      secret_(std::move(secret)) {}
 
 DataStatus ChunkReader::Open() {
+  if (location_.encrypted && secret_.kind == PasswordHash::kPbkdf2Sha256 &&
+      (secret_.bytes.size() != 32 || secret_.baseNonce.size() != 24))
+    return DataStatus::kDamaged;  // no key was derived
   DataStatus status = slices_.Seek(location_.firstSlice, location_.chunkOffset);
   if (status != DataStatus::kOk) return status;
-  // The mark, then for encrypted chunks an 8-byte salt of the chunk's key.
-  const std::size_t head = location_.encrypted ? 12 : 4;
+  // The mark, then for encrypted chunks up to 6.3 an 8-byte salt of the chunk's key.
+  const bool salted = location_.encrypted && secret_.kind != PasswordHash::kPbkdf2Sha256;
+  const std::size_t head = salted ? 12 : 4;
   char mark[12];
   std::size_t got = 0, done = 0;
   while (done < head) {
@@ -34,21 +49,24 @@ DataStatus ChunkReader::Open() {
     done += got;
   }
   if (std::memcmp(mark, kChunkMark, 4) != 0) return DataStatus::kDamaged;
-  if (location_.encrypted)
-    cipher_.emplace(ChunkKey(hash_, std::string_view(mark + 4, 8), password_), 1000);
+  if (salted)
+    cipher_ = std::make_unique<Arc4>(ChunkKey(secret_.kind, std::string_view(mark + 4, 8), secret_.bytes), 1000);
+  else if (location_.encrypted)
+    cipher_ = std::make_unique<XChaCha20Cipher>(
+        secret_.bytes, ChunkNonce(secret_.baseNonce, location_.chunkOffset, location_.firstSlice));
   return DataStatus::kOk;
 }
 
 DataStatus ChunkReader::Refill() {
   if (storedLeft_ == 0) return DataStatus::kOk;
   std::size_t got = 0;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(input_.size(), storedLeft_));
-  const DataStatus status = slices_.Read(input_.data(), want, got);
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kInputBlock, storedLeft_));
+  const DataStatus status = slices_.Read(input_.get(), want, got);
   if (status != DataStatus::kOk) return status;
   if (got == 0) return DataStatus::kDamaged;
   storedLeft_ -= got;
-  if (cipher_) cipher_->Crypt(input_.data(), got);
-  next_ = input_.data();
+  if (cipher_) cipher_->Crypt(input_.get(), got);
+  next_ = input_.get();
   available_ = got;
   return DataStatus::kOk;
 }

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,9 @@ namespace tavrix::inno {
 class ChunkReader {
  public:
   // `needed`: how many decompressed bytes the caller will take at most. Encrypted
-  // chunks need the password's bytes and the hash the installer derives keys with.
+  // chunks need the secret derived from the password (DeriveSecret).
   ChunkReader(SliceReader& slices, const FileLocation& location, Compression method,
-              std::uint64_t needed, std::string password = {},
-              PasswordHash hash = PasswordHash::kSha1);
+              std::uint64_t needed, ChunkSecret secret = {});
 
   DataStatus Open();
   // Fills `buffer` with exactly `size` decompressed bytes; kDamaged when the stream is
@@ -35,14 +33,13 @@ class ChunkReader {
   FileLocation location_;
   std::uint64_t storedLeft_;
   std::unique_ptr<Decompressor> decompressor_;
-  std::vector<char> input_;
+  std::unique_ptr<char[]> input_;  // kInputBlock bytes, filled before use
   std::vector<char> skipped_;
   const char* next_ = nullptr;
   std::size_t available_ = 0;
   bool ended_ = false;
-  std::string password_;
-  PasswordHash hash_;
-  std::optional<Arc4> cipher_;
+  ChunkSecret secret_;
+  std::unique_ptr<ChunkCipher> cipher_;
 };
 
 }  // namespace tavrix::inno

@@ -30,15 +30,24 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
   }
   f.fileTime = static_cast<std::int64_t>(r.U64());
   r.Skip(8);  // file version
-  // VersionInfoValid, VersionInfoNotValid, TimeStampInUTC, IsUninstallerExe,
-  // CallInstructionOptimized, Touch, ChunkEncrypted, ChunkCompressed, SolidBreak,
-  // then until 6.3 Sign and SignOnce.
-  const bool signFlags = v >= V(5, 5, 7) && v < V(6, 3, 0);
-  const std::uint64_t flags = r.Flags(signFlags ? 11 : 9);
-  if (v >= V(6, 3, 0)) r.Enum(4, "sign mode");
-  if (flags >> 4 & 1) f.filter = v >= V(5, 3, 9) ? CallFilter::k5309 : CallFilter::k5200;
-  f.encrypted = flags >> 6 & 1;
-  f.compressed = flags >> 7 & 1;
+  if (v >= V(6, 4, 3)) {
+    // VersionInfoValid, TimeStampInUTC, CallInstructionOptimized, ChunkEncrypted,
+    // ChunkCompressed.
+    const std::uint64_t flags = r.Flags(5);
+    if (flags >> 2 & 1) f.filter = CallFilter::k5309;
+    f.encrypted = flags >> 3 & 1;
+    f.compressed = flags >> 4 & 1;
+  } else {
+    // VersionInfoValid, VersionInfoNotValid, TimeStampInUTC, IsUninstallerExe,
+    // CallInstructionOptimized, Touch, ChunkEncrypted, ChunkCompressed, SolidBreak,
+    // then from 5.5.7 until 6.3 Sign and SignOnce.
+    const bool signFlags = v >= V(5, 5, 7) && v < V(6, 3, 0);
+    const std::uint64_t flags = r.Flags(signFlags ? 11 : 9);
+    if (v >= V(6, 3, 0)) r.Enum(4, "sign mode");
+    if (flags >> 4 & 1) f.filter = v >= V(5, 3, 9) ? CallFilter::k5309 : CallFilter::k5200;
+    f.encrypted = flags >> 6 & 1;
+    f.compressed = flags >> 7 & 1;
+  }
   if (f.firstSlice > f.lastSlice) throw FormatError("a file location's slices are out of order");
   return f;
 }

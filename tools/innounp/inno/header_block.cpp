@@ -1,7 +1,8 @@
 #include "innounp/inno/header_block.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
+#include <memory>
 #include <zlib.h>
 
 #include "innounp/inno/byte_reader.h"
@@ -26,32 +27,48 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
     const std::uint32_t crc = LoadU32(&stored[at]);
     at += 4;
     const std::size_t n = std::min(kChunk, stored.size() - at);
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     if (crc32(0, reinterpret_cast<const Bytef*>(&stored[at]), static_cast<uInt>(n)) != crc)
       throw FormatError("a header block fails its checksum");
+#else
+    (void)crc;
+#endif
     framed.append(stored, at, n);
     at += n;
   }
   if (!compressed) return framed;
 
+  // Decoded into a buffer that doubles up to one byte past the limit (a byte there means
+  // too much data); left unfilled, so pages the output never reaches stay untouched.
   const std::uint64_t limit = HeaderBlockLimit(stored.size());
   auto lzma = MakeDecompressor(Compression::kLzma1, limit);
-  std::string out;
-  std::vector<char> buffer(256 * 1024);
+  std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, framed.size() * 4 + 4096));
+  std::unique_ptr<char[]> buffer(new char[capacity]);
+  std::size_t have = 0;
   const char* in = framed.data();
   std::size_t inSize = framed.size();
   for (;;) {
-    char* o = buffer.data();
-    std::size_t room = buffer.size();
+    if (have > limit) throw FormatError("a header block decodes to too much data");
+    if (have == capacity) {
+      capacity = static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, capacity * 2ull));
+      std::unique_ptr<char[]> larger(new char[capacity]);
+      std::memcpy(larger.get(), buffer.get(), have);
+      buffer = std::move(larger);
+    }
+    char* o = buffer.get() + have;
+    std::size_t room = capacity - have;
+    const std::size_t roomBefore = room;
     const auto r = lzma->Run(in, inSize, o, room);
-    const std::size_t produced = buffer.size() - room;
-    if (produced > limit - out.size()) throw FormatError("a header block decodes to too much data");
-    out.append(buffer.data(), produced);
+    const std::size_t produced = roomBefore - room;
+    have += produced;
     if (r == Decompressor::Result::kError) throw FormatError("a header block is damaged");
     if (r == Decompressor::Result::kEnd) break;
     // The stream carries no end mark: it ends when the input is used up and no more
     // output comes.
     if (inSize == 0 && produced == 0) break;
   }
+  if (have > limit) throw FormatError("a header block decodes to too much data");
+  std::string out(buffer.get(), have);
   if (out.empty()) throw FormatError("a header block holds no data");
   return out;
 }

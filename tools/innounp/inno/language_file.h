@@ -6,8 +6,9 @@
 
 namespace tavrix::inno {
 
-// INI text with a [LangOptions] section: LanguageName, LanguageID ($0409), LanguageCodePage,
-// the fonts and their sizes.
+// INI text (UTF-8) with a [LangOptions] section: LanguageName, LanguageID ($0409),
+// LanguageCodePage, the fonts and their sizes; then, when the compiled messages are intact
+// and of a known generation, a [Messages] section with every message by name.
 std::string WriteLanguageFile(const LanguageEntry& language);
 
 }  // namespace tavrix::inno

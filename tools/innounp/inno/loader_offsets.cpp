@@ -29,6 +29,10 @@ std::optional<LoaderOffsets> ReadTable(const InputFile& file, std::uint64_t at) 
   LoaderOffsets offsets;
   offsets.headers = LoadU32(&table[12 + 5 * 4]);
   offsets.data = LoadU32(&table[12 + 6 * 4]);
+  offsets.program = LoadU32(&table[12 + 2 * 4]);
+  offsets.programSize = LoadU32(&table[12 + 3 * 4]);
+  offsets.programCrc = LoadU32(&table[12 + 4 * 4]);
+  if (offsets.program >= file.Size()) offsets.programSize = 0;
   if (offsets.headers >= file.Size() || offsets.data >= file.Size()) return std::nullopt;
   return offsets;
 }

@@ -10,6 +10,11 @@ namespace tavrix::inno {
 struct LoaderOffsets {
   std::uint64_t headers = 0;  // the 64-byte version text, then the header blocks
   std::uint64_t data = 0;     // file data inside this file; 0: the data lies in slice files
+  // The setup program the loader unpacks (and installs as the uninstaller): a compressed
+  // block at `program`, `programSize` bytes with CRC-32 `programCrc` once decoded.
+  // programSize 0: none (a setup-0.bin file).
+  std::uint64_t program = 0;
+  std::uint32_t programSize = 0, programCrc = 0;
 };
 
 // Reads the setup loader's offset table (at its fixed place or in the RCDATA resource

@@ -3,6 +3,9 @@
 #include <openssl/evp.h>
 #include <utility>
 
+#include "innounp/inno/byte_reader.h"
+#include "innounp/inno/xchacha20.h"
+
 namespace tavrix::inno {
 
 namespace {
@@ -16,6 +19,11 @@ std::string Digest(PasswordHash kind, std::string_view a, std::string_view b, st
   EVP_DigestFinal_ex(ctx, digest, &size);
   EVP_MD_CTX_free(ctx);
   return std::string(reinterpret_cast<char*>(digest), size);
+}
+
+// XORs a little-endian number into `bytes` at `at`, `size` bytes wide.
+void XorInto(std::string& bytes, std::size_t at, std::uint64_t value, std::size_t size) {
+  for (std::size_t k = 0; k < size; ++k) bytes[at + k] = static_cast<char>(bytes[at + k] ^ (value >> (8 * k)));
 }
 
 }  // namespace
@@ -45,13 +53,55 @@ std::string PasswordBytes(std::string_view utf8, bool unicode) {
   return out;
 }
 
+std::optional<ChunkSecret> DeriveSecret(const PasswordCheck& check, const std::string& passwordBytes) {
+  ChunkSecret secret;
+  secret.kind = check.kind;
+  if (check.kind != PasswordHash::kPbkdf2Sha256) {
+    secret.bytes = passwordBytes;
+    return secret;
+  }
+  if (check.iterations < 1 || check.iterations > kMostIterations || check.keySalt.size() != 16 ||
+      check.baseNonce.size() != 24)
+    return std::nullopt;
+  unsigned char key[32];
+  if (PKCS5_PBKDF2_HMAC(passwordBytes.data(), static_cast<int>(passwordBytes.size()),
+                        reinterpret_cast<const unsigned char*>(check.keySalt.data()),
+                        static_cast<int>(check.keySalt.size()), check.iterations, EVP_sha256(), sizeof key,
+                        key) != 1)
+    return std::nullopt;
+  secret.bytes.assign(reinterpret_cast<char*>(key), sizeof key);
+  secret.baseNonce = check.baseNonce;
+  return secret;
+}
+
+bool SecretMatches(const PasswordCheck& check, const ChunkSecret& secret) {
+  if (check.kind != PasswordHash::kPbkdf2Sha256)
+    return Digest(check.kind, "PasswordCheckHash", check.salt, secret.bytes) == check.hash;
+  // The check encrypts four zero bytes under the base nonce with its slice word
+  // inverted, a nonce no chunk can have.
+  std::string nonce = secret.baseNonce;
+  XorInto(nonce, 8, 0xFFFFFFFFu, 4);
+  char test[4] = {};
+  XChaCha20(secret.bytes, nonce).Crypt(test, sizeof test);
+  return LoadU32(test) == check.test;
+}
+
 bool PasswordMatches(const PasswordCheck& check, const std::string& passwordBytes) {
-  if (check.kind == PasswordHash::kNewer) return false;
-  return Digest(check.kind, "PasswordCheckHash", check.salt, passwordBytes) == check.hash;
+  const auto secret = DeriveSecret(check, passwordBytes);
+  return secret && SecretMatches(check, *secret);
 }
 
 std::string ChunkKey(PasswordHash kind, std::string_view salt, const std::string& passwordBytes) {
   return Digest(kind, salt, passwordBytes, {});
+}
+
+std::string ChunkNonce(std::string_view baseNonce, std::uint32_t chunkOffset, std::uint32_t firstSlice) {
+  std::string nonce(baseNonce);
+  // The offset is a signed 32-bit number widened to 64 bits before the XOR.
+  const auto widened = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(chunkOffset)));
+  XorInto(nonce, 0, widened, 8);
+  XorInto(nonce, 8, firstSlice, 4);
+  return nonce;
 }
 
 Arc4::Arc4(std::string_view key, std::size_t discard) {

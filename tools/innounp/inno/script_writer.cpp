@@ -104,6 +104,8 @@ std::vector<std::string> SetupLines(const SetupInfo& s) {
   if (s.header.slicesPerDisk > 1) lines.push_back("SlicesPerDisk=" + std::to_string(s.header.slicesPerDisk));
   if (s.header.password) lines.push_back("; The installer asks for a password");
   if (s.header.encryptionUsed) lines.push_back("Encryption=yes");
+  if (s.header.encryptionUsed && s.header.passwordCheck.kind == PasswordHash::kPbkdf2Sha256)
+    lines.push_back("EncryptionKeyDerivation=pbkdf2/" + std::to_string(s.header.passwordCheck.iterations));
   for (const auto& option : s.header.options)
     if (option != "Password" && option != "EncryptionUsed") lines.push_back(option + "=yes");
   return lines;

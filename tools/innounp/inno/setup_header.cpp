@@ -83,6 +83,7 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
     text("ArchitecturesAllowed");
     text("ArchitecturesInstallIn64BitMode");
   }
+  if (v >= V(6, 4, 2)) text("CloseApplicationsFilterExcludes");
   if (v >= V(5, 2, 5)) {
     h.licenseText = r.String();
     h.infoBeforeText = r.String();
@@ -106,8 +107,11 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
   }
   if (v >= V(5, 5, 7)) r.Enum(3, "WizardImageAlphaFormat");
   if (v >= V(6, 4, 0)) {
-    h.passwordCheck.kind = PasswordHash::kNewer;
-    r.Skip(4 + 16 + 4 + 24);  // password test, key salt, iterations, nonce
+    h.passwordCheck.kind = PasswordHash::kPbkdf2Sha256;
+    h.passwordCheck.test = r.U32();
+    h.passwordCheck.keySalt = r.Bytes(16);
+    h.passwordCheck.iterations = r.I32();
+    h.passwordCheck.baseNonce = r.Bytes(24);
   } else {
     h.passwordCheck.kind = v >= V(5, 3, 9) ? PasswordHash::kSha1 : PasswordHash::kMd5;
     h.passwordCheck.hash = r.Bytes(v >= V(5, 3, 9) ? 20 : 16);

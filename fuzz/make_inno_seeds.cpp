@@ -1,0 +1,96 @@
+// Writes starting inputs for fuzz_inno_headers and fuzz_inno_blocks from real installers:
+//   fuzz_inno_seeds <headers-folder> <blocks-folder> installer...
+// Headers: the version byte, the main block's size, the two decoded header blocks; and two
+// small messages blocks.
+// Blocks: each stored header block (modes 0 and 1) and the start of each installer's
+// first chunk under its own method's mode.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <zlib.h>
+
+#include "innounp/inno/header_block.h"
+#include "innounp/inno/loader_offsets.h"
+#include "innounp/inno/setup_info.h"
+
+using namespace tavrix::inno;
+
+namespace {
+
+// The index fuzz_inno_headers gives each version text of its table.
+int VersionIndex(const SetupVersion& v) {
+  if (v.value >= V(6, 4, 0)) return 6;
+  if (v.value >= V(6, 3, 0)) return 5;
+  if (v.value >= V(6, 0, 0)) return 4;
+  if (v.value >= V(5, 5, 7)) return 3;
+  if (v.value >= V(5, 5, 0)) return v.unicode ? 3 : 2;
+  if (v.value >= V(5, 3, 9)) return v.unicode ? 1 : 2;
+  return v.value >= V(5, 2, 3) ? 0 : 7;
+}
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A small messages block of `count` one-letter messages, as fuzz_inno_headers reads one
+// after its first byte (0xF1: Unicode, 0xF0: ANSI).
+std::string MessagesSeed(std::uint32_t count, bool unicode) {
+  std::string body;
+  for (std::uint32_t i = 0; i < count; ++i) body += unicode ? std::string("x\0\0\0", 4) : std::string("x\0", 2);
+  std::string text = unicode ? "Inno Setup Messages (6.4.0) (u)" : "Inno Setup Messages (5.1.11)";
+  text.resize(64, '\0');
+  const auto total = static_cast<std::uint32_t>(64 + 16 + body.size());
+  std::string header;
+  for (const std::uint32_t v : {count, total, ~total,
+                                static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                                 static_cast<uInt>(body.size())))})
+    for (int k = 0; k < 4; ++k) header.push_back(static_cast<char>(v >> (8 * k)));
+  return std::string(1, static_cast<char>(unicode ? 0xF1 : 0xF0)) + text + header + body;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: fuzz_inno_seeds <headers-folder> <blocks-folder> installer...\n");
+    return 2;
+  }
+  Write(std::string(argv[1]) + "/messages-266", MessagesSeed(266, true));
+  Write(std::string(argv[1]) + "/messages-207", MessagesSeed(207, false));
+  for (int i = 3; i < argc; ++i) {
+    const std::string name = std::to_string(i - 2);
+    InputFile file;
+    int error = 0;
+    if (!file.Open(argv[i], error)) continue;
+    const auto offsets = LocateSetupData(file);
+    if (!offsets) continue;
+    const auto version = ParseSetupVersion(file.ReadAt(offsets->headers, kVersionTextSize));
+    if (!version) continue;
+    try {
+      const std::uint64_t first = offsets->headers + kVersionTextSize;
+      const HeaderBlock main = ReadHeaderBlock(file, first);
+      const HeaderBlock locations = ReadHeaderBlock(file, main.end);
+      const auto size = static_cast<std::uint32_t>(main.bytes.size());
+      std::string seed(1, static_cast<char>(VersionIndex(*version)));
+      for (int k = 0; k < 3; ++k) seed.push_back(static_cast<char>(size >> (8 * k)));
+      Write(std::string(argv[1]) + "/" + name, seed + main.bytes + locations.bytes);
+
+      for (const auto& [at, end] : {std::pair{first, main.end}, std::pair{main.end, locations.end}}) {
+        const std::string head = file.ReadAt(at, 9);
+        const std::string mode(1, static_cast<char>(head[8] != 0 ? 1 : 0));
+        Write(std::string(argv[2]) + "/" + name + "-block" + std::to_string(at), mode + file.ReadAt(at + 9, end - at - 9));
+      }
+      const SetupInfo info = ParseSetupInfo(*version, main.bytes, locations.bytes);
+      if (!info.locations.empty() && offsets->data != 0) {
+        const FileLocation& l = info.locations.front();
+        const auto method = l.compressed ? info.header.compression : Compression::kStored;
+        const std::string mode(1, static_cast<char>(2 + static_cast<int>(method)));
+        const std::uint64_t length = std::min<std::uint64_t>(l.chunkSize, 64 * 1024);
+        Write(std::string(argv[2]) + "/" + name + "-chunk",
+              mode + file.ReadAt(offsets->data + l.chunkOffset + 4, static_cast<std::size_t>(length)));
+      }
+    } catch (const FormatError& e) {
+      std::fprintf(stderr, "%s: %s\n", argv[i], e.what());
+    }
+  }
+  return 0;
+}
