@@ -37,7 +37,7 @@ EntryViewFetch FetchEntryForView(std::string_view caption, std::string_view name
   fetch.installer = inputs.installer;
   fetch.workFolder = inputs.workFolder;
   fetch.withEmbedded = inputs.withEmbedded;
-  const tavrix::RunCommand detectionRun = [&run](const std::string& command) {
+  const DetectionCommand detectionRun = [&run](const std::string& command) {
     PlainRun ran = run(command);
     return DetectionRun{EndOf(ran.end), std::move(ran.output)};
   };
