@@ -5,6 +5,7 @@
 
 #include "app/busy_guard.h"
 #include "app/details_step.h"
+#include "app/files_section_step.h"
 #include "app/open_gate.h"
 #include "app/pending_open_steps.h"
 #include "contents/installer_identification.h"
@@ -62,7 +63,7 @@ bool OpenPipeline::RunPipeline(const std::string& path, OpenEntry entry, bool fo
   if (!FetchScript(path, force)) return false;
   c_.state.LoadedInstaller = path;
   pending::ReadLanguagesAndCustomMessages(script);
-  pending::PrepareFilesSection(script);
+  c_.window.ApplyExtractChoices(PrepareFilesSection(script, c_.settings, c_.texts));
 
   const RunCommand run = [this](const std::string& command) { return c_.runner.RunUnpacker(command, false); };
   ReadSetupDetails(path, c_.state.UnpackerFileName, script.Lines, run, c_.texts, details_);

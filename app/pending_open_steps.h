@@ -10,8 +10,6 @@ namespace tavrix::pending {
 // The installer's languages and custom messages; their result becomes the script state's
 // language names.
 inline void ReadLanguagesAndCustomMessages(ScriptState&) {}
-// The Extract dialog's choices prepared from the [Files] section.
-inline void PrepareFilesSection(const ScriptState&) {}
 // The window title composed from the script's setup values.
 inline void ComposeWindowTitle(const ScriptState&, OpenWindowPort&) {}
 // Folder-name suggestions taken from the script.

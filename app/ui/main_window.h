@@ -32,6 +32,7 @@ class UnpackerRunner;
 
 namespace tavrix::ui {
 
+class ExtractionCommands;
 class FileListModel;
 class FileRowDelegate;
 class LanguageMenu;
@@ -107,6 +108,10 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void ShowProgressStrip(bool shown) override;
   void SetTaskbarState(int state) override;
   void RebuildJumpMenu(const ScriptLines& lines) override;
+
+  // Extraction (extraction_commands.cpp): the Extract dialog and the extraction job.
+  void ApplyExtractChoices(const ExtractChoices& choices) override;
+  ExtractionCommands* Extraction() const { return extraction_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -200,6 +205,10 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   int openDepth_ = 0;
   bool closePending_ = false;
   bool closed_ = false;
+
+  // Extraction (extraction_commands.cpp).
+  void ConnectExtractionCommands();
+  ExtractionCommands* extraction_ = nullptr;
 };
 
 }  // namespace tavrix::ui

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "app/ui/extraction_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_bar.h"
@@ -65,7 +66,7 @@ void MainWindow::ConnectCommands() {
                      m.detectbundledinstallers1})
     a->setEnabled(false);
 
-  // Not built yet, present and without effect: the Extract dialog, the installer search,
+  // Not built yet, present and without effect: the installer search,
   // the single-file actions, the script views, setup properties, the external editors,
   // the shell verb, the web links and the About window.
 
@@ -103,6 +104,7 @@ void MainWindow::ConnectCommands() {
   connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
   connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
   connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
+  ConnectExtractionCommands();
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -331,7 +333,7 @@ bool MainWindow::HandleShortcut(int key) {
       SelectAll();
       return true;
     // Their commands are not built yet: view file, external editors, setup properties,
-    // Extract, next bundled, next selected and the script views.
+    // next bundled, next selected and the script views.
     case Qt::Key_QuoteLeft: return allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible());
     case Qt::Key_1:
     case Qt::Key_2:
@@ -339,7 +341,10 @@ bool MainWindow::HandleShortcut(int key) {
       return allowed(Shortcut::ViewExternal,
                      menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible());
     case Qt::Key_I: return allowed(Shortcut::SetupInfo);
-    case Qt::Key_E: return allowed(Shortcut::Extract);
+    case Qt::Key_E:
+      if (!allowed(Shortcut::Extract)) return false;
+      QTimer::singleShot(0, this, [this] { extraction_->Extract(); });
+      return true;
     case Qt::Key_B: return allowed(Shortcut::NextBundled);
     case Qt::Key_N: return allowed(Shortcut::NextSelected);
     case Qt::Key_S: return allowed(Shortcut::ScriptNotepad);
