@@ -64,6 +64,7 @@ ExtractDialog::ExtractDialog(const LanguageTexts& texts, MessagePort& messages, 
   setObjectName("TForm4");
   setModal(true);
   BuildWidgets();
+  BuildMenus();
   LoadSettings();
   ApplyChoices({});
   ApplyPasswordRow({});

@@ -20,6 +20,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPoint;
 class QPushButton;
 class QRadioButton;
 
@@ -78,6 +80,10 @@ class ExtractDialog : public QDialog {
   ExtractMode CheckedMode() const;
   bool AnyModeChecked() const;
   QString BrowseWithQt(QWidget* parent, const QString& title, const QString& start);
+  // The context menus of the three fields (extract_dialog_menus.cpp).
+  enum class Field { Destination, FolderName, Password };
+  void BuildMenus();
+  void ShowFieldMenu(Field field, const QPoint& globalPos);
 
   const LanguageTexts& texts_;
   MessagePort& messages_;
@@ -92,6 +98,7 @@ class ExtractDialog : public QDialog {
   QRadioButton *all_, *selected_, *app_;
   QCheckBox *withLanguage_, *rename_;
   QLineEdit* password_;
+  QMenu *destinationMenu_, *folderMenu_, *passwordMenu_;
 
   std::vector<std::string> history_;
   std::string extractionFolder_;
