@@ -73,7 +73,11 @@ TEST_P(DemoModes, GiveExactlyTheListedFilesByteForByte) {
     if (c.language) Control<QComboBox>("ComboBox3")->setCurrentText(c.language);
   }));
 
-  EXPECT_EQ(FilesBelow(out_), Expect(c.expected));
+  Files files = FilesBelow(out_);
+  // Extracting the whole installer also gives its script, as the unpacker writes it.
+  const bool whole = std::string(c.radio) == "RadioButton1" && !c.language;
+  EXPECT_EQ(files.erase("install_script.iss"), whole ? 1u : 0u);
+  EXPECT_EQ(files, Expect(c.expected));
   const MessageRequest* report = messages_.Report();
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->text.rfind(w.Texts().Get("Msg17"), 0), 0u) << report->text;
@@ -108,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExtractWindowTest, CtrlEAndTheContextMenuOpenTheDialogToo) {
   ui::MainWindow& w = StartOn(kDemo);
   ASSERT_TRUE(Extract([&] { w.Menus().extract1->trigger(); }));
-  EXPECT_EQ(FilesBelow(out_).size(), 10u);
+  EXPECT_EQ(FilesBelow(out_).size(), 11u);  // with install_script.iss
   fs::remove_all(out_);
   w.ListView()->setFocus();
   ASSERT_TRUE(Extract([&] { QTest::keyClick(w.ListView(), Qt::Key_E, Qt::ControlModifier); }));
-  EXPECT_EQ(FilesBelow(out_).size(), 10u);
+  EXPECT_EQ(FilesBelow(out_).size(), 11u);
 }
 
 }  // namespace
