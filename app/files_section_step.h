@@ -8,7 +8,7 @@
 
 namespace tavrix {
 
-// Reads the language names from [Languages] when the language step left none.
+// After the language step, whose language names it offers.
 ExtractChoices PrepareFilesSection(const ScriptState& script, const MainSettings& settings,
                                    const LanguageTexts& texts);
 

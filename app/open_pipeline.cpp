@@ -8,6 +8,7 @@
 #include "app/files_section_step.h"
 #include "app/open_gate.h"
 #include "app/pending_open_steps.h"
+#include "app/script_steps.h"
 #include "contents/installer_identification.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"
@@ -62,10 +63,10 @@ bool OpenPipeline::RunPipeline(const std::string& path, OpenEntry entry, bool fo
   ScriptState& script = c_.state.Script;
   if (!FetchScript(path, force)) return false;
   c_.state.LoadedInstaller = path;
-  pending::ReadLanguagesAndCustomMessages(script);
+  const RunCommand run = [this](const std::string& command) { return c_.runner.RunUnpacker(command, false); };
+  ReadLanguagesAndCustomMessages(c_, run);
   c_.window.ApplyExtractChoices(PrepareFilesSection(script, c_.settings, c_.texts));
 
-  const RunCommand run = [this](const std::string& command) { return c_.runner.RunUnpacker(command, false); };
   ReadSetupDetails(path, c_.state.UnpackerFileName, script.Lines, run, c_.texts, details_);
   c_.window.ApplyDetails(details_);
   if (StoppedBetweenSteps()) return true;
@@ -75,8 +76,8 @@ bool OpenPipeline::RunPipeline(const std::string& path, OpenEntry entry, bool fo
     c_.recent.AddHousekeeping();
     c_.window.RecentFilesChanged(c_.recent);
   }
-  pending::ComposeWindowTitle(script, c_.window);
-  if (c_.settings.LoadDirNames) pending::LoadFolderNameSuggestions(script);
+  c_.window.SetWindowTitle(ComposeWindowTitle(c_.state, c_.settings.MainWindowTitle));
+  UpdateFolderNameSuggestions(script, c_.settings.LoadDirNames);
   c_.window.ApplyScriptMenus(UpdateScriptMenus(script.Lines));
 
   listing_ = ListInstallerFiles(path, c_, run, fetchStart_);

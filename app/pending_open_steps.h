@@ -7,13 +7,6 @@
 
 namespace tavrix::pending {
 
-// The installer's languages and custom messages; their result becomes the script state's
-// language names.
-inline void ReadLanguagesAndCustomMessages(ScriptState&) {}
-// The window title composed from the script's setup values.
-inline void ComposeWindowTitle(const ScriptState&, OpenWindowPort&) {}
-// Folder-name suggestions taken from the script.
-inline void LoadFolderNameSuggestions(const ScriptState&) {}
 // Clears the flag that bundled installers were found.
 inline void ForgetBundledInstallers() {}
 // Detection of encrypted files (acts only when AutodetectEncFiles is on and the details

@@ -18,6 +18,9 @@ struct ScriptState {
   std::string LanguageNames;        // "name1;name2;" from [Languages]
   bool CMSectionConverted = false;  // [CustomMessages] re-decoded by language code pages
   std::string DecompiledCode;       // cached decompiled [Code], cleared at each load
+  // The Extract dialog's folder-name suggestions (AppName, AppVerName, DefaultDirName),
+  // the one to select first; empty while the option to load them is off.
+  std::vector<std::string> FolderNameSuggestions;
 };
 
 }  // namespace tavrix

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "app/extraction_code_dump.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/progress_strip.h"
@@ -57,6 +58,7 @@ void ExtractionCommands::Extract() {
   if (state.BusyFlag || dialog_->isVisible()) return;
   if (installerChanged_) {
     dialog_->ApplyPasswordRow(p_.window.Pipeline().Details().passwordRow);
+    dialog_->SetFolderNames(state.Script.FolderNameSuggestions);
     installerChanged_ = false;
   }
   ExtractDialog::Display display;
@@ -96,7 +98,9 @@ void ExtractionCommands::RunJob() {
   dumpInputs.constants.customMessages = &state.Script.CustomMessageStore;
   dumpInputs.constants.languageNames = state.Script.LanguageNames;
   if (input.options.languageOptionChosen) dumpInputs.constants.selectedLanguage = input.options.language;
-  request.dumps = ScriptSectionDumps(state.Script, dumpInputs, CodeDumpNotAvailable);
+  request.dumps = ScriptSectionDumps(state.Script, dumpInputs,
+                                     DecompiledCodeDump(state, environment, w.Texts(),
+                                                        {p_.messages, p_.log, p_.progress, p_.events}));
 
   ExtractionJobContext context{state, w.Texts(), p_.messages, p_.progress, p_.clock, w.Files(), *this,
                                std::move(environment), p_.log, p_.events};

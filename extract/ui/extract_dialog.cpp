@@ -71,7 +71,7 @@ ExtractDialog::ExtractDialog(const LanguageTexts& texts, MessagePort& messages, 
 }
 
 void ExtractDialog::BuildWidgets() {
-  auto make = [this](auto* widget, const char* name) {
+  auto make = [](auto* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
   };

@@ -74,16 +74,20 @@ TEST_F(ExtractWindowTest, StopDuringTheRunLeavesAUsableWindowAndNoReport) {
 TEST_F(ExtractWindowTest, ReportOffersTheStoredEndActionAndTheChoiceIsCarriedOut) {
   SettingsFile(temp_ + "tavrix.dat").WriteSetting("Options", "MsgDlgRadioAction", "2");
   ui::MainWindow& w = StartOn(kDemo);
-  w.Menus().dumpreg1->setChecked(true);
+  for (QAction* dump : {w.Menus().dumpreg1, w.Menus().dumpcode1, w.Menus().dumpini1}) dump->setChecked(true);
+  ASSERT_TRUE(w.Menus().codesection1->isEnabled());
   messages_.endAction = 3;  // open the folder and close the program
   ASSERT_TRUE(ExtractWithButton());
   const MessageRequest* report = messages_.Report();
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->defaultChoice, 2);
   EXPECT_EQ(report->owner, "TForm1");
-  // The registry dump is written and named in the report.
-  EXPECT_NE(report->text.find(w.Texts().Get("Msg11")), std::string::npos) << report->text;
+  // The section dumps are written and named in the report.
+  for (const char* key : {"Msg11", "Msg13", "Msg15"})
+    EXPECT_NE(report->text.find(w.Texts().Get(key)), std::string::npos) << key << "\n" << report->text;
   EXPECT_EQ(ReadBytes(out_ + "dump.reg").rfind("Windows Registry Editor Version 5.00\r\n", 0), 0u);
+  EXPECT_NE(ReadBytes(out_ + "code.txt").find("INITIALIZESETUP"), std::string::npos) << ReadBytes(out_ + "code.txt");
+  EXPECT_NE(ReadBytes(out_ + "{dumpedinifiles}/{app}/config.ini").find("[General]"), std::string::npos);
   EXPECT_EQ(opened_, std::vector<std::string>{out_});
   EXPECT_TRUE(WaitFor([&] { return !w.isVisible(); }));
   EXPECT_EQ(SettingsFile(temp_ + "tavrix.dat").ReadSetting("Options", "MsgDlgRadioAction", ""), "3");

@@ -33,13 +33,14 @@ class WindowRecorder : public OpenWindowPort {
   std::optional<DetailsWindowState> details;
   std::optional<ScriptMenuState> menus;
   std::optional<ListingResult> listing;
+  std::string title;
 
   void EnableList(bool enabled) override { listEnabled = enabled; }
   void DeselectAll() override {}
   void EnableLog() override {}
   void ResetForNewInstaller() override { ++resets; }
   void StartElapsedTimer(std::int64_t) override { ++timerStarts; }
-  void SetWindowTitle(const std::string&) override {}
+  void SetWindowTitle(const std::string& text) override { title = text; }
   void ApplyDetails(const DetailsWindowState& state) override { details = state; }
   void ApplyScriptMenus(const ScriptMenuState& state) override { menus = state; }
   void ApplyListing(const ListingResult& result) override { listing = result; }

@@ -1,0 +1,88 @@
+#include "script/code_section.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/file_exists.h"
+#include "unpacker/command_lines.h"
+
+namespace tavrix {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The error listing with its first line replaced by the Msg40 text; the reasons stay.
+std::string WithFailureMessage(const std::string& errorListing, const LanguageTexts& texts) {
+  const std::size_t end = errorListing.find('\n');
+  return texts.Get("Msg40") + (end == std::string::npos ? std::string() : errorListing.substr(end));
+}
+
+void RemoveWorkFiles(const std::string& workFolder) {
+  std::error_code error;
+  std::filesystem::remove(workFolder + kCompiledCodeName, error);
+  std::filesystem::remove(workFolder + kCodeListingName, error);
+}
+
+CodeSectionResult Decompiled(const CodeSectionInputs& inputs, EventPort& events, const LanguageTexts& texts) {
+  CodeSectionResult result;
+  const std::string compiled = inputs.workFolder + kCompiledCodeName;
+  if (!FileExists(compiled)) {
+    result.text = texts.Get("Msg39");
+    return result;
+  }
+  DecompileResult decompiled =
+      DecompileFile(inputs.decompiler, compiled, inputs.workFolder + kCodeListingName, events);
+  result.status = decompiled.status;
+  result.message = std::move(decompiled.message);
+  result.stopped = decompiled.status == DecompileStatus::Stopped;
+  if (decompiled.ListingWritten() && !decompiled.text.empty()) {
+    result.usable = true;
+    result.text = std::move(decompiled.text);
+  } else if (decompiled.DecompilationFailed()) {
+    result.text = WithFailureMessage(decompiled.text, texts);
+  } else {
+    result.text = texts.Get("Msg39");
+  }
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> CompiledCodeCommand(const std::string& unpacker, const std::string& installer,
+                                               const std::string& workFolder) {
+  if (!QuotablePath(installer) || !QuotablePath(workFolder)) return std::nullopt;
+  return unpacker + " -x -m -a -y -d" + Quoted(workFolder) + " " + Quoted(installer) + " -cembedded " +
+         kCompiledCodeName;
+}
+
+CodeSectionResult DecompileCode(const CodeSectionInputs& inputs, const RunCommand& run, EventPort& events,
+                                const LanguageTexts& texts) {
+  // A file left by an earlier installer must not be decompiled for this one.
+  RemoveWorkFiles(inputs.workFolder);
+  CodeSectionResult result;
+  const auto command = CompiledCodeCommand(inputs.unpackerFileName, inputs.installer, inputs.workFolder);
+  if (!command) {
+    result.message = UnquotablePathMessage(inputs.installer);
+    result.text = texts.Get("Msg39");
+    return result;
+  }
+  const RunResult extracted = run(*command);
+  if (extracted.Completed() && !extracted.output.empty()) {
+    result = Decompiled(inputs, events, texts);
+  } else {
+    result.stopped = extracted.Stopped();
+    result.text = texts.Get("Msg39");
+  }
+  RemoveWorkFiles(inputs.workFolder);
+  return result;
+}
+
+bool IsCodeListing(const std::string& text, const LanguageTexts& texts) {
+  const std::string first = FirstLine(text);
+  return first.find(texts.Get("Msg39")) == std::string::npos && first.find(texts.Get("Msg40")) == std::string::npos;
+}
+
+}  // namespace tavrix
