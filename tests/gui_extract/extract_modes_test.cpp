@@ -113,6 +113,7 @@ TEST_F(ExtractWindowTest, CtrlEAndTheContextMenuOpenTheDialogToo) {
   ui::MainWindow& w = StartOn(kDemo);
   ASSERT_TRUE(Extract([&] { w.Menus().extract1->trigger(); }));
   EXPECT_EQ(FilesBelow(out_).size(), 11u);  // with install_script.iss
+  EXPECT_EQ(folderNameShown_, "Tavrix Demo");  // the script's first folder-name suggestion
   fs::remove_all(out_);
   w.ListView()->setFocus();
   ASSERT_TRUE(Extract([&] { QTest::keyClick(w.ListView(), Qt::Key_E, Qt::ControlModifier); }));

@@ -133,6 +133,8 @@ class ExtractWindowTest : public ::testing::Test {
       if (answered || !Dialog().isVisible()) return;
       answered = true;
       Control<QComboBox>("ComboBox1")->setEditText(QString::fromStdString(out_));
+      folderNameShown_ = Control<QComboBox>("ComboBox2")->currentText().toStdString();
+      Control<QComboBox>("ComboBox2")->setEditText(QString());  // straight into the folder
       if (answer) answer();
       if (Dialog().isVisible()) Control<QPushButton>("Button3")->click();
     });
@@ -148,6 +150,7 @@ class ExtractWindowTest : public ::testing::Test {
   }
 
   std::string temp_, out_;
+  std::string folderNameShown_;  // the folder name the dialog offered
   WindowMessages messages_;
   std::vector<std::string> opened_;
   std::unique_ptr<ui::MainWindow> window_;
