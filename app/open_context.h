@@ -9,6 +9,7 @@
 #include "app/recent_files.h"
 #include "contents/setup_details.h"
 #include "core/ports.h"
+#include "script/files_section.h"
 #include "script/script_loader.h"
 #include "settings/language_texts.h"
 #include "settings/main_settings.h"
@@ -53,6 +54,8 @@ class OpenWindowPort {
   virtual void SetTaskbarState(int state) = 0;  // 0 none, 2 normal
   // The viewer's Jump menu from freshly loaded script lines.
   virtual void RebuildJumpMenu(const ScriptLines& lines) = 0;
+  // The Extract dialog's language and rename choices from the [Files] section.
+  virtual void ApplyExtractChoices(const ExtractChoices&) {}
 };
 
 // A window port that does nothing, for runs without a window (benchmarks).

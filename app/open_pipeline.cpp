@@ -6,8 +6,8 @@
 #include "app/busy_guard.h"
 #include "app/detection_commands.h"
 #include "app/details_step.h"
+#include "app/files_section_step.h"
 #include "app/open_gate.h"
-#include "app/pending_open_steps.h"
 #include "app/script_steps.h"
 #include "contents/installer_identification.h"
 #include "platform/code_page.h"
@@ -75,7 +75,7 @@ bool OpenPipeline::RunPipeline(const std::string& path, OpenEntry entry, bool fo
   c_.state.LoadedInstaller = path;
   const RunCommand run = [this](const std::string& command) { return c_.runner.RunUnpacker(command, false); };
   ReadLanguagesAndCustomMessages(c_, run);
-  pending::PrepareFilesSection(script);
+  c_.window.ApplyExtractChoices(PrepareFilesSection(script, c_.settings, c_.texts));
 
   ReadSetupDetails(path, c_.state.UnpackerFileName, script.Lines, run, c_.texts, details_);
   c_.window.ApplyDetails(details_);

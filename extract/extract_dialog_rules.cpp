@@ -29,6 +29,18 @@ void RenameNoneItem(std::vector<std::string>& suggestions, const std::string& no
   if (last.size() >= 2 && last.front() == '-' && last.back() == '-') last = noneText;
 }
 
+EditMenuState EditMenuFor(const std::string& text, const std::string& selected, bool clipboardHasText,
+                          bool masked) {
+  EditMenuState state;
+  const bool hasSelection = !selected.empty();
+  state.cut = hasSelection && !masked;
+  state.copy = hasSelection && !masked;
+  state.erase = hasSelection;
+  state.paste = clipboardHasText;
+  state.selectAll = !text.empty() && selected != text;
+  return state;
+}
+
 std::string RenameCountsText(const RenameCounts& counts) {
   return "Files to rename: " + std::to_string(counts.withoutCheck) +
          "\r\nFiles to rename with check param: " + std::to_string(counts.withCheck) +

@@ -28,6 +28,14 @@ void OfferNoSubfolder(std::vector<std::string>& suggestions, const std::string& 
 // After a language change the none item (the last, "-...-") takes the new none text.
 void RenameNoneItem(std::vector<std::string>& suggestions, const std::string& noneText);
 
+// The edit items of a field's context menu, by the field's text, its selected text and the
+// clipboard. A masked password gives nothing to cut or copy.
+struct EditMenuState {
+  bool cut = false, copy = false, paste = false, erase = false, selectAll = false;
+};
+EditMenuState EditMenuFor(const std::string& text, const std::string& selected, bool clipboardHasText,
+                          bool masked = false);
+
 // "Files to rename: ..." with the three counts, lines ended by CR LF.
 std::string RenameCountsText(const RenameCounts& counts);
 

@@ -105,6 +105,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
     }
     ReportParts parts = WriteDumps(input, dumps, texts, ports);
     parts.refused = result.renames.refused;
+    if (dumps.refused) parts.refused.insert(parts.refused.end(), dumps.refused->begin(), dumps.refused->end());
 
     ports.status(Status(texts, "MainSbt6"));
     if (ports.beforeReport) ports.beforeReport();

@@ -17,6 +17,8 @@ class ExtractionProgress {
   // Counts the marks in the next chunk of output. True when the position to show changed
   // by at least one step, or reached the maximum.
   bool Add(std::string_view chunk);
+  // The same for a count of files kept elsewhere (the runner counts the marks itself).
+  bool MoveTo(std::int64_t seen);
 
   // Files seen so far, never beyond the maximum (duplicates may be reported twice).
   std::int64_t Position() const;

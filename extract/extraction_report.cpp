@@ -9,11 +9,6 @@ constexpr const char* kBreak = "\r\n";
 constexpr std::size_t kRefusedShown = 20;  // a hostile script must not make the report endless
 }  // namespace
 
-SectionDumps NoSectionDumps() {
-  auto nothing = [](const std::string&) { return false; };
-  return {nothing, nothing, nothing};
-}
-
 std::string ExtractionReportText(const LanguageTexts& texts, const ReportParts& parts) {
   std::string text = texts.Get("Msg17") + kBreak;
   if (parts.registry) text += " -" + texts.Get("Msg11") + kBreak;

@@ -2,6 +2,7 @@
 // what the chosen end action does.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,9 @@ struct SectionDumps {
   std::function<bool(const std::string& folder)> registry;
   std::function<bool(const std::string& folder)> code;
   std::function<bool(const std::string& folder)> ini;
+  // Lines for the report about files a dump refused to write (may be none).
+  std::shared_ptr<std::vector<std::string>> refused;
 };
-
-// Stand-in until the three dumps exist: every dump answers "nothing written".
-SectionDumps NoSectionDumps();
 
 // Which dumps succeeded, and the renames refused for the folder's safety.
 struct ReportParts {

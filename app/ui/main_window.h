@@ -34,6 +34,7 @@ class UnpackerRunner;
 namespace tavrix::ui {
 
 class EntryCommands;
+class ExtractionCommands;
 class FileListModel;
 class FileRowDelegate;
 class ListSearchBar;
@@ -118,6 +119,10 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void ShowProgressStrip(bool shown) override;
   void SetTaskbarState(int state) override;
   void RebuildJumpMenu(const ScriptLines& lines) override;
+
+  // Extraction (extraction_commands.cpp): the Extract dialog and the extraction job.
+  void ApplyExtractChoices(const ExtractChoices& choices) override;
+  ExtractionCommands* Extraction() const { return extraction_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -232,6 +237,9 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   // first, while the members its windows refer to still exist.
   void ConnectWindowCommands();
   std::unique_ptr<WindowCommands> windowCommands_;
+  // Extraction (extraction_commands.cpp).
+  void ConnectExtractionCommands();
+  ExtractionCommands* extraction_ = nullptr;
 };
 
 }  // namespace tavrix::ui

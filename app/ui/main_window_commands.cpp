@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/ui/entry_commands.h"
+#include "app/ui/extraction_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
@@ -68,7 +69,7 @@ void MainWindow::ConnectCommands() {
                      m.detectbundledinstallers1})
     a->setEnabled(false);
 
-  // Not built yet, present and without effect: the Extract dialog, the installer search,
+  // Not built yet, present and without effect: the installer search,
   // the single-file actions, the script views, setup properties, the external editors,
   // the shell verb, the web links and the About window.
 
@@ -115,6 +116,7 @@ void MainWindow::ConnectCommands() {
   ConnectViewCommands();
   ConnectEntryCommands();
   ConnectWindowCommands();
+  ConnectExtractionCommands();
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -349,7 +351,6 @@ bool MainWindow::HandleShortcut(int key) {
       if (!allowed(Shortcut::SelectAll)) return false;
       SelectAll();
       return true;
-    // Their commands are not built yet: setup properties and Extract.
     case Qt::Key_QuoteLeft:
       if (!allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible())) return false;
       QTimer::singleShot(0, this, [this] { views_->ViewSelectedEntry(); });
@@ -366,7 +367,10 @@ bool MainWindow::HandleShortcut(int key) {
       if (!allowed(Shortcut::SetupInfo)) return false;
       windowCommands_->ShowSetupProperties();
       return true;
-    case Qt::Key_E: return allowed(Shortcut::Extract);
+    case Qt::Key_E:
+      if (!allowed(Shortcut::Extract)) return false;
+      QTimer::singleShot(0, this, [this] { extraction_->Extract(); });
+      return true;
     case Qt::Key_B:
       if (!allowed(Shortcut::NextBundled)) return false;
       entries_->SelectNextBundled(true);

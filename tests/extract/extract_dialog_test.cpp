@@ -208,5 +208,27 @@ TEST(DialogRules, RenameCountsText) {
             "Files to rename: 2\r\nFiles to rename with check param: 1\r\nTotal files to rename: 3");
 }
 
+TEST(EditMenu, ItemsFollowTextSelectionClipboardAndMasking) {
+  struct Case {
+    const char* text;
+    const char* selected;
+    bool clipboard, masked;
+    bool cut, copy, paste, erase, selectAll;
+  };
+  const Case cases[] = {
+      {"", "", false, false, false, false, false, false, false},
+      {"abc", "", true, false, false, false, true, false, true},
+      {"abc", "b", false, false, true, true, false, true, true},
+      {"abc", "abc", false, false, true, true, false, true, false},
+      {"secret", "cre", true, true, false, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    const EditMenuState s = EditMenuFor(c.text, c.selected, c.clipboard, c.masked);
+    EXPECT_EQ((std::vector<bool>{s.cut, s.copy, s.paste, s.erase, s.selectAll}),
+              (std::vector<bool>{c.cut, c.copy, c.paste, c.erase, c.selectAll}))
+        << c.text << " / " << c.selected;
+  }
+}
+
 }  // namespace
 }  // namespace tavrix

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contents/file_list.h"
+#include "extract/extraction_report.h"
 
 namespace tavrix::test {
 
@@ -54,6 +55,12 @@ struct ListRow {
 
 inline void Fill(FileList& list, const std::vector<ListRow>& rows) {
   for (const auto& row : rows) list.Add(row.folder, row.name, row.bytes, 0, BundledState::No, 0);
+}
+
+// Dumps that write nothing, for tests of what comes around them.
+inline SectionDumps NoDumps() {
+  auto nothing = [](const std::string&) { return false; };
+  return {nothing, nothing, nothing, nullptr};
 }
 
 }  // namespace tavrix::test

@@ -21,7 +21,7 @@ class FinishTest : public ::testing::Test {
     test::WriteFile(temp / "{app}/a.txt", "a");
     plan.renames = {{"{app}\\a.txt", {"{app}"}, "a.txt", "b.txt"}};
   }
-  FinishResult Finish(const SectionDumps& dumps = NoSectionDumps()) {
+  FinishResult Finish(const SectionDumps& dumps = test::NoDumps()) {
     return FinishExtraction(plan, input, dumps, texts,
                             {messages, [this](const std::string& s) { statuses.push_back(s); },
                              [this] { ++beforeReport; }});
