@@ -17,13 +17,6 @@ namespace {
 // is not slowed by the loop.
 constexpr std::size_t kRowsPerPump = 256;
 
-DetectionRun AsDetectionRun(RunResult result) {
-  DetectionRun run;
-  run.end = result.Completed() ? RunEnd::Completed : result.Stopped() ? RunEnd::Stopped : RunEnd::Failed;
-  run.output = std::move(result.output);
-  return run;
-}
-
 // Stop, progress and log between the entries.
 struct LoopHooks {
   explicit LoopHooks(EntryContext& entryContext) : context(entryContext) {}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/open_context.h"
+#include "extract/detection_run.h"
 
 namespace tavrix {
 
@@ -43,6 +44,9 @@ class EntryJobFrame {
   std::int64_t start_ = 0;
   bool wasBusy_ = false;
 };
+
+// A runner's result as the detections and entry operations read it.
+DetectionRun AsDetectionRun(RunResult result);
 
 // "Msg70" with the installer's path when it is gone; true when it is there.
 bool InstallerStillThere(OpenContext& context);

@@ -18,13 +18,6 @@ void ShowMessage(OpenContext& c, std::string text, MsgKind kind) {
   c.messages.MsgDlg(OkMessage(std::move(text), kind, c.texts));
 }
 
-DetectionRun AsDetectionRun(RunResult result) {
-  DetectionRun run;
-  run.end = result.Completed() ? RunEnd::Completed : result.Stopped() ? RunEnd::Stopped : RunEnd::Failed;
-  run.output = std::move(result.output);
-  return run;
-}
-
 FetchInputs InputsOf(const EntryContext& context) {
   const OpenContext& c = context.open;
   FetchInputs inputs;

@@ -1,26 +1,24 @@
+// The entry commands: their setup in the main window, the detections and the single-file
+// actions of the context menu.
 #include "app/ui/entry_commands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QDrag>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QUrl>
 
 #include "app/detection_commands.h"
-#include "app/drag_out_job.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_event_port.h"
 #include "app/ui/qt_progress_port.h"
 #include "contents/ui/list_search_bar.h"
-#include "extract/ui/drag_out_mime.h"
 #include "extract/ui/entry_properties_dialog.h"
 #include "settings/message_text.h"
 
@@ -33,15 +31,6 @@ std::tm LocalNow() {
   std::tm local{};
   localtime_r(&now, &local);
   return local;
-}
-
-DragResult ResultOf(Qt::DropAction action) {
-  switch (action) {
-    case Qt::CopyAction: return DragResult::Copy;
-    case Qt::MoveAction: return DragResult::Move;
-    case Qt::LinkAction: return DragResult::Link;
-    default: return DragResult::Cancel;
-  }
 }
 
 QStringList Arguments(const std::vector<std::string>& arguments, std::size_t from) {
@@ -152,104 +141,6 @@ void EntryCommands::SelectOnly(std::size_t row) {
   s_.list->scrollTo(index);
 }
 
-// The search bar.
-
-void EntryCommands::ToggleSearchBar() {
-  if (s_.bar->isHidden()) {
-    s_.bar->show();
-    s_.bar->FocusBox();
-  } else {
-    s_.bar->hide();
-    if (s_.list->isEnabled()) s_.list->setFocus();
-  }
-}
-
-void EntryCommands::FindInFileList(bool next) {
-  OpenContext& c = *s_.context;
-  const std::string phrase = s_.bar->Box()->text().toStdString();
-  mirror_.Reset(c.list);  // the search replaces the selection with its find
-  const ListSearchResult result = search_.Find(c.list, mirror_, phrase, s_.bar->Options(), next, c.state.BusyFlag);
-  if (result.colour) s_.bar->SetColour(*result.colour);
-  if (result.searched) {
-    applying_ = true;
-    if (result.row) SelectOnly(*result.row);
-    else s_.list->clearSelection();
-    applying_ = false;
-  }
-  if (result.beep) Beep();
-}
-
-void EntryCommands::FindNext() {
-  if (s_.bar->Box()->text().isEmpty()) {
-    s_.bar->FocusBox();
-    return;
-  }
-  OpenContext& c = *s_.context;
-  if (c.state.BusyFlag) {
-    c.messages.MsgDlg(OkMessage(c.texts.Get("Msg22"), MsgKind::Information, c.texts));
-    return;
-  }
-  FindInFileList(true);
-}
-
-void EntryCommands::FollowSelection() {
-  if (applying_ || s_.bar->isHidden() || s_.context->state.BusyFlag) return;
-  if (const auto first = FirstSelected()) search_.SetNextRow(*first);
-}
-
-void EntryCommands::ApplyTexts() { s_.bar->ApplyTexts(s_.context->texts); }
-
-void EntryCommands::ResetForNewInstaller() {
-  s_.bar->SetColour(SearchBoxColour::Normal);
-  search_.Reset();
-  listTag_ = -1;
-}
-
-// Ctrl+B and Ctrl+N.
-
-void EntryCommands::SelectNextBundled(bool beep) {
-  MirrorSelection();
-  const auto row = mirror_.SelectNextBundled(s_.context->list);
-  if (row) {
-    SelectOnly(*row);
-    s_.list->setFocus();
-    return;
-  }
-  s_.list->clearSelection();
-  if (beep) Beep();
-}
-
-void EntryCommands::ShowNextSelected() {
-  QTableView* view = s_.list;
-  const int rows = view->model()->rowCount();
-  const int top = view->rowAt(0);
-  int bottom = view->rowAt(view->viewport()->height() - 1);
-  if (bottom < 0) bottom = rows - 1;
-  auto visible = [&](std::size_t row) {
-    return top >= 0 && static_cast<int>(row) >= top && static_cast<int>(row) <= bottom;
-  };
-  if (listTag_ != -1) listTag_ = top;
-  MirrorSelection();
-  // Pages through the selected rows outside the view; after the last one, from the top.
-  std::optional<std::size_t> found;
-  std::optional<std::size_t> next =
-      listTag_ < 0 ? mirror_.First() : mirror_.NextAfter(static_cast<std::size_t>(listTag_));
-  while (next) {
-    listTag_ = static_cast<int>(*next);
-    if (!visible(*next)) {
-      found = next;
-      break;
-    }
-    next = mirror_.NextAfter(*next);
-  }
-  if (!found) {
-    listTag_ = -1;
-    Beep();
-    return;
-  }
-  view->scrollTo(view->model()->index(static_cast<int>(*found), 0));
-}
-
 // Detections.
 
 void EntryCommands::DetectEncryptedFiles() {
@@ -318,68 +209,6 @@ void EntryCommands::ShowSelectedProperties() {
   auto* dialog = new EntryPropertiesDialog(*facts, s_.window);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
-}
-
-// Drag-out.
-
-void EntryCommands::StartDragOut(bool altHeld) {
-  OpenContext& c = *s_.context;
-  const std::vector<std::size_t> rows = SelectedRows();
-  if (rows.empty() || c.state.BusyFlag) return;
-  const bool folders = DragsFolders(altHeld, s_.defaultDragsFolders && s_.defaultDragsFolders());
-  // A drop onto the program itself must not open anything.
-  c.window.AcceptDrops(false);
-  const DragOffer offer = OfferDragOut(c, rows, folders);
-  QList<QUrl> urls;
-  for (const std::string& path : offer.paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
-  auto* data = new DragOutMimeData(urls, [this, rows] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Job([this, &rows] {
-      EntryContext context = Entries();
-      ExtractForDrop(context, rows);
-    });
-    QApplication::restoreOverrideCursor();
-  });
-  Qt::DropAction action = Qt::IgnoreAction;
-  if (hooks_.drag) {
-    std::unique_ptr<QMimeData> owned(data);
-    action = hooks_.drag(data);
-  } else {
-    auto* drag = new QDrag(s_.list);
-    drag->setMimeData(data);
-    action = drag->exec(Qt::MoveAction);
-  }
-  c.window.AcceptDrops(true);
-  FinishDragOut(c, ResultOf(action));
-}
-
-bool EntryCommands::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != s_.list->viewport()) return false;
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const Qt::KeyboardModifiers mods = mouse->modifiers();
-      pressArmed_ = mouse->buttons() == Qt::LeftButton && (mods == Qt::NoModifier || mods == Qt::AltModifier) &&
-                    !(s_.selectionMode && s_.selectionMode());
-      pressAlt_ = mods == Qt::AltModifier;
-      pressPosition_ = mouse->position().toPoint();
-      // With dragging on, a press on a selected row keeps the selection until the release.
-      s_.list->setDragEnabled(pressArmed_);
-      return false;
-    }
-    case QEvent::MouseMove: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (!pressArmed_ || !(mouse->buttons() & Qt::LeftButton)) return false;
-      if ((mouse->position().toPoint() - pressPosition_).manhattanLength() < QApplication::startDragDistance())
-        return false;
-      if (!s_.list->selectionModel()->hasSelection()) return false;
-      pressArmed_ = false;
-      StartDragOut(pressAlt_);
-      return true;
-    }
-    case QEvent::MouseButtonRelease: pressArmed_ = false; return false;
-    default: return false;
-  }
 }
 
 // The main window's side: one call from ConnectCommands.

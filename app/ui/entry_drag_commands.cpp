@@ -1,0 +1,89 @@
+// Dragging selected entries out of the list: the drag starts from the mouse on the list,
+// offers the staging folder's paths and extracts only when the target asks for them.
+#include <QApplication>
+#include <QDrag>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QUrl>
+
+#include "app/drag_out_job.h"
+#include "app/ui/entry_commands.h"
+#include "extract/ui/drag_out_mime.h"
+
+namespace tavrix::ui {
+
+namespace {
+
+DragResult ResultOf(Qt::DropAction action) {
+  switch (action) {
+    case Qt::CopyAction: return DragResult::Copy;
+    case Qt::MoveAction: return DragResult::Move;
+    case Qt::LinkAction: return DragResult::Link;
+    default: return DragResult::Cancel;
+  }
+}
+
+}  // namespace
+
+void EntryCommands::StartDragOut(bool altHeld) {
+  OpenContext& c = *s_.context;
+  const std::vector<std::size_t> rows = SelectedRows();
+  if (rows.empty() || c.state.BusyFlag) return;
+  const bool folders = DragsFolders(altHeld, s_.defaultDragsFolders && s_.defaultDragsFolders());
+  // A drop onto the program itself must not open anything.
+  c.window.AcceptDrops(false);
+  const DragOffer offer = OfferDragOut(c, rows, folders);
+  QList<QUrl> urls;
+  for (const std::string& path : offer.paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+  auto* data = new DragOutMimeData(urls, [this, rows] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Job([this, &rows] {
+      EntryContext context = Entries();
+      ExtractForDrop(context, rows);
+    });
+    QApplication::restoreOverrideCursor();
+  });
+  Qt::DropAction action = Qt::IgnoreAction;
+  if (hooks_.drag) {
+    std::unique_ptr<QMimeData> owned(data);
+    action = hooks_.drag(data);
+  } else {
+    auto* drag = new QDrag(s_.list);
+    drag->setMimeData(data);
+    action = drag->exec(Qt::MoveAction);
+  }
+  c.window.AcceptDrops(true);
+  FinishDragOut(c, ResultOf(action));
+}
+
+bool EntryCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != s_.list->viewport()) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const Qt::KeyboardModifiers mods = mouse->modifiers();
+      pressArmed_ = mouse->buttons() == Qt::LeftButton && (mods == Qt::NoModifier || mods == Qt::AltModifier) &&
+                    !(s_.selectionMode && s_.selectionMode());
+      pressAlt_ = mods == Qt::AltModifier;
+      pressPosition_ = mouse->position().toPoint();
+      // With dragging on, a press on a selected row keeps the selection until the release.
+      s_.list->setDragEnabled(pressArmed_);
+      return false;
+    }
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!pressArmed_ || !(mouse->buttons() & Qt::LeftButton)) return false;
+      if ((mouse->position().toPoint() - pressPosition_).manhattanLength() < QApplication::startDragDistance())
+        return false;
+      if (!s_.list->selectionModel()->hasSelection()) return false;
+      pressArmed_ = false;
+      StartDragOut(pressAlt_);
+      return true;
+    }
+    case QEvent::MouseButtonRelease: pressArmed_ = false; return false;
+    default: return false;
+  }
+}
+
+}  // namespace tavrix::ui
