@@ -18,6 +18,14 @@
 #include "search/search_list.h"
 #include "search/search_scan.h"
 
+#ifdef TAVRIX_BENCH_WINDOW
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+
+#include "search/ui/search_window.h"
+#endif
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -92,9 +100,45 @@ int MakeTree(const fs::path& tree, const std::vector<std::string>& installers) {
   return placed;
 }
 
+#ifdef TAVRIX_BENCH_WINDOW
+// The same search through the window: the walk and the scan on its worker thread, the
+// list and its model filled on the window's thread. Returns seconds, or -1 on a miss.
+double WindowSearch(const fs::path& tree, const fs::path& work, int installers) {
+  tavrix::LanguageTexts texts;
+  tavrix::SettingsFile settings((work / "bench.dat").string());
+  tavrix::ui::InstallerSearchWindow window(texts, settings, true, 165000, {});
+  window.findChild<QAction*>("Processallfiles1")->setChecked(true);
+  window.findChild<QAction*>("Processsubfolders1")->setChecked(true);
+  window.show();
+  // The program's own event loop, sleeping between events, until the operation ends.
+  auto wait = [&] {
+    QEventLoop loop;
+    QObject::connect(&window, &tavrix::ui::InstallerSearchWindow::operationFinished, &loop, &QEventLoop::quit);
+    if (window.Busy()) loop.exec();
+  };
+  const auto start = Clock::now();
+  window.AddDropped({tree.string()});
+  wait();
+  const double walked = Seconds(start);
+  window.StartScan();
+  wait();
+  const double total = Seconds(start);
+  std::printf("window search (walk %.3f s + scan): %.3f s, %zu files, %lld installers\n", walked, total,
+              window.List().Items().size(), (long long)window.List().installersFound);
+  return window.List().installersFound == installers ? total : -1;
+}
+#endif
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+#ifdef TAVRIX_BENCH_WINDOW
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+#else
+  (void)argc;
+  (void)argv;
+#endif
   const fs::path work = fs::temp_directory_path() / ("tavrix-bench-search-" + std::to_string(getpid()));
   fs::create_directories(work);
   const fs::path tree = work / "tree";
@@ -120,6 +164,18 @@ int main() {
   std::printf("find + head -c 165000: %.3f s\n", findHead);
   std::printf("search (walk %.3f s + scan): %.3f s\n", walked, search);
   std::printf("ratio search / find+head: %.2f\n", search / findHead);
+  bool ok = found == installers;
+#ifdef TAVRIX_BENCH_WINDOW
+  // Timed against a baseline run right before it, as the page cache may have lost part of
+  // the tree meanwhile on a busy machine.
+  start = Clock::now();
+  Run(baseline, true);
+  const double findHeadAgain = Seconds(start);
+  std::printf("find + head -c 165000 again: %.3f s\n", findHeadAgain);
+  const double window = WindowSearch(tree, work, installers);
+  if (window < 0) ok = false;
+  else std::printf("ratio window search / find+head: %.2f\n", window / findHeadAgain);
+#endif
   fs::remove_all(work);
-  return found == installers ? 0 : 1;
+  return ok ? 0 : 1;
 }

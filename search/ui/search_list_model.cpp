@@ -71,8 +71,8 @@ void SearchListModel::RowsAppended(std::size_t before) {
   endInsertRows();
 }
 
-void SearchListModel::RowChanged(std::size_t row) {
-  emit dataChanged(index(static_cast<int>(row), 0), index(static_cast<int>(row), 1));
+void SearchListModel::RowsChanged(std::size_t first, std::size_t last) {
+  emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), 1));
 }
 
 }  // namespace tavrix::ui

@@ -24,7 +24,8 @@ class SearchListModel : public QAbstractTableModel {
   void Reset();
   // The rows added after the first `before` ones.
   void RowsAppended(std::size_t before);
-  void RowChanged(std::size_t row);
+  void RowChanged(std::size_t row) { RowsChanged(row, row); }
+  void RowsChanged(std::size_t first, std::size_t last);
 
  private:
   SearchList& list_;

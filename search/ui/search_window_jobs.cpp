@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 
 #include "search/ui/search_list_model.h"
 #include "search/ui/search_window.h"
@@ -56,11 +57,16 @@ void InstallerSearchWindow::Drain() {
     model_->RowsAppended(before);
     UpdateTotal();
   }
+  if (results.empty()) return;
+  // One change notice and one progress step for the whole batch.
+  std::size_t first = results.front().first, last = first;
   for (const auto& [index, installer] : results) {
     list_.SetResult(index, installer);
-    model_->RowChanged(index);
-    progress_->setValue(static_cast<int>(index));
+    first = std::min(first, index);
+    last = std::max(last, index);
   }
+  model_->RowsChanged(first, last);
+  progress_->setValue(static_cast<int>(results.back().first));
 }
 
 void InstallerSearchWindow::EndOperation() {
