@@ -138,6 +138,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void LoadSettings();
   void ApplySettings();
   void ConnectCommands();
+  void LinkCommandAreas();  // where one command area uses another's window
   void ApplyTexts();
   void SetInitialStatus();
 

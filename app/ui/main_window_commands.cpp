@@ -28,6 +28,7 @@
 #include "contents/selection_menus.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
+#include "extract/ui/extract_dialog.h"
 #include "extract/ui/log_window.h"
 #include "settings/interface_language.h"
 #include "settings/private_mode.h"
@@ -68,10 +69,6 @@ void MainWindow::ConnectCommands() {
   for (QAction* a : {m.viewregistry1, m.codesection1, m.inisection1, m.detectencryptedfiles1,
                      m.detectbundledinstallers1})
     a->setEnabled(false);
-
-  // Not built yet, present and without effect: the installer search,
-  // the single-file actions, the script views, setup properties, the external editors,
-  // the shell verb, the web links and the About window.
 
   const std::pair<QAction*, int> units[] = {{m.mixed1, 0}, {m.bytes1, 1}, {m.kb1, 2}, {m.mb1, 3}};
   for (const auto& unit : units) {
@@ -117,6 +114,16 @@ void MainWindow::ConnectCommands() {
   ConnectEntryCommands();
   ConnectWindowCommands();
   ConnectExtractionCommands();
+  LinkCommandAreas();
+}
+
+void MainWindow::LinkCommandAreas() {
+  // Single-entry runs and detections take the password from the Extract dialog's box.
+  entries_->TestHooks().password = [this] {
+    return PasswordInput{details_.passwordRow.enabled, extraction_->Dialog()->Password()};
+  };
+  connect(entries_.get(), &EntryCommands::editorConfigurationRequested, windowCommands_.get(),
+          &WindowCommands::EditEditor);
 }
 
 MenuState MainWindow::CurrentMenuState() const {

@@ -288,6 +288,8 @@ void ExtractDialog::ModeChosen() {
   rename_->setEnabled(rows.renameBox);
 }
 
+std::string ExtractDialog::Password() const { return password_->text().toStdString(); }
+
 ExtractOptions ExtractDialog::Options() const {
   ExtractOptions options;
   options.mode = CheckedMode();

@@ -56,6 +56,8 @@ class ExtractDialog : public QDialog {
   ExtractOptions Options() const;
   std::string NoneText() const;
   const std::vector<std::string>& History() const { return history_; }
+  // What the password box holds; single-entry runs and detections use it too.
+  std::string Password() const;
 
   // The folder browser: (parent, title, start folder) -> chosen folder or empty. Tests
   // replace Qt's with their own.
