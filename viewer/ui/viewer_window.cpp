@@ -96,22 +96,28 @@ std::string_view ViewerWindow::EditorText() const {
   return data && length > 0 ? std::string_view(data, static_cast<std::size_t>(length)) : std::string_view();
 }
 
-void ViewerWindow::ShowContent(const ViewerContent& content) {
+void ViewerWindow::ShowContent(ViewerContent content) {
   if (options_.rememberPosition && isVisible()) RememberPosition();
   ClearSmartHighlight();
-  content_ = content;
+  content_ = std::move(content);
   const std::string text = std::move(content_.text);
   content_.text.clear();
   setProperty("tag", static_cast<int>(content_.kind));
 
   StyleEditor(editor_, content_.highlighter, font_settings_);
   SetSmoothing(editor_, font_settings_.smoothing);
-  // Loaded in one piece, without undo steps; NUL bytes are kept.
+  // Loaded in one piece, without undo steps; NUL bytes are kept. The editor is not told of
+  // the removal and the insertion: its accessibility layer would copy each whole text into
+  // a UTF-16 string, which for a large script costs more than the loading itself. The
+  // status bar and the search are refreshed below instead.
   loading_ = true;
+  const long eventMask = editor_->SendScintilla(Sci::SCI_GETMODEVENTMASK);
+  editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
   editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
   editor_->SendScintilla(Sci::SCI_CLEARALL);
   editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
   editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
+  editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
   loading_ = false;
   editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
   editor_->SendScintilla(Sci::SCI_SETSAVEPOINT);

@@ -46,7 +46,9 @@ class ViewerWindow : public QMainWindow {
 
   // Replaces the content and shows the window (restored and raised when it is already
   // visible); content asked for from the viewer's own View menu is shown in place.
-  void ShowContent(const ViewerContent& content);
+  // Taken by value: a content handed over as a temporary moves in, so a large text is
+  // never copied.
+  void ShowContent(ViewerContent content);
   // After a new installer was listed: the shown script view is built again by the host.
   void RefreshCurrentView();
   // A new script was loaded: its section list becomes the Jump menu.
