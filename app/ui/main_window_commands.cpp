@@ -122,8 +122,11 @@ void MainWindow::LinkCommandAreas() {
   entries_->TestHooks().password = [this] {
     return PasswordInput{details_.passwordRow.enabled, extraction_->Dialog()->Password()};
   };
+  // An editor not assigned yet opens the editors dialog on it: editor 1 is the script's,
+  // 2 to 4 the file editors 1 to 3.
   connect(entries_.get(), &EntryCommands::editorConfigurationRequested, windowCommands_.get(),
-          &WindowCommands::EditEditor);
+          [this](int fileEditor) { windowCommands_->EditEditor(fileEditor + 1); });
+  views_->editScriptEditor = [this] { windowCommands_->EditEditor(1); };
 }
 
 MenuState MainWindow::CurrentMenuState() const {

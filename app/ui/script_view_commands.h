@@ -87,7 +87,7 @@ class ScriptViewCommands : public QObject {
   // The Extract dialog's destination, folder name and {app}-only choice the [Registry] and
   // [INI] views use; by default the dialog's stored settings and the first suggestion.
   std::function<ViewFolderChoice()> viewFolderChoice;
-  // Opens the external editors dialog for the script editor (none yet: nothing happens).
+  // Opens the external editors dialog for the script editor.
   std::function<void()> editScriptEditor;
   // The desktop's openers; tests replace them.
   std::function<bool(const std::string& path)> openWithDesktop;
