@@ -66,14 +66,22 @@ int RunOne(int argc, char** argv, int index, bool shown) {
   bench::SilentProgress progress;
   platform::PollEvents events;
   UnpackerRunner runner(environment, texts, {messages, log, progress, events});
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  const double startCpu = before.ru_utime.tv_sec + before.ru_stime.tv_sec +
+                          (before.ru_utime.tv_usec + before.ru_stime.tv_usec) / 1e6;
   const auto start = std::chrono::steady_clock::now();
   const RunResult result = runner.RunUnpacker("fake-unpacker --chunk 65536 \"" + recording + "\"");
   QCoreApplication::processEvents();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%-28s log %-6s %7.2f s, peak %6ld MB, kept %zu bytes, log %d lines%s\n", flood.name,
-              shown ? "shown" : "hidden", seconds, usage.ru_maxrss / 1024, result.output.size(),
+  // The program's own processor time (the unpacker's is not counted): on a loaded machine
+  // the wall time mostly measures the others.
+  const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6 - startCpu;
+  std::printf("%-28s log %-6s %6.2f s processor (%6.2f s wall), peak %5ld MB, kept %zu bytes, log %d lines%s\n",
+              flood.name, shown ? "shown" : "hidden", cpu, seconds, usage.ru_maxrss / 1024, result.output.size(),
               log.TextArea()->blockCount(), result.Completed() ? "" : ", failed");
   return 0;
 }

@@ -208,8 +208,11 @@ void MainWindow::TakeViewSelection() {
   const QItemSelection view = list_->selectionModel()->selection();
   std::vector<RowRange> ranges;
   ranges.reserve(static_cast<std::size_t>(view.size()));
+  // selection() hands out valid ranges only; each validity test would ask both corners
+  // for their parents.
   for (const QItemSelectionRange& range : view) {
-    if (range.isValid()) ranges.push_back({static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()) + 1});
+    if (range.top() >= 0 && range.bottom() >= range.top())
+      ranges.push_back({static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()) + 1});
   }
   selection_.Assign(std::move(ranges));
 }

@@ -117,7 +117,7 @@ TEST_P(FailureRows, ShowTheirMessagesAndReturnError) {
   const RunResult result = Runner().RunUnpacker(Replay(recording, c.switches), false, installer);
 
   std::vector<std::string> expected;
-  for (const std::string key : c.keys) {
+  for (const std::string& key : c.keys) {
     if (key == kEndedBySignal9) expected.push_back(AbnormalEndText(9, 128 + 9) + texts.Get("Msg51"));
     else if (key == kExitCode3) expected.push_back(AbnormalEndText(0, 3) + texts.Get("Msg51"));
     else if (key == kQuotedLine) {
