@@ -68,7 +68,7 @@ TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
   // Not assigned: offered for configuration, nothing fetched.
   QSignalSpy configure(&w.Entries(), &ui::EntryCommands::editorConfigurationRequested);
   messages_.answers = {MsgResult::Yes};
-  QTest::keyRelease(w.ListView(), Qt::Key_1, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_1, Qt::ControlModifier);
   ASSERT_EQ(configure.size(), 1);
   EXPECT_EQ(configure[0][0].toInt(), 1);
   EXPECT_EQ(messages_.shown.back().text, w.Texts().Get("Msg45"));

@@ -140,11 +140,11 @@ TEST_F(EntriesTest, BundledDetectionFindsTheCarriedInstallers) {
   EXPECT_FALSE(RowHasColour(w, Row("readme.txt"), background));
   std::vector<std::size_t> bundled = {Row("tool-setup.exe"), Row("data-0.bin")};
   std::sort(bundled.begin(), bundled.end());
-  QTest::keyRelease(w.ListView(), Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_B, Qt::ControlModifier);
   EXPECT_EQ(Selected(), std::vector<std::size_t>{bundled[0]});
-  QTest::keyRelease(w.ListView(), Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_B, Qt::ControlModifier);
   EXPECT_EQ(Selected(), std::vector<std::size_t>{bundled[1]});
-  QTest::keyRelease(w.ListView(), Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_B, Qt::ControlModifier);
   EXPECT_TRUE(Selected().empty());
   EXPECT_EQ(beeps_, 2);
 

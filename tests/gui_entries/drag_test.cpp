@@ -150,7 +150,7 @@ TEST_F(DragOutTest, CancelledDragExtractsNothingAndCleansUp) {
 TEST_F(DragOutTest, NoDragInSelectionMode) {
   ui::MainWindow& w = StartOn(kDemo);
   UseTarget(w, false);
-  QTest::keyRelease(w.ListView(), Qt::Key_Q, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_Q, Qt::ControlModifier);
   Select({Row("readme_en.txt")});
   MouseDrag(w, Row("readme_en.txt"), Qt::NoModifier);
   EXPECT_EQ(drags_, 0);

@@ -37,7 +37,7 @@ std::vector<std::size_t> Matching(ui::MainWindow& w, const std::string& part) {
 
 TEST_F(EntriesTest, TypingSearchesByNameAndColoursTheBox) {
   ui::MainWindow& w = StartOn(kDemo);
-  QTest::keyRelease(w.ListView(), Qt::Key_F, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_F, Qt::ControlModifier);
   ui::ListSearchBar* bar = Bar(w);
   ASSERT_TRUE(bar->isVisible());
   ASSERT_TRUE(WaitFor([&] { return w.SearchBox()->hasFocus(); }, 2000));
@@ -141,13 +141,13 @@ TEST_F(EntriesTest, SelectionMenusAndKeys) {
     if (std::string(w.Files().Name(row)).find(".txt") == std::string::npos) rest.push_back(row);
   EXPECT_EQ(Selected(), rest);
 
-  QTest::keyRelease(w.ListView(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(Selected().size(), w.Files().Count());
   m.selectnone1->trigger();
   EXPECT_TRUE(Selected().empty());
 
   // Ctrl+B needs bundled installers in the list: the demo has none.
-  QTest::keyRelease(w.ListView(), Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_B, Qt::ControlModifier);
   EXPECT_TRUE(Selected().empty());
 }
 
@@ -162,13 +162,13 @@ TEST_F(EntriesTest, NextSelectedPagesThroughRowsOutsideTheView) {
   view->scrollToTop();
   QApplication::processEvents();
 
-  QTest::keyRelease(view, Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
   EXPECT_LE(view->rowAt(0), 5);
   EXPECT_GE(view->rowAt(view->viewport()->height() - 1), 5);
-  QTest::keyRelease(view, Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(view->rowAt(view->viewport()->height() - 1), last);
   const int beeps = beeps_;
-  QTest::keyRelease(view, Qt::Key_N, Qt::ControlModifier);  // none further: beep, from the top next time
+  QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);  // none further: beep, from the top next time
   EXPECT_EQ(beeps_, beeps + 1);
 }
 

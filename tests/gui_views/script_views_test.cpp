@@ -316,7 +316,7 @@ TEST_F(ScriptViewsTest, ViewFileInternalShowsTheSelectedEntry) {
   ASSERT_LT(row, w.Files().Count());
   w.ListView()->selectRow(static_cast<int>(row));
   w.ListView()->setFocus();
-  QTest::keyRelease(w.ListView(), Qt::Key_QuoteLeft, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_QuoteLeft, Qt::ControlModifier);
   ASSERT_TRUE(WaitFor([&] { return Viewer()->Kind() == ViewKind::File && !w.State().BusyFlag; }));
   EXPECT_EQ(Caption(), "File: manual.txt");
   EXPECT_EQ(ViewerText(), ReadFile(kDemoSources + "files/{app}/docs/manual.txt"));
@@ -347,16 +347,16 @@ TEST_F(ScriptViewsTest, ScriptKeysAndOutsidePrograms) {
   };
   const std::string temporary = w.State().WorkFolder + "install_script_tmp.iss";
 
-  QTest::keyRelease(w.ListView(), Qt::Key_D, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(Viewer()->Kind(), ViewKind::Script);
 
-  QTest::keyRelease(w.ListView(), Qt::Key_W, Qt::ControlModifier);  // associated program
+  QTest::keyClick(w.ListView(), Qt::Key_W, Qt::ControlModifier);  // associated program
   ASSERT_EQ(opened, std::vector<std::string>{temporary});
   EXPECT_NE(ReadFile(temporary).find("[Setup]\r\nAppName=Tavrix Demo\r\n"), std::string::npos);
 
   // No script editor yet: asked whether to assign one (answered No).
   messages_.answers = {MsgResult::No};
-  QTest::keyRelease(w.ListView(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(w.ListView(), Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg44"));
   EXPECT_TRUE(started.empty());
