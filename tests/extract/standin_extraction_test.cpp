@@ -19,7 +19,7 @@ using Strings = std::vector<std::string>;
 
 // The samples' source folder of this checkout.
 std::string SourceSamples() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "samples").string();
+  return std::string(TAVRIX_SOURCE_DIR) + "/samples";
 }
 
 // Stands in for the runner: the whole output, or "" when the run did not end in time.

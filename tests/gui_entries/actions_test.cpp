@@ -112,6 +112,9 @@ TEST_F(EntriesTest, TryOpenStartsANewInstanceOnTheBundledInstaller) {
   ui::MainWindow& w = StartOn(kBundle);
   const std::string work = w.State().WorkFolder;
   const std::string area = fs::path(work).parent_path().parent_path().string() + "/";
+  // Wide enough that no status text makes the window grow between the start and the check.
+  w.resize(1000, w.height());
+  QCoreApplication::processEvents();
 
   Select({Row("tool-setup.exe")});
   w.Entries().TryOpenSelected();

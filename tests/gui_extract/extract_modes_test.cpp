@@ -12,7 +12,7 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 std::string DemoSource(const std::string& path) {
-  const fs::path samples = fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples";
+  const fs::path samples = fs::path(TAVRIX_SOURCE_DIR) / "samples";
   return ReadBytes((samples / "demo" / "files" / path).string());
 }
 

@@ -9,7 +9,7 @@ namespace tavrix::test {
 namespace {
 
 std::string SampleFolder(const std::string& sample) {
-  return (fs::path(__FILE__).parent_path().parent_path().parent_path() / "samples" / sample / "files" / "{app}").string();
+  return (fs::path(TAVRIX_SOURCE_DIR) / "samples" / sample / "files" / "{app}").string();
 }
 
 struct SampleCase {
