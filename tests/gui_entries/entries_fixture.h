@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "app/ui/main_window.h"
 #include "contents/ui/file_list_model.h"
 #include "support/port_recorders.h"
+#include "support/window_fixture.h"
 
 namespace tavrix::test {
 
@@ -23,43 +23,20 @@ namespace fs = std::filesystem;
 inline const std::string kSamples = TAVRIX_SAMPLES_DIR;
 inline const std::string kBin = TAVRIX_BIN_DIR;
 
-template <typename Condition>
-bool WaitFor(Condition condition, int milliseconds = 15000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class EntriesTest : public ::testing::Test {
+class EntriesTest : public WindowFixture {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrix-entries-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = std::string(pattern) + "/";
+    WindowFixture::SetUp();
     programFolder_ = kBin + "/";
-  }
-  void TearDown() override {
-    if (window_) window_->close();
-    window_.reset();
-    fs::remove_all(temp_);
   }
 
   ui::MainWindow& Make() {
-    ui::MainWindowSetup setup;
-    setup.programFolder = programFolder_;
-    setup.settingsPath = temp_ + "tavrix.dat";
-    setup.tempFolder = temp_;
-    setup.languagesPath = "-";
-    setup.messages = &messages_;
-    window_ = std::make_unique<ui::MainWindow>(setup);
+    MakeWindow(WindowSetup(messages_, programFolder_));
     ui::EntryCommands::Hooks& hooks = window_->Entries().TestHooks();
     hooks.beep = [this] { ++beeps_; };
     hooks.starter.start = [this](const std::vector<std::string>& arguments) {
@@ -82,8 +59,7 @@ class EntriesTest : public ::testing::Test {
     ui::MainWindow& w = Make();
     w.resize(700, 420);
     w.show();
-    w.Start({installer});
-    EXPECT_TRUE(WaitFor([&] { return w.Files().Count() > 0 && !w.State().BusyFlag; }));
+    EXPECT_TRUE(StartAndWaitForList(w, installer));
     return w;
   }
 
@@ -114,10 +90,8 @@ class EntriesTest : public ::testing::Test {
   std::string Encryption(const std::string& name) { return window_->Files().SubValue(Row(name), 4); }
   std::string Bundled(const std::string& name) { return window_->Files().SubValue(Row(name), 5); }
 
-  std::string temp_;
   std::string programFolder_;
   MessageRecorder messages_;
-  std::unique_ptr<ui::MainWindow> window_;
   int beeps_ = 0;
   std::vector<std::vector<std::string>> started_;
   std::vector<std::string> opened_;

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -25,6 +24,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "extract/ui/extract_dialog.h"
+#include "support/window_fixture.h"
 
 namespace tavrix::test {
 
@@ -32,16 +32,6 @@ namespace fs = std::filesystem;
 
 inline const std::string kBin = std::string(TAVRIX_BIN_DIR) + "/";
 inline const std::string kDemo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
-
-template <typename Condition>
-bool WaitFor(Condition condition, int milliseconds = 30000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 // Records every message; the closing report answers with the chosen end action, the
 // others with their first button unless an answer is scripted.
@@ -80,32 +70,17 @@ inline std::map<std::string, std::string> FilesBelow(const std::string& folder) 
   return files;
 }
 
-class ExtractWindowTest : public ::testing::Test {
+class ExtractWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrix-extract-window-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = std::string(pattern) + "/";
+    WindowFixture::SetUp();
     out_ = temp_ + "out/";
-  }
-  void TearDown() override {
-    if (window_) window_->close();
-    window_.reset();
-    fs::remove_all(temp_);
   }
 
   // Starts the window on installer; programFolder holds the unpacker (the stand-in's by default).
   ui::MainWindow& StartOn(const std::string& installer, const std::string& programFolder = kBin) {
-    ui::MainWindowSetup setup;
-    setup.programFolder = programFolder;
-    setup.settingsPath = temp_ + "tavrix.dat";
-    setup.tempFolder = temp_;
-    setup.languagesPath = "-";
-    setup.messages = &messages_;
-    window_ = std::make_unique<ui::MainWindow>(setup);
-    ui::MainWindow& w = *window_;
-    w.Start({installer});
-    EXPECT_TRUE(WaitFor([&] { return w.Files().Count() > 0 && !w.State().BusyFlag; }));
+    ui::MainWindow& w = MakeWindow(WindowSetup(messages_, programFolder));
+    EXPECT_TRUE(StartAndWaitForList(w, installer));
     // Only what the tests ask for: no embedded files, no section dumps.
     for (QAction* a : {w.Menus().processinternalembeddedfiles1, w.Menus().dumpreg1, w.Menus().dumpini1})
       a->setChecked(false);
@@ -149,11 +124,10 @@ class ExtractWindowTest : public ::testing::Test {
     return Extract([this] { window_->Menus().extractButton->click(); }, answer);
   }
 
-  std::string temp_, out_;
+  std::string out_;
   std::string folderNameShown_;  // the folder name the dialog offered
   WindowMessages messages_;
   std::vector<std::string> opened_;
-  std::unique_ptr<ui::MainWindow> window_;
 };
 
 }  // namespace tavrix::test

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTest>
@@ -23,11 +22,13 @@
 #include "contents/file_list.h"
 #include "settings/settings_file.h"
 #include "support/port_recorders.h"
+#include "support/window_fixture.h"
 #include "viewer/ui/viewer_status_bar.h"
 #include "viewer/ui/viewer_window.h"
 
 namespace fs = std::filesystem;
 using namespace tavrix;
+using tavrix::test::WaitFor;
 using tavrix::ui::MainWindow;
 
 namespace {
@@ -35,16 +36,6 @@ namespace {
 const std::string kBin = std::string(TAVRIX_BIN_DIR) + "/";
 const std::string kDemo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
 const std::string kDemoSources = std::string(TAVRIX_TEST_DATA_DIR) + "/../../samples/demo/";
-
-template <typename Condition>
-bool WaitFor(Condition condition, int milliseconds = 20000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,19 +46,8 @@ std::string ReadFile(const std::string& path) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
-class ScriptViewsTest : public ::testing::Test {
+class ScriptViewsTest : public test::WindowFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavrix-views-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = std::string(pattern) + "/";
-  }
-  void TearDown() override {
-    if (window_) window_->close();
-    window_.reset();
-    fs::remove_all(temp_);
-  }
-
   // A program folder of its own: the unpacker and the decompiler helper of the build, and
   // the given decompiler library under the program's name.
   std::string ProgramFolderWith(const std::string& library) {
@@ -88,16 +68,9 @@ class ScriptViewsTest : public ::testing::Test {
   MainWindow& StartOnDemo(const std::string& programFolder = kBin) {
     // The demo's Russian custom messages are re-decoded by their language's code page.
     SettingsFile(temp_ + "tavrix.dat").WriteSetting("Custom", "ConvertCMSection", "1");
-    ui::MainWindowSetup setup;
-    setup.programFolder = programFolder;
-    setup.settingsPath = temp_ + "tavrix.dat";
-    setup.tempFolder = temp_;
-    setup.languagesPath = "-";
-    setup.messages = &messages_;
-    window_ = std::make_unique<MainWindow>(setup);
-    window_->Start({kDemo});
-    EXPECT_TRUE(WaitFor([this] { return window_->Files().Count() > 0 && !window_->State().BusyFlag; }));
-    return *window_;
+    MainWindow& w = MakeWindow(WindowSetup(messages_, programFolder));
+    EXPECT_TRUE(StartAndWaitForList(w, kDemo));
+    return w;
   }
 
   ui::ViewerWindow* Viewer() { return window_->Views().Viewer(); }
@@ -126,9 +99,7 @@ class ScriptViewsTest : public ::testing::Test {
     timer->start(20);
   }
 
-  std::string temp_;
   test::MessageRecorder messages_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(ScriptViewsTest, WindowTitleFollowsEachTitleMode) {
