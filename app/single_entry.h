@@ -36,6 +36,12 @@ bool OneEntrySelected(OpenContext& context, std::size_t selectedRows, const char
 // files deleted at close.
 std::optional<std::string> FetchEntry(EntryContext& context, std::size_t row);
 
+// An entry's file brought into the work folder, and its name for captions.
+struct EntryCopy {
+  std::string path;  // W + N
+  std::string name;  // N
+};
+
 // Run1: a native program or a script with its run bit directly, a Windows program through
 // the launcher setting, anything else with the desktop's associated program.
 void RunEntry(EntryContext& context, std::size_t row, const ProgramStarter& starter);

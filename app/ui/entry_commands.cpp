@@ -197,6 +197,18 @@ void EntryCommands::ViewSelectedInEditor(int editor) {
   });
 }
 
+std::optional<EntryCopy> EntryCommands::FetchSelected() {
+  const auto row = SingleRow("Msg33");
+  if (!row) return std::nullopt;
+  std::optional<std::string> copy;
+  Job([&] {
+    EntryContext context = Entries();
+    copy = FetchEntry(context, *row);
+  });
+  if (!copy) return std::nullopt;
+  return EntryCopy{*copy, std::string(s_.context->list.Name(*row))};
+}
+
 void EntryCommands::ShowSelectedProperties() {
   const auto row = SingleRow("Msg35");
   if (!row) return;

@@ -77,6 +77,9 @@ class EntryCommands : public QObject {
   void TryOpenSelected();
   void ViewSelectedInEditor(int editor);
   void ShowSelectedProperties();
+  // The one selected entry's file for the internal viewer, fetched like every single-entry
+  // command; nothing when it could not be had (the reason was shown).
+  std::optional<EntryCopy> FetchSelected();
 
   // Drag-out: starts the drag of the selected rows (altHeld switches the mode).
   void StartDragOut(bool altHeld);

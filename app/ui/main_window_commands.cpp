@@ -127,6 +127,8 @@ void MainWindow::LinkCommandAreas() {
   connect(entries_.get(), &EntryCommands::editorConfigurationRequested, windowCommands_.get(),
           [this](int fileEditor) { windowCommands_->EditEditor(fileEditor + 1); });
   views_->editScriptEditor = [this] { windowCommands_->EditEditor(1); };
+  // The internal viewer shows an entry fetched the way every single-entry command fetches.
+  views_->fetchSelectedEntry = [this] { return entries_->FetchSelected(); };
 }
 
 MenuState MainWindow::CurrentMenuState() const {

@@ -13,7 +13,6 @@
 #include <sstream>
 
 #include "app/busy_guard.h"
-#include "app/entry_view_fetch.h"
 #include "app/script_steps.h"
 #include "app/ui/main_menus.h"
 #include "contents/file_list.h"
@@ -183,65 +182,11 @@ void ScriptViewCommands::RunCodeJob() {
 }
 
 void ScriptViewCommands::ViewSelectedEntry() {
-  const QModelIndexList rows = n_.list->selectionModel()->selectedRows();
-  if (rows.isEmpty() || n_.state.BusyFlag || n_.state.LoadedInstaller.empty()) return;
-  if (rows.size() > 1) {
-    ShowMessage(n_.texts.Get("Msg33"), MsgKind::Information);
-    return;
-  }
-  const auto row = static_cast<std::size_t>(rows.front().row());
-  if (row >= n_.files.Count()) return;
-  const std::string caption(n_.files.Caption(row));
-  const std::string name(n_.files.Name(row));
-  const std::uint64_t size = n_.files.Bytes(row);
-
-  EntryViewFetch fetched;
-  n_.runJob([&] {
-    BusyGuard busy(n_.state.BusyFlag);
-    n_.startElapsedTimer(n_.now());
-    n_.menus.extractAction->setVisible(false);
-    n_.list->setEnabled(false);
-    const AppState& s = n_.state;
-    const EntryViewFetchInputs inputs{s.UnpackerFileName, s.LoadedInstaller, s.WorkFolder,
-                                      n_.settings.ProcessEmbeddedFiles};
-    fetched = FetchEntryForView(caption, name, size, inputs, [this](const std::string& command) {
-      SetActivity("MainSbt10");
-      RunResult ran = n_.runner.RunUnpacker(command, false);
-      const PlainRunEnd end = ran.Completed() ? PlainRunEnd::Completed
-                              : ran.Stopped() ? PlainRunEnd::Stopped
-                                              : PlainRunEnd::Failed;
-      return PlainRun{end, std::move(ran.output)};
-    });
-    n_.progress.StopElapsedTimer();
-    n_.menus.extractAction->setVisible(true);
-    n_.list->setEnabled(true);
-    n_.list->setFocus();
-    SetActivity("MainSbt6");
-    n_.progress.SetStatusText(StatusPanel::Elapsed, "");
-    n_.state.StopFlag = false;
-  });
-
-  switch (fetched.end) {
-    case EntryViewFetchEnd::Ready: {
-      std::vector<std::string>& temporary = n_.state.TemporaryFiles;
-      if (std::find(temporary.begin(), temporary.end(), fetched.localCopy) == temporary.end())
-        temporary.push_back(fetched.localCopy);
-      [[fallthrough]];
-    }
-    case EntryViewFetchEnd::Reused:
-      viewer_->ShowContent(FileContent(fetched.name, DisplayText(ReadWholeFile(fetched.localCopy), false)));
-      ApplyOnTop();
-      return;
-    case EntryViewFetchEnd::InUse:
-      ShowMessage(FillPattern(n_.texts.Get("Msg31"), {fetched.name}), MsgKind::Error);
-      return;
-    case EntryViewFetchEnd::NameRefused:
-      ShowMessage(n_.texts.Get("Msg27"), MsgKind::Error);
-      return;
-    case EntryViewFetchEnd::Failed:
-    case EntryViewFetchEnd::Stopped:
-      return;  // the runner has told the user, or the user stopped it
-  }
+  if (n_.state.BusyFlag || n_.state.LoadedInstaller.empty() || !fetchSelectedEntry) return;
+  const std::optional<EntryCopy> copy = fetchSelectedEntry();
+  if (!copy) return;
+  viewer_->ShowContent(FileContent(copy->name, DisplayText(ReadWholeFile(copy->path), false)));
+  ApplyOnTop();
 }
 
 // The script handed to other programs.

@@ -5,11 +5,13 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/script_views.h"
+#include "app/single_entry.h"
 #include "core/ports.h"
 #include "script/code_decompile.h"
 #include "settings/language_texts.h"
@@ -89,6 +91,8 @@ class ScriptViewCommands : public QObject {
   std::function<ViewFolderChoice()> viewFolderChoice;
   // Opens the external editors dialog for the script editor.
   std::function<void()> editScriptEditor;
+  // The one selected entry's file in the work folder (the entry commands fetch it).
+  std::function<std::optional<EntryCopy>()> fetchSelectedEntry;
   // The desktop's openers; tests replace them.
   std::function<bool(const std::string& path)> openWithDesktop;
   std::function<bool(const std::vector<std::string>& arguments)> startProgram;
