@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,54 +29,29 @@
 #include "contents/ui/file_list_model.h"
 #include "settings/settings_file.h"
 #include "support/port_recorders.h"
+#include "support/window_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace tavrix;
+using tavrix::test::WaitFor;
 using tavrix::ui::MainWindow;
 
 namespace {
 
 const std::string kDemo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
 
-template <typename Condition>
-bool WaitFor(Condition condition, int milliseconds = 15000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WindowFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavrix-mainwindow-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = std::string(pattern) + "/";
-  }
-  void TearDown() override {
-    if (window_) window_->close();
-    window_.reset();
-    fs::remove_all(temp_);
-  }
-
   MainWindow& Make(const std::string& languagesPath = "-") {
-    ui::MainWindowSetup setup;
-    setup.programFolder = std::string(TAVRIX_BIN_DIR) + "/";
-    setup.settingsPath = temp_ + "tavrix.dat";
-    setup.tempFolder = temp_;
+    ui::MainWindowSetup setup = WindowSetup(messages_);
     setup.languagesPath = languagesPath;
-    setup.messages = &messages_;
-    window_ = std::make_unique<MainWindow>(setup);
-    return *window_;
+    return MakeWindow(setup);
   }
 
   // Starts on the demo installer and waits until its list is in.
   MainWindow& StartOnDemo() {
     MainWindow& w = Make();
-    w.Start({kDemo});
-    EXPECT_TRUE(WaitFor([&] { return w.Files().Count() > 0 && !w.State().BusyFlag; }));
+    EXPECT_TRUE(StartAndWaitForList(w, kDemo));
     return w;
   }
 
@@ -87,9 +61,7 @@ class MainWindowTest : public ::testing::Test {
     return names;
   }
 
-  std::string temp_;
   test::MessageRecorder messages_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(MainWindowTest, StartUpOpenListsTheDemoWithItsPanels) {
@@ -535,14 +507,7 @@ TEST_F(MainWindowTest, KilledListingIsNotShownAsComplete) {
          "       531  2015.03.11 08:27  install_script.iss\\n'; kill -9 $$ ;;\n  *) exec \""
       << bin << "innounp.exe\" \"$@\" ;;\nesac\n";
   chmod((folder + "innounp.exe").c_str(), 0755);
-  ui::MainWindowSetup setup;
-  setup.programFolder = folder;
-  setup.settingsPath = temp_ + "tavrix.dat";
-  setup.tempFolder = temp_;
-  setup.languagesPath = "-";
-  setup.messages = &messages_;
-  window_ = std::make_unique<MainWindow>(setup);
-  MainWindow& w = *window_;
+  MainWindow& w = MakeWindow(WindowSetup(messages_, folder));
   w.Start({kDemo});
   ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag; }));
   ASSERT_EQ(messages_.shown.size(), 1u);
