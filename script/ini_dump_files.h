@@ -35,8 +35,8 @@ struct IniDumpReport {
 // or a failure.
 IniDumpReport WriteIniDump(const IniDump& dump, const std::string& folder);
 
-// BuildIniDump and WriteIniDump in one: the extraction job's [INI] dump. True in the Part's
-// sense when report.written > 0.
+// BuildIniDump and WriteIniDump in one: the extraction job's [INI] dump. The dump counts as
+// written when report.written > 0.
 IniDumpReport DumpIni(const ScriptLines& lines, const DumpInputs& inputs);
 
 }  // namespace tavrix
