@@ -2,12 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "core/whole_file.h"
 #include "platform/child_process.h"
 
 namespace tavrix {
@@ -24,14 +23,6 @@ constexpr int kExitNoLibrary = 3;
 constexpr int kExitNoExport = 4;
 constexpr int kExitNoOutput = 5;
 constexpr int kSignalBase = 128;
-
-std::string ReadWholeFile(const std::string& path, bool& readable) {
-  std::ifstream in(path, std::ios::binary);
-  readable = static_cast<bool>(in);
-  std::ostringstream text;
-  if (readable) text << in.rdbuf();
-  return std::move(text).str();
-}
 
 bool StartsWithErrorLine(const std::string& text) {
   const std::size_t end = text.find('\n');
@@ -62,12 +53,12 @@ DecompileResult Interpret(int exitCode, const std::string& listingFile) {
   const std::string library = kDecompilerLibraryName;
   switch (exitCode) {
     case kExitDone: {
-      bool readable = false;
-      result.text = ReadWholeFile(listingFile, readable);
-      if (!readable) {
+      std::optional<std::string> listing = ReadWholeFile(listingFile);
+      if (!listing) {
         result.status = DecompileStatus::NoOutput;
         result.text = ErrorListing("the decompiler's listing cannot be read");
       } else {
+        result.text = std::move(*listing);
         result.status = StartsWithErrorLine(result.text) ? DecompileStatus::LibraryFailed : DecompileStatus::Listing;
       }
       return result;

@@ -1,9 +1,7 @@
 #include "script/language_code_pages.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "core/ascii_text.h"
+#include "core/whole_file.h"
 #include "platform/code_page.h"
 #include "platform/locale_code_pages.h"
 #include "script/ini_view.h"
@@ -69,12 +67,7 @@ void ResolveCodePages(std::vector<LanguageCodePage>& table, const std::string& l
     LanguageCodePage& entry = table[k];
     unsigned codePage = 0;
     if (const auto path = LanguageFilePath(languageFolder, entry.file)) {
-      std::ifstream in(*path, std::ios::binary);
-      if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        codePage = LanguageFileCodePage(SplitLines(text.str()));
-      }
+      if (const auto text = ReadWholeFile(*path)) codePage = LanguageFileCodePage(SplitLines(*text));
     }
     if (codePage == 0) {
       table.erase(table.begin() + std::ptrdiff_t(k));

@@ -10,7 +10,6 @@
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "app/busy_guard.h"
 #include "app/script_steps.h"
@@ -18,6 +17,7 @@
 #include "contents/file_list.h"
 #include "core/ascii_text.h"
 #include "core/file_exists.h"
+#include "core/whole_file.h"
 #include "platform/folders.h"
 #include "script/code_section.h"
 #include "settings/external_editor_command.h"
@@ -31,13 +31,6 @@ namespace {
 
 constexpr const char* kTemporaryScriptName = "install_script_tmp.iss";
 constexpr int kIdleCheckMs = 50;  // how often a deferred refresh looks whether the program is idle
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::move(text).str();
-}
 
 std::string SearchPath() {
   const char* path = std::getenv("PATH");
@@ -185,7 +178,7 @@ void ScriptViewCommands::ViewSelectedEntry() {
   if (n_.state.BusyFlag || n_.state.LoadedInstaller.empty() || !fetchSelectedEntry) return;
   const std::optional<EntryCopy> copy = fetchSelectedEntry();
   if (!copy) return;
-  viewer_->ShowContent(FileContent(copy->name, DisplayText(ReadWholeFile(copy->path), false)));
+  viewer_->ShowContent(FileContent(copy->name, DisplayText(ReadWholeFile(copy->path).value_or(""), false)));
   ApplyOnTop();
 }
 
