@@ -1,12 +1,12 @@
 #include "app/single_entry.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "contents/installer_identification.h"
 #include "extract/bundled_instance.h"
 #include "extract/entry_actions.h"
 #include "extract/entry_fetch.h"
+#include "platform/folders.h"
 #include "settings/external_editor_command.h"
 #include "settings/message_text.h"
 
@@ -151,8 +151,7 @@ void ViewEntryInEditor(EntryContext& context, std::size_t row, int editor, const
   if (UsesDesktopTextEditor(program)) {
     started = starter.openWithDesktop && starter.openWithDesktop(*copy);
   } else {
-    const char* path = std::getenv("PATH");
-    const auto resolved = ResolveEditorProgram(program, path ? path : "");
+    const auto resolved = ResolveEditorProgram(program, platform::ProgramSearchPath());
     if (!resolved) {
       ShowMessage(c, c.texts.Get("Msg34"), MsgKind::Error);
       return;

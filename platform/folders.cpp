@@ -49,6 +49,11 @@ std::string ExecutablePath() {
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
+std::string ProgramSearchPath() {
+  const char* path = std::getenv("PATH");
+  return path ? path : "/usr/local/bin:/usr/bin:/bin";
+}
+
 std::string ExecutableFolder() {
   std::string path = ExecutablePath();
   auto slash = path.rfind(kSeparator);

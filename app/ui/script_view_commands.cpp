@@ -32,11 +32,6 @@ namespace {
 constexpr const char* kTemporaryScriptName = "install_script_tmp.iss";
 constexpr int kIdleCheckMs = 50;  // how often a deferred refresh looks whether the program is idle
 
-std::string SearchPath() {
-  const char* path = std::getenv("PATH");
-  return path ? path : "";
-}
-
 }  // namespace
 
 ScriptViewCommands::ScriptViewCommands(ScriptViewNeeds needs) : n_(std::move(needs)) {
@@ -217,7 +212,7 @@ void ScriptViewCommands::ScriptInEditor() {
     if (!SaveTemporaryScript(script) || !openWithDesktop(script)) ShowMessage(n_.texts.Get("Msg27"), MsgKind::Error);
     return;
   }
-  const auto program = ResolveEditorProgram(editors.ScriptEditorPath, SearchPath());
+  const auto program = ResolveEditorProgram(editors.ScriptEditorPath, platform::ProgramSearchPath());
   if (!program) {
     ShowMessage(n_.texts.Get("Msg26"), MsgKind::Error);
     return;

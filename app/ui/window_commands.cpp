@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/busy_guard.h"
 #include "app/details_step.h"
@@ -29,11 +28,6 @@
 namespace tavrix::ui {
 
 namespace {
-
-std::string SearchPath() {
-  const char* path = std::getenv("PATH");
-  return path ? path : "/usr/local/bin:/usr/bin:/bin";
-}
 
 // Centred over the main window, kept inside the screen.
 void CentreOver(QWidget* window, const QWidget* main) {
@@ -147,11 +141,11 @@ void WindowCommands::Connect() {
 
 void WindowCommands::CheckAssociationAtStart() {
   s_.menus.associate1->setChecked(
-      CheckShellVerbAtStart(platform::ExecutablePath(), s_.applicationsFolder, SearchPath(), StartDetached));
+      CheckShellVerbAtStart(platform::ExecutablePath(), s_.applicationsFolder, platform::ProgramSearchPath(), StartDetached));
 }
 
 void WindowCommands::SetAssociation(bool on) {
-  RegisterShellVerb(on, platform::ExecutablePath(), s_.applicationsFolder, SearchPath(), StartDetached);
+  RegisterShellVerb(on, platform::ExecutablePath(), s_.applicationsFolder, platform::ProgramSearchPath(), StartDetached);
 }
 
 void WindowCommands::ShowSetupProperties() {

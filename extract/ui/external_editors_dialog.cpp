@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <cstdlib>
 
+#include "platform/folders.h"
 #include "settings/external_editor_command.h"
 #include "settings/message_text.h"
 #include "settings/private_mode.h"
@@ -40,7 +40,7 @@ ExternalEditorsDialog::ExternalEditorsDialog(const LanguageTexts& texts, const S
   setObjectName("TForm9");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setModal(false);
-  if (const char* path = std::getenv("PATH")) searchPath_ = path;
+  searchPath_ = platform::ProgramSearchPath();
 
   auto* grid = new QGridLayout(this);
   nameLabel_ = Named(new QLabel(this), "Label1");

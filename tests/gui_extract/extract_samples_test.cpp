@@ -37,7 +37,9 @@ TEST_P(Samples, ExtractTheirAppFolderOrEndInTheFailure) {
   ASSERT_TRUE(ExtractWithButton([&] {
     Control<QRadioButton>("RadioButton3")->setChecked(true);
     auto* password = Control<QLineEdit>("Edit1");
-    if (std::string(c.name).rfind("Encrypted", 0) == 0) EXPECT_TRUE(password->isEnabled());
+    if (std::string(c.name).rfind("Encrypted", 0) == 0) {
+      EXPECT_TRUE(password->isEnabled());
+    }
     if (password->isEnabled()) password->setText(c.password ? c.password : "");
   }));
   if (!c.failureKey) {
