@@ -12,12 +12,29 @@
 
 using namespace tavrix::inno;
 
-constexpr std::size_t kMostOutput = 256 * 1024;
+// Also the decoder's dictionary size: kept small so that a run stays cheap.
+constexpr std::size_t kMostOutput = 64 * 1024;
+
+// Wide literal contexts (lc + lp above 4) make the decoder set up megabytes of state per
+// stream, which is liblzma's own work and would slow every run tenfold: the properties
+// byte at `at`, when there is one, is narrowed to lc + lp <= 4. Bytes past the valid range
+// stay as they are, so refused properties are still tried.
+static void NarrowLiteralContexts(std::string& stored, std::size_t at) {
+  if (at >= stored.size()) return;
+  unsigned props = static_cast<unsigned char>(stored[at]);
+  if (props >= 9 * 5 * 5) return;
+  const unsigned lc = props % 9, lp = props / 9 % 5, pb = props / 45;
+  if (lc + lp <= 4) return;
+  stored[at] = static_cast<char>(pb * 45 + lp * 9 + (4 - lp));
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const unsigned mode = data[0] % 7;
-  const std::string stored(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string stored(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // Compressed header blocks start with a four-byte checksum, LZMA1 chunks with the properties.
+  if (mode == 1) NarrowLiteralContexts(stored, 4);
+  if (mode == 2 + static_cast<unsigned>(Compression::kLzma1)) NarrowLiteralContexts(stored, 0);
   if (mode < 2) {
     try {
       (void)DecodeHeaderBlock(stored, mode == 1);
@@ -25,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  // The chunk path: decompress at most 256 KiB through the call decoder.
+  // The chunk path: decompress at most 64 KiB through the call decoder.
   const Compression method = static_cast<Compression>(mode - 2);
   auto decompressor = MakeDecompressor(method, kMostOutput);
   CallFilterDecoder filter(mode % 2 == 0);

@@ -13,10 +13,20 @@ namespace tavrix::inno {
 namespace {
 constexpr std::size_t kChunk = 4096;
 constexpr std::uint64_t kMostOutput = 256ull << 20;
+// A header block decodes to at most kRatio times its stored size plus kLeastLimit.
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr std::uint64_t kRatio = 1024;
+constexpr std::uint64_t kLeastLimit = 1u << 20;
+#else
+// The limit also sizes the decoder's dictionary; a small one keeps a run cheap under the
+// address checker while every path (including "too much data") is still reached.
+constexpr std::uint64_t kRatio = 16;
+constexpr std::uint64_t kLeastLimit = 64u << 10;
+#endif
 }  // namespace
 
 std::uint64_t HeaderBlockLimit(std::uint64_t storedSize) {
-  return std::min<std::uint64_t>(kMostOutput, storedSize * 1024 + (1u << 20));
+  return std::min<std::uint64_t>(kMostOutput, storedSize * kRatio + kLeastLimit);
 }
 
 std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
