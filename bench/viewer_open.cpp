@@ -1,8 +1,10 @@
-// Times the viewer on a large script and a long decompiled listing: showing the text (the
-// window's longest stall), find next, count all and the strings list.
+// Times the viewer on a large script and a long decompiled listing: showing the text and
+// taking it over once loaded (the window's longest stalls), find next, count all and the
+// strings list. Figures are CPU time of the window's thread, except "text in after".
 #include <QApplication>
 #include <Qsci/qsciscintilla.h>
 
+#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
@@ -53,12 +55,20 @@ std::string BigListing(int lines) {
   return text + "  lastlabel: ret\r\n";
 }
 
-void Measure(tavrix::ui::ViewerWindow& viewer, const char* name, const tavrix::ViewerContent& content,
+void Measure(tavrix::ui::ViewerWindow& viewer, const char* name, tavrix::ViewerContent content,
              const QString& needle) {
   QApplication::processEvents();
   auto start = Now();
-  viewer.ShowContent(content);
+  const auto wallStart = std::chrono::steady_clock::now();
+  viewer.ShowContent(std::move(content));  // handed over as the program does: no copy
   const double fill = Ms(start);
+  // A large text is filled on a worker: the window's thread only waits for its report and
+  // takes the filled document over.
+  start = Now();
+  while (viewer.Loading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  const double adopt = Ms(start);
+  const double textIn =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   start = Now();
   viewer.repaint();
   QApplication::processEvents();
@@ -79,10 +89,11 @@ void Measure(tavrix::ui::ViewerWindow& viewer, const char* name, const tavrix::V
   start = Now();
   viewer.Strings()->Fill();
   const double strings = Ms(start);
-  std::printf("%-8s %6.1f MB %7ld lines | fill %7.1f ms + first paint %6.1f ms | find next (at end) %6.1f ms%s | "
+  std::printf("%-8s %6.1f MB %7ld lines | show %6.1f ms, taking the text over %6.1f ms (text in after %6.1f ms) + "
+              "first paint %6.1f ms | find next (at end) %6.1f ms%s | "
               "find missing %6.1f ms | count all %6.1f ms (%lld) | strings list %6.1f ms (%zu)\n",
               name, static_cast<double>(viewer.EditorText().size()) / 1e6,
-              viewer.Editor()->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), fill, paint, next,
+              viewer.Editor()->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), fill, adopt, textIn, paint, next,
               found ? "" : " NOT FOUND", missing, countMs, static_cast<long long>(count), strings,
               viewer.Strings()->Model()->Rows().size());
 }
@@ -100,6 +111,12 @@ int main(int argc, char** argv) {
   tavrix::ui::ViewerWindow viewer(settings, texts, messages, {});
   viewer.resize(900, 600);
 
+  // The window's first showing loads fonts and makes the native window, whatever the text;
+  // in the program the main window has paid for most of that already.
+  auto start = Now();
+  viewer.ShowContent(tavrix::ScriptContent("[Setup]\r\nAppName=Bench\r\n"));
+  QApplication::processEvents();
+  std::printf("first showing of the window (a two-line script): %.1f ms\n", Ms(start));
   Measure(viewer, "script", tavrix::ScriptContent(BigScript(20u << 20)), "InitializeSetup");
   Measure(viewer, "plain", tavrix::FileContent("big.txt", BigScript(20u << 20)), "InitializeSetup");
   Measure(viewer, "listing", tavrix::CodeContent(BigListing(200000), true), "lastlabel");

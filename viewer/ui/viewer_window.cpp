@@ -12,6 +12,7 @@
 
 #include "settings/message_text.h"
 #include "viewer/status_texts.h"
+#include "viewer/ui/document_loader.h"
 #include "viewer/ui/editor_style.h"
 #include "viewer/ui/font_dialog.h"
 #include "viewer/ui/search_dialog.h"
@@ -36,6 +37,7 @@ ViewerWindow::ViewerWindow(const SettingsFile& settings, const LanguageTexts& te
   setProperty("tag", 0);
   resize(715, 405);
   BuildEditor();
+  loader_ = std::make_unique<DocumentLoader>(editor_);
   status_ = new ViewerStatusBar(this);
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -57,6 +59,8 @@ ViewerWindow::ViewerWindow(const SettingsFile& settings, const LanguageTexts& te
 }
 
 ViewerWindow::~ViewerWindow() = default;
+
+bool ViewerWindow::Loading() const { return loader_->Busy(); }
 
 void ViewerWindow::BuildEditor() {
   editor_ = new QsciScintilla(this);
@@ -97,46 +101,117 @@ std::string_view ViewerWindow::EditorText() const {
 }
 
 void ViewerWindow::ShowContent(ViewerContent content) {
-  if (options_.rememberPosition && isVisible()) RememberPosition();
+  // While a text is still loading the editor is empty: there is no place to remember.
+  if (options_.rememberPosition && isVisible() && !loader_->Busy()) RememberPosition();
+  DropBackgroundLoad();  // a content still loading gives way to this one
   ClearSmartHighlight();
   content_ = std::move(content);
-  const std::string text = std::move(content_.text);
+  std::string text = std::move(content_.text);
   content_.text.clear();
   setProperty("tag", static_cast<int>(content_.kind));
+  stringsAction_->setVisible(content_.stringsList);
+  status_->SetText(ViewerStatusBar::kCaptionPanel, Q(StatusCaption(content_, texts_)));
 
+  if (text.size() >= kBackgroundLoadBytes && LoadInBackground(text)) {
+    BringToFront();
+    return;
+  }
   StyleEditor(editor_, content_.highlighter, font_settings_);
   SetSmoothing(editor_, font_settings_.smoothing);
+  ReplaceText(text);
+  ContentLoaded(content_.jumpMenu ? JumpEntries(text) : std::vector<JumpEntry>{});
+  BringToFront();
+}
+
+void ViewerWindow::ReplaceText(const std::string& text) {
   // Loaded in one piece, without undo steps; NUL bytes are kept. The editor is not told of
   // the removal and the insertion: its accessibility layer would copy each whole text into
   // a UTF-16 string, which for a large script costs more than the loading itself. The
-  // status bar and the search are refreshed below instead.
+  // status bar and the search are refreshed afterwards instead.
   loading_ = true;
   const long eventMask = editor_->SendScintilla(Sci::SCI_GETMODEVENTMASK);
   editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
   editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
   editor_->SendScintilla(Sci::SCI_CLEARALL);
-  editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+  if (!text.empty())
+    editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
   editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
   editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
   loading_ = false;
   editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
   editor_->SendScintilla(Sci::SCI_SETSAVEPOINT);
   editor_->SendScintilla(Sci::SCI_GOTOPOS, 0);
+}
 
-  jumps_ = content_.jumpMenu ? JumpEntries(text) : std::vector<JumpEntry>{};
+bool ViewerWindow::LoadInBackground(std::string& text) {
+  // The editor shows nothing and takes no input until the text is in; the window itself
+  // stays usable, and another view or closing drops the load.
+  ReplaceText(std::string());
+  jumpMenu_->menuAction()->setVisible(false);
+  const bool started = loader_->Start(text, content_.jumpMenu, [this](void* document, std::vector<JumpEntry> jumps) {
+    ResumeTextCommands();
+    if (!document) {
+      RefreshStatus();
+      ShowMessage("Not enough memory to show the text.", MsgKind::Error);
+      return;
+    }
+    AdoptDocument(document);
+    ContentLoaded(std::move(jumps));
+    if (isActiveWindow()) editor_->setFocus();
+  });
+  if (started) SuspendTextCommands();
+  RefreshStatus();
+  return started;
+}
+
+void ViewerWindow::SuspendTextCommands() {
+  editor_->setEnabled(false);
+  for (const auto& [name, action] : actions_) enabledBeforeLoad_[name] = action->isEnabled();
+  UpdateMenuState();  // sees the load under way
+}
+
+void ViewerWindow::ResumeTextCommands() {
+  editor_->setEnabled(true);
+  for (const auto& [name, enabled] : enabledBeforeLoad_) actions_[name]->setEnabled(enabled);
+  enabledBeforeLoad_.clear();
+}
+
+void ViewerWindow::DropBackgroundLoad() {
+  if (!loader_->Busy()) return;
+  loader_->Cancel();
+  ResumeTextCommands();
+}
+
+void ViewerWindow::AdoptDocument(void* document) {
+  // Settings that belong to the document rather than the view are carried over.
+  const long eolMode = editor_->SendScintilla(Sci::SCI_GETEOLMODE);
+  const long codePage = editor_->SendScintilla(Sci::SCI_GETCODEPAGE);
+  editor_->SendScintilla(Sci::SCI_SETDOCPOINTER, 0ul, document);
+  editor_->SendScintilla(Sci::SCI_RELEASEDOCUMENT, 0ul, document);  // the editor holds it now
+  editor_->SendScintilla(Sci::SCI_SETEOLMODE, eolMode);
+  editor_->SendScintilla(Sci::SCI_SETCODEPAGE, codePage);
+  StyleEditor(editor_, content_.highlighter, font_settings_);
+  SetSmoothing(editor_, font_settings_.smoothing);
+  editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
+  editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+  editor_->SendScintilla(Sci::SCI_SETSAVEPOINT);
+  editor_->SendScintilla(Sci::SCI_GOTOPOS, 0);
+}
+
+void ViewerWindow::ContentLoaded(std::vector<JumpEntry> jumps) {
+  jumps_ = std::move(jumps);
   jumpMenu_->menuAction()->setVisible(!jumps_.empty());
-  stringsAction_->setVisible(content_.stringsList);
-  status_->SetText(ViewerStatusBar::kCaptionPanel, Q(StatusCaption(content_, texts_)));
-
   if (options_.rememberPosition) RestorePosition();
   search_->MarkCountStale();
-  if (!inOwnCommand_) {
-    if (isMinimized()) showNormal();
-    show();
-    raise();
-    activateWindow();
-  }
   RefreshStatus();
+}
+
+void ViewerWindow::BringToFront() {
+  if (inOwnCommand_) return;
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
 }
 
 void ViewerWindow::RefreshCurrentView() {
@@ -250,7 +325,8 @@ void ViewerWindow::showEvent(QShowEvent* event) {
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {
   if (settingsLoaded_) SaveSettings();
-  if (options_.rememberPosition) RememberPosition();
+  if (options_.rememberPosition && !loader_->Busy()) RememberPosition();
+  DropBackgroundLoad();
   search_->close();
   if (host_.closing) host_.closing();
   QMainWindow::closeEvent(event);

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,7 @@ class QsciScintilla;
 
 namespace tavrix::ui {
 
+class DocumentLoader;
 class FontDialog;
 class SearchDialog;
 class StringsListWindow;
@@ -47,8 +50,11 @@ class ViewerWindow : public QMainWindow {
   // Replaces the content and shows the window (restored and raised when it is already
   // visible); content asked for from the viewer's own View menu is shown in place.
   // Taken by value: a content handed over as a temporary moves in, so a large text is
-  // never copied.
+  // never copied. A text of kBackgroundLoadBytes or more is loaded on a worker thread:
+  // the window shows at once and the text follows (`Loading()` until then).
   void ShowContent(ViewerContent content);
+  static constexpr std::size_t kBackgroundLoadBytes = 1u << 20;
+  bool Loading() const;
   // After a new installer was listed: the shown script view is built again by the host.
   void RefreshCurrentView();
   // A new script was loaded: its section list becomes the Jump menu.
@@ -90,6 +96,14 @@ class ViewerWindow : public QMainWindow {
 
  private:
   void BuildEditor();
+  void ReplaceText(const std::string& text);
+  bool LoadInBackground(std::string& text);
+  void AdoptDocument(void* document);
+  void ContentLoaded(std::vector<JumpEntry> jumps);
+  void SuspendTextCommands();
+  void ResumeTextCommands();
+  void DropBackgroundLoad();
+  void BringToFront();
   void BuildMenus();
   void BuildContextMenu();
   QAction* AddAction(QMenu* menu, const char* name, const QString& text,
@@ -135,6 +149,7 @@ class ViewerWindow : public QMainWindow {
   bool searchWasVisible_ = false;
 
   QsciScintilla* editor_ = nullptr;
+  std::unique_ptr<DocumentLoader> loader_;
   ViewerStatusBar* status_ = nullptr;
   SearchDialog* search_ = nullptr;
   FontDialog* font_ = nullptr;
@@ -148,6 +163,7 @@ class ViewerWindow : public QMainWindow {
   QMenu* contextMenu_ = nullptr;
   QAction* stringsAction_ = nullptr;
   std::map<QString, QAction*> actions_;  // by object name
+  std::map<QString, bool> enabledBeforeLoad_;  // the actions' states while a text loads
 };
 
 }  // namespace tavrix::ui

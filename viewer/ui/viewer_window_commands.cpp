@@ -232,8 +232,10 @@ void ViewerWindow::ApplyOptions() {
 }
 
 void ViewerWindow::UpdateMenuState() {
-  const bool hasText = editor_->SendScintilla(Sci::SCI_GETLENGTH) > 0;
-  const bool selected = editor_->hasSelectedText();
+  // Nothing works on the text while it is still loading.
+  const bool ready = !Loading();
+  const bool hasText = ready && editor_->SendScintilla(Sci::SCI_GETLENGTH) > 0;
+  const bool selected = ready && editor_->hasSelectedText();
   const bool loaded = host_.installerLoaded && host_.installerLoaded();
   auto enabled = [this](ViewKind kind) { return host_.viewEnabled && host_.viewEnabled(kind); };
   const std::pair<const char*, bool> states[] = {
@@ -241,8 +243,8 @@ void ViewerWindow::UpdateMenuState() {
       {"Registrysection1", enabled(ViewKind::Registry)},
       {"Codesection1", enabled(ViewKind::Code)},
       {"INIsection1", enabled(ViewKind::Ini)},
-      {"Paste1", QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText()},
-      {"Undo1", editor_->isUndoAvailable()},
+      {"Paste1", ready && QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText()},
+      {"Undo1", ready && editor_->isUndoAvailable()},
       {"Copy1", selected}, {"Cut1", selected}, {"Delete1", selected},
       {"Saveselectedtextas2", selected},
       {"Saveas1", hasText}, {"Search2", hasText}, {"Selectall1", hasText},
