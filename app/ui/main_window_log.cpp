@@ -7,6 +7,7 @@
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
+#include "app/ui/stays_on_top.h"
 #include "app/ui/window_commands.h"
 #include "extract/ui/log_window.h"
 #include "settings/centering.h"
@@ -63,19 +64,15 @@ void MainWindow::SaveLogGeometry() {
   });
 }
 
-// ChildWindowsOnTop: 0 never, 1 always, 2 while the main window is maximised. Of the child
-// windows only the log exists so far.
+// ChildWindowsOnTop: 0 never, 1 always, 2 while the main window is maximised; applied to
+// each visible child window (viewer and its search dialog, installer search, log).
 void MainWindow::ApplyChildWindowsOnTop() {
   int mode = 0;
   for (int i = 0; i < 3; ++i)
     if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
   views_->ApplyOnTop();
   if (windowCommands_) windowCommands_->ApplyOnTop(mode, isMaximized());
-  if (!logWindow_->isVisible()) return;
-  const bool onTop = mode == 1 || (mode == 2 && isMaximized());
-  if (logWindow_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-  logWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  logWindow_->show();  // changing the flag hides the window
+  SetStaysOnTop(logWindow_, mode == 1 || (mode == 2 && isMaximized()));
 }
 
 }  // namespace tavrix::ui

@@ -14,6 +14,7 @@
 #include "app/busy_guard.h"
 #include "app/script_steps.h"
 #include "app/ui/main_menus.h"
+#include "app/ui/stays_on_top.h"
 #include "contents/file_list.h"
 #include "core/ascii_text.h"
 #include "core/file_exists.h"
@@ -23,6 +24,7 @@
 #include "settings/external_editor_command.h"
 #include "settings/message_text.h"
 #include "unpacker/runner.h"
+#include "viewer/ui/search_dialog.h"
 #include "viewer/ui/viewer_window.h"
 
 namespace tavrix::ui {
@@ -276,9 +278,8 @@ void ScriptViewCommands::ApplyOnTop() {
   for (int i = 0; i < 3; ++i)
     if (n_.menus.onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
   const bool onTop = mode == 1 || (mode == 2 && n_.window->isMaximized());
-  if (!viewer_->isVisible() || viewer_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-  viewer_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  viewer_->show();  // changing the flag hides the window
+  SetStaysOnTop(viewer_, onTop);
+  SetStaysOnTop(viewer_->Search(), onTop);
 }
 
 void ScriptViewCommands::CloseWindows() {

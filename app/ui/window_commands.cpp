@@ -12,6 +12,7 @@
 #include "app/open_pipeline.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/stays_on_top.h"
 #include "app/ui/status_bar.h"
 #include "core/file_exists.h"
 #include "extract/ui/external_editors_dialog.h"
@@ -206,11 +207,7 @@ void WindowCommands::UpdateEditorCaptions() {
 }
 
 void WindowCommands::ApplyOnTop(int mode, bool mainMaximized) {
-  if (!search_->isVisible()) return;
-  const bool onTop = mode == 1 || (mode == 2 && mainMaximized);
-  if (search_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-  search_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  search_->show();  // changing the flag hides the window
+  SetStaysOnTop(search_, mode == 1 || (mode == 2 && mainMaximized));
 }
 
 void WindowCommands::CloseWindows() {

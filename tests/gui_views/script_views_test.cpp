@@ -24,6 +24,7 @@
 #include "support/port_recorders.h"
 #include "support/window_fixture.h"
 #include "viewer/ui/viewer_status_bar.h"
+#include "viewer/ui/search_dialog.h"
 #include "viewer/ui/viewer_window.h"
 
 namespace fs = std::filesystem;
@@ -359,6 +360,28 @@ TEST_F(ScriptViewsTest, ViewerFollowsTheOnTopChoiceAndTheNextInstaller) {
   ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag; }));
   EXPECT_EQ(Viewer()->Kind(), ViewKind::Registry);
   EXPECT_EQ(FirstLine(ViewerText()), w.Texts().Get("Msg37"));  // it has no [Registry] section
+}
+
+TEST_F(ScriptViewsTest, ViewerAndItsSearchDialogAreOnTopWhileTheMainWindowIsMaximised) {
+  MainWindow& w = StartOnDemo();
+  w.Menus().onTopModes[2]->trigger();
+  w.Menus().script1->trigger();
+  Viewer()->Search()->show();
+  const QRect place = Viewer()->Search()->geometry();
+  auto onTop = [](QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+  EXPECT_FALSE(onTop(Viewer()));
+  EXPECT_FALSE(onTop(Viewer()->Search()));
+
+  w.showMaximized();
+  EXPECT_TRUE(onTop(Viewer()));
+  EXPECT_TRUE(onTop(Viewer()->Search()));
+  EXPECT_TRUE(Viewer()->Search()->isVisible());
+  EXPECT_EQ(Viewer()->Search()->geometry(), place);
+
+  w.showNormal();
+  EXPECT_FALSE(onTop(Viewer()));
+  EXPECT_FALSE(onTop(Viewer()->Search()));
+  EXPECT_TRUE(Viewer()->Search()->isVisible());
 }
 
 }  // namespace
