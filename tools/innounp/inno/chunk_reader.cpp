@@ -9,6 +9,8 @@ namespace tavrix::inno {
 
 namespace {
 constexpr std::size_t kInputBlock = 256 * 1024;
+// Skipped data is decoded into a small scratch buffer: every page of it is written.
+constexpr std::size_t kSkipBlock = 32 * 1024;
 
 class XChaCha20Cipher : public ChunkCipher {
  public:
@@ -95,7 +97,7 @@ DataStatus ChunkReader::Read(char* o, std::size_t size) {
 }
 
 DataStatus ChunkReader::Skip(std::uint64_t size) {
-  if (skipped_.empty()) skipped_.resize(kInputBlock);
+  if (skipped_.empty()) skipped_.resize(kSkipBlock);
   while (size > 0) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, skipped_.size()));
     const DataStatus status = Read(skipped_.data(), n);

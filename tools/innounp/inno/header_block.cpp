@@ -29,9 +29,11 @@ std::uint64_t HeaderBlockLimit(std::uint64_t storedSize) {
   return std::min<std::uint64_t>(kMostOutput, storedSize * kRatio + kLeastLimit);
 }
 
-std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
-  std::string framed;
-  framed.reserve(stored.size());
+namespace {
+
+// Calls take(chunk) for each checked 4096-byte chunk of `stored`, in order.
+template <typename Take>
+void ForEachChunk(const std::string& stored, Take take) {
   for (std::size_t at = 0; at < stored.size();) {
     if (stored.size() - at <= 4) throw FormatError("a header block is cut short");
     const std::uint32_t crc = LoadU32(&stored[at]);
@@ -43,42 +45,53 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
 #else
     (void)crc;
 #endif
-    framed.append(stored, at, n);
+    take(&stored[at], n);
     at += n;
   }
-  if (!compressed) return framed;
+}
 
-  // Decoded into a buffer that doubles up to one byte past the limit (a byte there means
-  // too much data); left unfilled, so pages the output never reaches stay untouched.
-  const std::uint64_t limit = HeaderBlockLimit(stored.size());
-  auto lzma = MakeDecompressor(Compression::kLzma1, limit);
-  std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, framed.size() * 4 + 4096));
-  std::unique_ptr<char[]> buffer(new char[capacity]);
-  std::size_t have = 0;
-  const char* in = framed.data();
-  std::size_t inSize = framed.size();
-  for (;;) {
-    if (have > limit) throw FormatError("a header block decodes to too much data");
-    if (have == capacity) {
-      capacity = static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, capacity * 2ull));
-      std::unique_ptr<char[]> larger(new char[capacity]);
-      std::memcpy(larger.get(), buffer.get(), have);
-      buffer = std::move(larger);
-    }
-    char* o = buffer.get() + have;
-    std::size_t room = capacity - have;
-    const std::size_t roomBefore = room;
-    const auto r = lzma->Run(in, inSize, o, room);
-    const std::size_t produced = roomBefore - room;
-    have += produced;
-    if (r == Decompressor::Result::kError) throw FormatError("a header block is damaged");
-    if (r == Decompressor::Result::kEnd) break;
-    // The stream carries no end mark: it ends when the input is used up and no more
-    // output comes.
-    if (inSize == 0 && produced == 0) break;
+}  // namespace
+
+std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
+  std::string out;
+  if (!compressed) {
+    out.reserve(stored.size());
+    ForEachChunk(stored, [&out](const char* chunk, std::size_t n) { out.append(chunk, n); });
+    return out;
   }
+
+  // The chunks are decoded where they lie, into one string that grows a step at a time up
+  // to one byte past the limit (a byte there means too much data). Its room is reserved
+  // generously but filled only as output comes, so pages it never reaches stay untouched
+  // and the text is never copied on the way.
+  constexpr std::size_t kStep = 256u << 10;
+  const std::uint64_t limit = HeaderBlockLimit(stored.size());
+  out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, stored.size() * 16ull + kStep)));
+  auto lzma = MakeDecompressor(Compression::kLzma1, limit);
+  std::size_t have = 0;
+  bool ended = false;
+  auto decode = [&](const char* in, std::size_t inSize, bool last) {
+    while (!ended) {
+      if (have > limit) throw FormatError("a header block decodes to too much data");
+      if (have == out.size())
+        out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, have + kStep)));
+      char* o = out.data() + have;
+      std::size_t room = out.size() - have;
+      const std::size_t roomBefore = room;
+      const auto r = lzma->Run(in, inSize, o, room);
+      const std::size_t produced = roomBefore - room;
+      have += produced;
+      if (r == Decompressor::Result::kError) throw FormatError("a header block is damaged");
+      if (r == Decompressor::Result::kEnd) ended = true;
+      // The stream carries no end mark: it ends when the input is used up and no more
+      // output comes.
+      if (inSize == 0 && (produced == 0 || !last) && room > 0) return;
+    }
+  };
+  std::size_t chunksLeft = (stored.size() + kChunk + 3) / (kChunk + 4);
+  ForEachChunk(stored, [&](const char* chunk, std::size_t n) { decode(chunk, n, --chunksLeft == 0); });
   if (have > limit) throw FormatError("a header block decodes to too much data");
-  std::string out(buffer.get(), have);
+  out.resize(have);
   if (out.empty()) throw FormatError("a header block holds no data");
   return out;
 }
