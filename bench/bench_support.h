@@ -2,6 +2,7 @@
 #pragma once
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +22,14 @@ inline double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// One plain child process with its output going straight into a file; -1 when it cannot start.
-inline double RawRun(const std::vector<std::string>& args, const std::string& out) {
+// What one child process took: wall time, and the CPU time it used (user + system), which
+// a busy machine disturbs less. Seconds; -1 when it could not start.
+struct ChildTimes {
+  double wall = -1, cpu = -1;
+};
+
+// One plain child process with its output going straight into a file.
+inline ChildTimes TimedRun(const std::vector<std::string>& args, const std::string& out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -33,10 +40,20 @@ inline double RawRun(const std::vector<std::string>& args, const std::string& ou
   pid_t pid = 0;
   const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) return -1;
+  ChildTimes t;
+  if (failed) return t;
   int status = 0;
-  waitpid(pid, &status, 0);
-  return Seconds(start);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  t.wall = Seconds(start);
+  auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return t;
+}
+
+// The wall time alone; -1 when the program cannot start.
+inline double RawRun(const std::vector<std::string>& args, const std::string& out) {
+  return TimedRun(args, out).wall;
 }
 
 class SilentProgress final : public ProgressPort {

@@ -4,10 +4,6 @@
 // the programs use. Ratios below 1.0 mean faster.
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,30 +19,6 @@ struct Times {
   double wall = 1e9, cpu = 1e9;  // seconds; CPU: user + system of the program
 };
 
-// Runs the program once with its output to `out`; the wall time, and the CPU time it
-// used, which a busy machine disturbs less.
-Times RunOnce(const std::vector<std::string>& args, const std::string& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  Times t;
-  if (failed) return t;
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  t.wall = Seconds(start);
-  auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  return t;
-}
-
 Times BestOfThree(const std::vector<std::string>& args, const fs::path& scratch, bool freshFolder) {
   Times best;
   for (int i = 0; i < 3; ++i) {
@@ -54,7 +26,8 @@ Times BestOfThree(const std::vector<std::string>& args, const fs::path& scratch,
       fs::remove_all(scratch / "out");
       fs::create_directories(scratch / "out");
     }
-    const Times t = RunOnce(args, (scratch / "output.txt").string());
+    const ChildTimes t = TimedRun(args, (scratch / "output.txt").string());
+    if (t.wall < 0) continue;
     best.wall = std::min(best.wall, t.wall);
     best.cpu = std::min(best.cpu, t.cpu);
   }
