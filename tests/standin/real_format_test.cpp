@@ -135,6 +135,21 @@ TEST(RealFormat, AnAbsurdKeyDerivationIsReportedAsDamage) {
 namespace {
 
 // Names in an installer are hostile input: nothing may land outside the target folder.
+// Without -y an existing file is kept, and skipping it is no failure (as for packages).
+TEST(RealFormat, AnExistingFileIsKeptWithoutYesAndThatIsNoFailure) {
+  ScratchFolder work;
+  const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, RealFormatOptions{});
+  const std::string target = " -x -b -d\"" + work.Text() + "out\"" + Quoted(setup);
+  ASSERT_EQ(RunStandIn(target).exitCode, 0);
+  WriteFile(work.Path() / "out/{app}/readme.txt", "mine");
+
+  const auto again = RunStandIn(target);
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_NE(again.output.find("Skipped, the file already exists: {app}\\readme.txt"), std::string::npos)
+      << again.output;
+  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/readme.txt"), "mine");
+}
+
 TEST(RealFormat, NamesLeavingTheTargetAreRefused) {
   ScratchFolder work;
   const std::vector<RealFormatFile> files = {{"{app}\\..\\..\\escaped.txt", "x"},

@@ -9,6 +9,7 @@
 
 #include "innounp/data_source.h"
 #include "innounp/safe_tree.h"
+#include "innounp/target_files.h"
 #include "package/cipher.h"
 #include "package/crc32.h"
 #include "package/entry_names.h"
@@ -77,15 +78,7 @@ int Extraction::Run(const std::vector<Selected>& selected) {
     }
     key_ = package::PasswordKey(p_.salt, *o_.password);
   }
-  if (!test_) {
-    std::string failed;
-    int error = 0;
-    if (!tree_.OpenRoot(o_.targetDir.value_or("."), failed, error)) {
-      out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " +
-                std::strerror(error));
-      return 1;
-    }
-  }
+  if (!test_ && !OpenTargetFolder(tree_, o_, out_)) return 1;
   int failures = 0;
   for (const auto& s : selected) {
     const Outcome outcome = One(s);
@@ -140,26 +133,11 @@ Extraction::Outcome Extraction::One(const Selected& s) {
   out_.Flush();
   if (test_) return Copy(item, -1, item.path);
 
-  if (o_.noPaths) components = std::vector<std::string>{components->back()};
   NewFile file;
-  std::string failed, reason;
-  CreateStatus status = tree_.Create(*components, !o_.overwrite, file, failed, reason);
-  if (status == CreateStatus::kExists) {
-    const auto answer =
-        o_.batch ? std::nullopt : out_.Ask("The file " + item.path + " already exists. Overwrite? (y/n) ");
-    if (!answer || (*answer != "y" && *answer != "Y")) {
-      out_.Line("Skipped, the file already exists: " + item.path);
-      return Outcome::kDone;
-    }
-    status = tree_.Create(*components, false, file, failed, reason);
-  }
-  if (status == CreateStatus::kFolderFailed) {
-    out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " + reason);
-    return Outcome::kFailed;
-  }
-  if (status != CreateStatus::kOk) {
-    out_.Error("EFCreateError", "Cannot create file " + item.path + ". " + reason);
-    return Outcome::kFailed;
+  switch (StartTargetFile(tree_, std::move(*components), item.path, o_, out_, file)) {
+    case FileStart::kStarted: break;
+    case FileStart::kSkipped: return Outcome::kDone;
+    case FileStart::kFailed: return Outcome::kFailed;
   }
   const Outcome outcome = Copy(item, file.fd, item.path);
   if (outcome != Outcome::kDone) {
@@ -169,6 +147,7 @@ Extraction::Outcome Extraction::One(const Selected& s) {
   const timespec t = DateToTime(item.date);
   const timespec times[2] = {t, t};
   futimens(file.fd, times);
+  std::string reason;
   if (!tree_.Commit(file, reason)) {
     out_.Error("EFCreateError", "Cannot create file " + item.path + ". " + reason);
     return Outcome::kFailed;

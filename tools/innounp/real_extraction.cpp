@@ -13,6 +13,7 @@
 #include "innounp/inno/chunk_reader.h"
 #include "innounp/inno/setup_program.h"
 #include "innounp/safe_tree.h"
+#include "innounp/target_files.h"
 
 namespace tavrix::innounp {
 
@@ -48,7 +49,7 @@ class RealExtraction {
 
  private:
   enum class Outcome { kDone, kFailed, kFatal };
-  bool OpenOutput(const Selected& s, Output& out);
+  FileStart OpenOutput(const Selected& s, Output& out);
   bool NeedKey();
   Outcome DataFailure(inno::DataStatus status, const std::string& shown);
   void CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime);
@@ -75,38 +76,18 @@ class RealExtraction {
   std::string decoded_;
 };
 
-bool RealExtraction::OpenOutput(const Selected& s, Output& out) {
+FileStart RealExtraction::OpenOutput(const Selected& s, Output& out) {
   const Item& item = *s.item;
   auto components = SafeComponents(s.below);
   if (!components) {
     out_.Error("EFCreateError", "Cannot create file " + item.path + ": unsafe file name, skipped");
-    return false;
+    return test_ ? FileStart::kSkipped : FileStart::kFailed;  // a test writes nothing anyway
   }
   out_.Line("#" + std::to_string(item.number) + " " + item.path);
   out_.Flush();  // the reader sees which file is under way before its data
   out.entry = &s;
-  if (test_) return true;
-  if (o_.noPaths) components = std::vector<std::string>{components->back()};
-  std::string failed, reason;
-  CreateStatus status = tree_.Create(*components, !o_.overwrite, out.file, failed, reason);
-  if (status == CreateStatus::kExists) {
-    const auto answer = o_.batch ? std::nullopt
-                                 : out_.Ask("The file " + item.path + " already exists. Overwrite? (y/n) ");
-    if (!answer || (*answer != "y" && *answer != "Y")) {
-      out_.Line("Skipped, the file already exists: " + item.path);
-      return false;
-    }
-    status = tree_.Create(*components, false, out.file, failed, reason);
-  }
-  if (status == CreateStatus::kFolderFailed) {
-    out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " + reason);
-    return false;
-  }
-  if (status != CreateStatus::kOk) {
-    out_.Error("EFCreateError", "Cannot create file " + item.path + ". " + reason);
-    return false;
-  }
-  return true;
+  if (test_) return FileStart::kStarted;
+  return StartTargetFile(tree_, std::move(*components), item.path, o_, out_, out.file);
 }
 
 void RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime) {
@@ -141,7 +122,8 @@ RealExtraction::Outcome RealExtraction::Text(const Selected& s) {
     }
   }
   Output out;
-  if (!OpenOutput(s, out)) return test_ ? Outcome::kDone : Outcome::kFailed;
+  const FileStart start = OpenOutput(s, out);
+  if (start != FileStart::kStarted) return start == FileStart::kSkipped ? Outcome::kDone : Outcome::kFailed;
   const std::string& bytes = program ? *program : s.item->bytes;
   bool ok = true;
   if (out.file.fd >= 0 && !WriteAll(out.file.fd, bytes.data(), bytes.size())) {
@@ -215,8 +197,9 @@ RealExtraction::Outcome RealExtraction::Chunk(
     std::vector<Output> outputs;
     for (const Selected* s : byLocation.at(index)) {
       Output out;
-      if (OpenOutput(*s, out)) outputs.push_back(std::move(out));
-      else if (!test_) ++failures;
+      const FileStart start = OpenOutput(*s, out);
+      if (start == FileStart::kStarted) outputs.push_back(std::move(out));
+      else if (start == FileStart::kFailed) ++failures;
     }
     if (outputs.empty()) continue;
     const std::string& shown = outputs.front().entry->item->path;
@@ -288,15 +271,7 @@ int RealExtraction::Run(const std::vector<Selected>& selected) {
       return 1;
     }
   }
-  if (!test_) {
-    std::string failed;
-    int error = 0;
-    if (!tree_.OpenRoot(o_.targetDir.value_or("."), failed, error)) {
-      out_.Line("Error: Setup was unable to create the directory \"" + failed + "\". " +
-                std::strerror(error));
-      return 1;
-    }
-  }
+  if (!test_ && !OpenTargetFolder(tree_, o_, out_)) return 1;
   int failures = 0;
   // Files grouped by location, locations by chunk, both in stored order.
   std::map<std::uint32_t, std::vector<const Selected*>> byLocation;
