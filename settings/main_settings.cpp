@@ -1,5 +1,7 @@
 #include "settings/main_settings.h"
 
+#include <utility>
+
 #include "core/ascii_text.h"
 #include "platform/code_page.h"
 
@@ -41,6 +43,23 @@ void ReadCustom(const SettingReader& r, CustomSettings& c) {
   c.UnpackerCodePage = r.Text(C, "UnpackerCodePage");
   c.AnsiCodePage = r.Text(C, "AnsiCodePage");
 }
+
+// The [Options] switches read and written as they stand.
+constexpr std::pair<const char*, bool MainSettings::*> kPlainFlags[] = {
+    {"MainSearchVisible", &MainSettings::MainSearchVisible},
+    {"MainSearchCaseSensitive", &MainSettings::MainSearchCaseSensitive},
+    {"MainSearchWrapAround", &MainSettings::MainSearchWrapAround},
+    {"DefaultDnDBehavior", &MainSettings::DefaultDnDBehavior},
+    {"DnDAsyncTT", &MainSettings::DnDAsyncTT},
+    {"LoadDirNames", &MainSettings::LoadDirNames},
+    {"ProcessEmbeddedFiles", &MainSettings::ProcessEmbeddedFiles},
+    {"DumpRegSection", &MainSettings::DumpRegSection},
+    {"DumpCodeSection", &MainSettings::DumpCodeSection},
+    {"DumpINISection", &MainSettings::DumpINISection},
+    {"AutodetectEncFiles", &MainSettings::AutodetectEncFiles},
+    {"ListViewGridlines", &MainSettings::ListViewGridlines},
+    {"SelectionMode", &MainSettings::SelectionMode},
+};
 
 void ReadEditors(const SettingReader& r, ExtEditorSettings& e) {
   e.ScriptEditorName = r.Text(E, "ScriptEditorName");
@@ -100,25 +119,13 @@ MainSettings LoadMainSettings(const SettingsFile& file, const SettingsHost& host
     if (!s.custom.CleanMRUList || !host.fileExists || host.fileExists(entry))
       s.RecentFiles.push_back(std::move(entry));
   s.LastOpenDir = StartFolder(priv, r.Text(O, "LastOpenDir"));
-  s.MainSearchVisible = r.Flag(O, "MainSearchVisible");
   if (!priv) s.MainSearchPhrase = r.Text(O, "MainSearchPhrase");
-  s.MainSearchCaseSensitive = r.Flag(O, "MainSearchCaseSensitive");
-  s.MainSearchWrapAround = r.Flag(O, "MainSearchWrapAround");
   s.MainSearchRange = r.Integer(O, "MainSearchRange");
   s.ListViewUnits = r.Integer(O, "ListViewUnits");
   s.MainZoomed = r.Flag(O, "MainZoomed");
   s.MainWindowTitle = InRange(r.Integer(O, "MainWindowTitle"), 0, 3, 0);
   s.ChildWindowsOnTop = InRange(r.Integer(O, "ChildWindowsOnTop"), 0, 2, 0);
-  s.DefaultDnDBehavior = r.Flag(O, "DefaultDnDBehavior");
-  s.DnDAsyncTT = r.Flag(O, "DnDAsyncTT");
-  s.LoadDirNames = r.Flag(O, "LoadDirNames");
-  s.ProcessEmbeddedFiles = r.Flag(O, "ProcessEmbeddedFiles");
-  s.DumpRegSection = r.Flag(O, "DumpRegSection");
-  s.DumpCodeSection = r.Flag(O, "DumpCodeSection");
-  s.DumpINISection = r.Flag(O, "DumpINISection");
-  s.AutodetectEncFiles = r.Flag(O, "AutodetectEncFiles");
-  s.ListViewGridlines = r.Flag(O, "ListViewGridlines");
-  s.SelectionMode = r.Flag(O, "SelectionMode");
+  for (const auto& [key, flag] : kPlainFlags) s.*flag = r.Flag(O, key);
   return s;
 }
 
@@ -145,10 +152,7 @@ bool SaveMainSettings(const SettingsFile& file, const MainSettings& s, const Sys
     }
 
     WriteText(image, O, "LastOpenDir", ValueForSave(priv, "LastOpenDir", s.LastOpenDir));
-    WriteFlag(image, O, "MainSearchVisible", s.MainSearchVisible);
     WriteText(image, O, "MainSearchPhrase", ValueForSave(priv, "MainSearchPhrase", s.MainSearchPhrase));
-    WriteFlag(image, O, "MainSearchCaseSensitive", s.MainSearchCaseSensitive);
-    WriteFlag(image, O, "MainSearchWrapAround", s.MainSearchWrapAround);
     // Only a value one of the radio menu items shows is written back.
     if (s.MainSearchRange >= 1 && s.MainSearchRange <= 3)
       WriteInteger(image, O, "MainSearchRange", s.MainSearchRange);
@@ -156,16 +160,7 @@ bool SaveMainSettings(const SettingsFile& file, const MainSettings& s, const Sys
       WriteInteger(image, O, "ListViewUnits", s.ListViewUnits);
     WriteInteger(image, O, "MainWindowTitle", s.MainWindowTitle);
     WriteInteger(image, O, "ChildWindowsOnTop", s.ChildWindowsOnTop);
-    WriteFlag(image, O, "DefaultDnDBehavior", s.DefaultDnDBehavior);
-    WriteFlag(image, O, "DnDAsyncTT", s.DnDAsyncTT);
-    WriteFlag(image, O, "LoadDirNames", s.LoadDirNames);
-    WriteFlag(image, O, "ProcessEmbeddedFiles", s.ProcessEmbeddedFiles);
-    WriteFlag(image, O, "DumpRegSection", s.DumpRegSection);
-    WriteFlag(image, O, "DumpCodeSection", s.DumpCodeSection);
-    WriteFlag(image, O, "DumpINISection", s.DumpINISection);
-    WriteFlag(image, O, "AutodetectEncFiles", s.AutodetectEncFiles);
-    WriteFlag(image, O, "ListViewGridlines", s.ListViewGridlines);
-    WriteFlag(image, O, "SelectionMode", s.SelectionMode);
+    for (const auto& [key, flag] : kPlainFlags) WriteFlag(image, O, key, s.*flag);
     WriteInteger(image, O, "InnoDTCRBufferSize", s.InnoDTCRBufferSize);
     WriteFlag(image, O, "IgnoreCheckParameter", s.IgnoreCheckParameter);
     // The language menu owns a chosen language; only a missing one is created here.
