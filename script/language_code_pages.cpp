@@ -6,13 +6,10 @@
 #include "platform/locale_code_pages.h"
 #include "script/ini_view.h"
 #include "script/script_text.h"
-#include "unpacker/command_lines.h"
 
 namespace tavrix {
 
 namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 unsigned UsableCodePage(std::optional<std::int64_t> number) {
   if (!number || *number <= 0 || *number > 65535) return 0;
@@ -38,13 +35,6 @@ std::optional<std::string> LanguageFilePath(const std::string& folder, const std
 }
 
 }  // namespace
-
-std::optional<std::string> LanguageFilesCommand(const std::string& unpacker, const std::string& installer,
-                                                const std::string& workFolder) {
-  if (!QuotablePath(installer) || !QuotablePath(workFolder)) return std::nullopt;
-  return unpacker + " -x -m -a -y -d" + Quoted(workFolder + kLanguageFolderName + "/") + " " + Quoted(installer) +
-         " -c" + Quoted("embedded\\") + " @" + Quoted(workFolder + kLanguageListFileName);
-}
 
 std::string LanguageListFileText(const std::vector<std::string>& files) {
   std::string text;

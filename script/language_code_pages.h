@@ -13,11 +13,6 @@ namespace tavrix {
 constexpr const char* kLanguageFolderName = "LSL";
 constexpr const char* kLanguageListFileName = "LSList.txt";
 
-// `<unpacker> -x -m -a -y -d"<work>LSL/" "<installer>" -c"embedded\" @"<work>LSList.txt"`;
-// nothing when a path cannot be quoted. The work folder ends with the separator.
-std::optional<std::string> LanguageFilesCommand(const std::string& unpacker, const std::string& installer,
-                                                const std::string& workFolder);
-
 // The list file: one name a line, in the OEM code page, CR LF.
 std::string LanguageListFileText(const std::vector<std::string>& files);
 

@@ -8,6 +8,7 @@
 #include "script/custom_message_conversion.h"
 #include "script/language_code_pages.h"
 #include "script/language_list.h"
+#include "unpacker/command_lines.h"
 
 namespace tavrix {
 
@@ -29,7 +30,7 @@ void FindCodePages(LanguageList& list, const LanguageStepInputs& inputs, const U
   std::error_code error;
   fs::remove_all(folder, error);
 
-  const auto command = LanguageFilesCommand(inputs.unpackerFileName, inputs.installer, inputs.workFolder);
+  const auto command = EmbeddedFilesCommand(inputs.unpackerFileName, inputs.installer, folder, listFile);
   bool extracted = false;
   if (command && run) {
     std::ofstream out(listFile, std::ios::binary | std::ios::trunc);

@@ -34,4 +34,11 @@ std::optional<std::string> ScriptCommand(const std::string& unpacker, const std:
          " install_script.iss";
 }
 
+std::optional<std::string> EmbeddedFilesCommand(const std::string& unpacker, const std::string& installer,
+                                                const std::string& targetFolder, const std::string& listFile) {
+  if (!QuotablePath(installer) || !QuotablePath(targetFolder) || !QuotablePath(listFile)) return std::nullopt;
+  return unpacker + " -x -m -a -y -d" + Quoted(targetFolder) + " " + Quoted(installer) + " -c" +
+         Quoted("embedded\\") + " @" + Quoted(listFile);
+}
+
 }  // namespace tavrix

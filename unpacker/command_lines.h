@@ -1,4 +1,4 @@
-// The unpacker's command lines of the open: details, file list and script. Each is the
+// The unpacker's command lines of the open: details, file list, script, embedded files. Each is the
 // unpacker's bare file name followed by its switches and the quoted installer path.
 #pragma once
 #include <optional>
@@ -23,5 +23,9 @@ std::optional<std::string> ListingCommand(const std::string& unpacker, const std
 // ` -x -m -a -y -d"<W>" "<I>" install_script.iss`: the script into the work folder.
 std::optional<std::string> ScriptCommand(const std::string& unpacker, const std::string& installer,
                                          const std::string& workFolder);
+// ` -x -m -a -y -d"<T>" "<I>" -c"embedded\" @"<L>"`: the embedded files the list file
+// names, into the target folder (language files, for their code pages).
+std::optional<std::string> EmbeddedFilesCommand(const std::string& unpacker, const std::string& installer,
+                                                const std::string& targetFolder, const std::string& listFile);
 
 }  // namespace tavrix

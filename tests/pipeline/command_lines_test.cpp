@@ -13,6 +13,8 @@ TEST(CommandLines, TextsOfTheOpen) {
   EXPECT_EQ(ListingCommand("innounp.exe", "/s/a.exe", true), "innounp.exe -v -m -a \"/s/a.exe\"");
   EXPECT_EQ(ScriptCommand("innounp.exe", "/s/a.exe", "/w/"),
             "innounp.exe -x -m -a -y -d\"/w/\" \"/s/a.exe\" install_script.iss");
+  EXPECT_EQ(EmbeddedFilesCommand("innounp.exe", "/in/demo.exe", "/tmp/w/LSL/", "/tmp/w/LSList.txt"),
+            R"(innounp.exe -x -m -a -y -d"/tmp/w/LSL/" "/in/demo.exe" -c"embedded\" @"/tmp/w/LSList.txt")");
 }
 
 TEST(CommandLines, DoubleQuoteInAPathIsRefused) {
@@ -21,6 +23,8 @@ TEST(CommandLines, DoubleQuoteInAPathIsRefused) {
   EXPECT_FALSE(ListingCommand("innounp.exe", odd, true));
   EXPECT_FALSE(ScriptCommand("innounp.exe", odd, "/w/"));
   EXPECT_FALSE(ScriptCommand("innounp.exe", "/s/a.exe", "/w\"/"));
+  EXPECT_FALSE(EmbeddedFilesCommand("innounp.exe", odd, "/w/L/", "/w/l.txt"));
+  EXPECT_FALSE(EmbeddedFilesCommand("innounp.exe", "/s/a.exe", "/w/L/", "/w\"/l.txt"));
 }
 
 }  // namespace

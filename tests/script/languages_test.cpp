@@ -58,10 +58,7 @@ TEST(LanguageCodePages, FromLanguageFiles) {
   for (const auto& [file, codePage] : cases) EXPECT_EQ(LanguageFileCodePage(file), codePage) << ::testing::PrintToString(file);
 }
 
-TEST(LanguageCodePages, CommandAndListFile) {
-  EXPECT_EQ(LanguageFilesCommand("innounp.exe", "/in/demo.exe", "/tmp/w/"),
-            R"(innounp.exe -x -m -a -y -d"/tmp/w/LSL/" "/in/demo.exe" -c"embedded\" @"/tmp/w/LSList.txt")");
-  EXPECT_FALSE(LanguageFilesCommand("innounp.exe", "/in/de\"mo.exe", "/tmp/w/"));
+TEST(LanguageCodePages, ListFile) {
   EXPECT_EQ(LanguageListFileText({"embedded\\A.isl", "B.isl"}), "embedded\\A.isl\r\nB.isl\r\n");
 }
 
