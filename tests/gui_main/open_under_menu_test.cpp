@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -23,25 +22,17 @@
 #include "app/ui/status_bar.h"
 #include "extract/ui/log_window.h"
 #include "support/port_recorders.h"
+#include "support/window_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace tavrix;
+using tavrix::test::WaitFor;
 using tavrix::ui::MainWindow;
 
 namespace {
 
 const std::string kBin = std::string(TAVRIX_BIN_DIR) + "/";
 const std::string kDemo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
-
-template <typename Condition>
-bool WaitFor(Condition condition, int milliseconds = 20000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 struct MenuCase {
   const char* name;
@@ -50,19 +41,8 @@ struct MenuCase {
   const char* replay;       // how the unpacker replays it
 };
 
-class OpenUnderMenuTest : public ::testing::TestWithParam<MenuCase> {
+class OpenUnderMenuTest : public test::WindowFrame<::testing::TestWithParam<MenuCase>> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tavrix-menu-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = std::string(pattern) + "/";
-  }
-  void TearDown() override {
-    if (window_) window_->close();
-    window_.reset();
-    fs::remove_all(temp_);
-  }
-
   // A program folder whose unpacker answers the listing command by replaying a listing of
   // the given size, and leaves the script and the details to the stand-in.
   std::string ProgramFolder(int files, const std::string& replay) {
@@ -85,21 +65,12 @@ class OpenUnderMenuTest : public ::testing::TestWithParam<MenuCase> {
     return folder;
   }
 
-  std::string temp_;
   test::MessageRecorder messages_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_P(OpenUnderMenuTest, LogProgressAndStopGoOnWhileAMenuIsOpen) {
   const MenuCase& c = GetParam();
-  ui::MainWindowSetup setup;
-  setup.programFolder = ProgramFolder(c.files, c.replay);
-  setup.settingsPath = temp_ + "tavrix.dat";
-  setup.tempFolder = temp_;
-  setup.languagesPath = "-";
-  setup.messages = &messages_;
-  window_ = std::make_unique<MainWindow>(setup);
-  MainWindow& w = *window_;
+  MainWindow& w = MakeWindow(WindowSetup(messages_, ProgramFolder(c.files, c.replay)));
   w.Start({});
   const bool duringRun = std::string(c.activityKey) == "MainSbt7";
   if (duringRun) w.Log()->show();  // lines reach a shown log as they arrive

@@ -25,7 +25,9 @@ bool WaitFor(Condition condition, int milliseconds = 30000) {
   return true;
 }
 
-class WindowFixture : public ::testing::Test {
+// Base is the test's gtest class: ::testing::Test, or TestWithParam for a table of cases.
+template <typename Base>
+class WindowFrame : public Base {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/tavrix-window-test-XXXXXX";
@@ -64,5 +66,7 @@ class WindowFixture : public ::testing::Test {
   std::string temp_;
   std::unique_ptr<ui::MainWindow> window_;
 };
+
+using WindowFixture = WindowFrame<::testing::Test>;
 
 }  // namespace tavrix::test
