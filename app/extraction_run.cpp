@@ -100,7 +100,8 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
                       [&] {
                         c.progress.StopElapsedTimer();
                         c.window.Alert();
-                      }};
+                      },
+                      [&] { c.pump.ProcessPendingEvents(); }};
     result.finish = FinishExtraction(plan, finish, request.dumps, texts, ports);
   } else {
     result.finish.endAction = request.endAction;

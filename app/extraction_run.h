@@ -38,6 +38,7 @@ struct ExtractionJobContext {
   MessagePort& messages;
   ProgressPort& progress;
   ClockPort& clock;
+  PumpPort& pump;  // lets the window breathe during the long steps after the run
   const FileList& list;
   ExtractionWindowPort& window;
   // The job's runner is made from these, with a progress port that shows visible steps.

@@ -73,6 +73,7 @@ double JobRun(Opened& opened, const std::string& package, const std::string& out
   NullLog log;
   SilentProgress progress;
   SystemClock clock;
+  NullPump pump;
   QuietWindow window;
   platform::PollEvents events;
   ExtractionJobRequest request;
@@ -89,7 +90,7 @@ double JobRun(Opened& opened, const std::string& package, const std::string& out
   }
   request.dumps = {[](const std::string&) { return false; }, [](const std::string&) { return false; },
                    [](const std::string&) { return false; }, nullptr};
-  ExtractionJobContext context{opened.state, texts, messages, progress, clock, opened.list, window,
+  ExtractionJobContext context{opened.state, texts, messages, progress, clock, pump, opened.list, window,
                                OpenRunnerEnvironment(opened.state, opened.settings), log, events};
   const auto start = Clock::now();
   const ExtractionJobResult result = RunExtractionJob(request, context);

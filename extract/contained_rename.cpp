@@ -123,7 +123,7 @@ std::string RenameTargetPath(const std::string& folder, const ScriptRename& rena
 
 RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<ScriptRename>& renames,
                                    RenameConflict conflict, const LanguageTexts& texts,
-                                   const AskToGoOn& ask) {
+                                   const AskToGoOn& ask, const std::function<void()>& keepResponsive) {
   RenameOutcome outcome;
   Fd root(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   std::set<std::string> targets;  // new names given so far, relative to the folder
@@ -133,7 +133,9 @@ RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<
   Fd dir;
   Walk walk = Walk::Missing;
 
+  std::size_t done = 0;
   for (const auto& rename : renames) {
+    if (keepResponsive && ++done % kRenamesBetweenEvents == 0) keepResponsive();
     const std::string source = RenameSourcePath(folder, rename);
     const std::string target = RenameTargetPath(folder, rename);
     auto problem = [&](const char* key, std::initializer_list<std::string_view> values) {

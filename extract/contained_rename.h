@@ -27,10 +27,13 @@ using AskToGoOn = std::function<bool(const std::string& message)>;
 
 // folder: the extraction folder F, ending with the host separator. The problems the
 // user can act on (invalid name, missing source, a delete or rename that failed) are
-// asked through ask with the messages Msg7 to Msg10.
+// asked through ask with the messages Msg7 to Msg10. keepResponsive, when given, is called
+// every kRenamesBetweenEvents entries, so that a hundred thousand renames never hold the
+// window still.
+constexpr std::size_t kRenamesBetweenEvents = 256;
 RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<ScriptRename>& renames,
                                    RenameConflict conflict, const LanguageTexts& texts,
-                                   const AskToGoOn& ask);
+                                   const AskToGoOn& ask, const std::function<void()>& keepResponsive = {});
 
 // The entry's old and new host paths below folder, as messages show them.
 std::string RenameSourcePath(const std::string& folder, const ScriptRename& rename);

@@ -101,7 +101,8 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                                               request.captions = {texts.Get("MsgDlgBtn5"), texts.Get("MsgDlgBtn7")};
                                               request.owner = "TForm1";
                                               return ports.messages.MsgDlg(request) != MsgResult::Abort;
-                                            });
+                                            },
+                                            ports.keepResponsive);
     }
     ReportParts parts = WriteDumps(input, dumps, texts, ports);
     parts.refused = result.renames.refused;

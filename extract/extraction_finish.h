@@ -41,6 +41,7 @@ struct FinishPorts {
   MessagePort& messages;
   std::function<void(const std::string& text)> status;  // status panel 4
   std::function<void()> beforeReport;                   // flash, beep: the report comes next
+  std::function<void()> keepResponsive;                 // runs pending window events
 };
 
 struct FinishResult {

@@ -102,8 +102,8 @@ void ExtractionCommands::RunJob() {
                                      DecompiledCodeDump(state, environment, w.Texts(),
                                                         {p_.messages, p_.log, p_.progress, p_.events}));
 
-  ExtractionJobContext context{state, w.Texts(), p_.messages, p_.progress, p_.clock, w.Files(), *this,
-                               std::move(environment), p_.log, p_.events};
+  ExtractionJobContext context{state,    w.Texts(), p_.messages, p_.progress, p_.clock, p_.pump,
+                               w.Files(), *this,     std::move(environment), p_.log, p_.events};
   lastJob_ = RunExtractionJob(request, context);
   ++jobsRun_;
   if (lastJob_.started)
@@ -135,7 +135,7 @@ void ExtractionCommands::CloseProgram() { p_.window.CloseProgram(); }
 
 // The main window's side: one controller, its commands and keys.
 void MainWindow::ConnectExtractionCommands() {
-  ExtractionCommands::Parts parts{*this, settingsFile_, *messages_, *progress_, clock_, *events_, *logWindow_,
+  ExtractionCommands::Parts parts{*this, settingsFile_, *messages_, *progress_, clock_, *pump_, *events_, *logWindow_,
                                   *menus_, list_, searchBox_, *strip_, *taskbar_, timer2_, timer3_, timer4_,
                                   [this](const std::function<void()>& job) { RunOpen(job); },
                                   [this](std::int64_t tick) { StartElapsedTimer(tick); }};

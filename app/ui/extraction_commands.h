@@ -38,6 +38,7 @@ class ExtractionCommands : public QObject, public ExtractionWindowPort {
     MessagePort& messages;
     ProgressPort& progress;
     ClockPort& clock;
+    PumpPort& pump;
     EventPort& events;
     LogPort& log;
     MainMenus& menus;

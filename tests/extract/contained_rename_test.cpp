@@ -189,5 +189,19 @@ TEST(MurmurHash2, PublishedValuesAndFileAgree) {
   close(fd);
 }
 
+// Many renames let the window run its events now and then, and every file still moves.
+TEST_F(RenameTest, ALongListLetsTheWindowBreathe) {
+  std::vector<ScriptRename> renames;
+  for (int i = 0; i < 1000; ++i) {
+    test::WriteFile(folder + "{app}/many/" + std::to_string(i) + ".a", "x");
+    renames.push_back(Rename({"{app}", "many"}, std::to_string(i) + ".a", std::to_string(i) + ".b"));
+  }
+  int breaths = 0;
+  const RenameOutcome out = RenameExtractedFiles(folder, renames, RenameConflict::Replace, texts,
+                                                 [](const std::string&) { return true; }, [&] { ++breaths; });
+  EXPECT_EQ(out.renamed, 1000u);
+  EXPECT_EQ(breaths, static_cast<int>(1000 / kRenamesBetweenEvents));
+}
+
 }  // namespace
 }  // namespace tavrix

@@ -24,7 +24,7 @@ class FinishTest : public ::testing::Test {
   FinishResult Finish(const SectionDumps& dumps = test::NoDumps()) {
     return FinishExtraction(plan, input, dumps, texts,
                             {messages, [this](const std::string& s) { statuses.push_back(s); },
-                             [this] { ++beforeReport; }});
+                             [this] { ++beforeReport; }, {}});
   }
 
   test::TempFolder temp;

@@ -81,7 +81,7 @@ TEST(HostileScript, NothingOutsideTheFolderChanges) {
   finish.folder = folder;
   finish.output = "#1 {app}\\a.txt\n";
   auto noStatus = [](const std::string&) {};
-  FinishResult result = FinishExtraction(begin.plan, finish, test::NoDumps(), texts, {messages, noStatus, {}});
+  FinishResult result = FinishExtraction(begin.plan, finish, test::NoDumps(), texts, {messages, noStatus, {}, {}});
   EndExtraction(work, texts, messages);
 
   // Outside F everything is as it was; the work folder holds no list any more.

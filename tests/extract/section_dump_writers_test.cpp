@@ -53,7 +53,7 @@ TEST(SectionDumpWriters, AFileThatCannotBeWrittenGivesThatDumpsMessage) {
   LanguageTexts texts;
   test::MessageRecorder messages;
   FinishResult result = FinishExtraction(plan, input, ScriptSectionDumps(script, {}, {}), texts,
-                                         {messages, [](const std::string&) {}, {}});
+                                         {messages, [](const std::string&) {}, {}, {}});
   ASSERT_EQ(messages.shown.size(), 2u);
   EXPECT_EQ(messages.shown[0].text, texts.Get("Msg12"));
   EXPECT_TRUE(result.reported);
