@@ -44,13 +44,14 @@ struct Case {
   bool withHelper;
   DecompileStatus status;
   const char* message;  // expected message, or the expected reason in the error listing
+  int limitMs = 20000;  // roomy: a crash report under the address checker takes its time
 };
 
 TEST(DecompileFile, EachMisbehaviourEndsInItsOwnOutcome) {
   const Case cases[] = {
       {"library failure", kBin + "libdisasm.so", true, DecompileStatus::LibraryFailed, "; reason: "},
       {"crash", Standin("crashing"), true, DecompileStatus::Crashed, "; reason: the decompiler "},
-      {"hang", Standin("hanging"), true, DecompileStatus::TimedOut, "did not finish within 300 ms"},
+      {"hang", Standin("hanging"), true, DecompileStatus::TimedOut, "did not finish within 300 ms", 300},
       {"silent", Standin("silent"), true, DecompileStatus::NoOutput, "the decompiler wrote no listing"},
       {"no export", Standin("noexport"), true, DecompileStatus::NoExport,
        "Unable to locate procedure in 'libdisasm.so'."},
@@ -63,7 +64,7 @@ TEST(DecompileFile, EachMisbehaviourEndsInItsOwnOutcome) {
     const std::string in = folder.Write("CompiledCode.bin", "IFPS not really");
     const std::string out = folder.Write("code.txt", "stale listing of another installer\n");
     test::EventsRecorder events;
-    DecompileSetup setup{folder.Folder(), 300, nullptr};
+    DecompileSetup setup{folder.Folder(), c.limitMs, nullptr};
     const DecompileResult result = DecompileFile(setup, in, out, events);
     EXPECT_EQ(result.status, c.status);
     EXPECT_FALSE(fs::exists(out));  // a failure never leaves a listing, not even a stale one
