@@ -16,7 +16,7 @@ namespace {
 
 const std::string kDemo = kSamples + "/demo.exe";
 const std::string kBundle = kSamples + "/bundle.exe";
-const std::string kDemoFiles = kSamples + "/../../samples/demo/files/{app}/";
+const std::string kDemoFiles = std::string(TAVRIX_SOURCE_DIR) + "/samples/demo/files/{app}/";
 
 ui::EntryPropertiesDialog* PropertiesDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets())

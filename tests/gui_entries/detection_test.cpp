@@ -162,7 +162,7 @@ class EncryptedBundleTest : public EntriesTest {
     const std::string source = temp_ + "package/";
     fs::create_directories(source + "files/{app}");
     std::ofstream(source + "files/{app}/readme.txt") << "read me\r\n";
-    fs::copy_file(kSamples + "/../../samples/bundle/install_script.iss", source + "install_script.iss");
+    fs::copy_file(std::string(TAVRIX_SOURCE_DIR) + "/samples/bundle/install_script.iss", source + "install_script.iss");
     const std::string inner = kBin + "/../tools/samples/bundle-inner/tool-setup.exe";
     std::ofstream(source + "package.txt") << "version=5.5.0\nunicode=yes\ncompression=zlib\npassword=" << kPassword
                                           << "\nencrypt=*\nfiles=files\nexe=yes\n"

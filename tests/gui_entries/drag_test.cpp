@@ -15,7 +15,7 @@ namespace tavrix::test {
 namespace {
 
 const std::string kDemo = kSamples + "/demo.exe";
-const std::string kDemoFiles = kSamples + "/../../samples/demo/files/";
+const std::string kDemoFiles = std::string(TAVRIX_SOURCE_DIR) + "/samples/demo/files/";
 
 // Takes file URLs the way a file manager does: asks for them at the drop and reads every
 // file below them at once.

@@ -7,22 +7,22 @@
 #include <cstddef>
 #include <thread>
 
-namespace tavrix::ui {
-
-using Sci = QsciScintillaBase;
-
-// The object SCI_CREATELOADER returns (Scintilla's ILoader; its header is not installed
-// with QScintilla). The order of the members is the library's interface. Not in an
-// unnamed namespace: the compiler would take this class for the object's whole type.
-class ScintillaLoader {
+// The object SCI_CREATELOADER returns: Scintilla's loader interface, whose header is not
+// installed with QScintilla. Declared here as the library declares it, with its name, in
+// the global namespace and with its members in order, so that it is the same type.
+class ILoader {
  public:
   virtual int Release() = 0;
   virtual int AddData(const char* data, std::ptrdiff_t length) = 0;  // 0 when stored
   virtual void* ConvertToDocument() = 0;
 
  protected:
-  ~ScintillaLoader() = default;
+  ~ILoader() = default;
 };
+
+namespace tavrix::ui {
+
+using Sci = QsciScintillaBase;
 
 struct DocumentLoader::Job {
   std::thread thread;
@@ -49,7 +49,7 @@ DocumentLoader::~DocumentLoader() {
 
 bool DocumentLoader::Start(std::string& text, bool readJumps, Done done) {
   Cancel();
-  auto* loader = reinterpret_cast<ScintillaLoader*>(
+  auto* loader = reinterpret_cast<ILoader*>(
       editor_->SendScintilla(Sci::SCI_CREATELOADER, 0ul, static_cast<long>(Sci::SC_DOCUMENTOPTION_DEFAULT)));
   if (!loader) return false;
   auto job = std::make_shared<Job>();

@@ -8,6 +8,8 @@
 
 #if FAILURE_KIND == 1  // crashes
 EXPORTED int DecompileScript(const char*, const char*) {
+  // Dies by the signal even where a crash handler (an address checker's) is installed.
+  std::signal(SIGSEGV, SIG_DFL);
   std::raise(SIGSEGV);
   return 0;
 }
