@@ -102,8 +102,8 @@ void ExtractionCommands::RunJob() {
                                      DecompiledCodeDump(state, environment, w.Texts(),
                                                         {p_.messages, p_.log, p_.progress, p_.events}));
 
-  ExtractionJobContext context{state,    w.Texts(), p_.messages, p_.progress, p_.clock, p_.pump,
-                               w.Files(), *this,     std::move(environment), p_.log, p_.events};
+  ExtractionJobContext context{state, w.Texts(), p_.messages, p_.progress, p_.clock, p_.pump, w.Files(),
+                               *this, std::move(environment), p_.log, p_.events};
   lastJob_ = RunExtractionJob(request, context);
   ++jobsRun_;
   if (lastJob_.started)

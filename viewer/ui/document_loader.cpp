@@ -80,7 +80,7 @@ void DocumentLoader::Cancel() {
 void DocumentLoader::Finished(const std::shared_ptr<Job>& job) {
   if (job->thread.joinable()) job->thread.join();
   jobs_.erase(std::remove(jobs_.begin(), jobs_.end(), job), jobs_.end());
-  if (job->cancelled || job != current_) {
+  if (job != current_) {  // cancelled: a cancelled job is never the current one
     Release(job->document);
     return;
   }

@@ -85,7 +85,7 @@ void ViewerWindow::BuildEditor() {
     UpdateSmartHighlight();
   });
   connect(editor_, &QsciScintilla::textChanged, this, [this] {
-    if (loading_) return;  // counted once when the new content is in
+    if (replacingText_) return;  // counted once when the new content is in
     RefreshLength();
     if (search_) search_->MarkCountStale();
   });
@@ -128,7 +128,7 @@ void ViewerWindow::ReplaceText(const std::string& text) {
   // the removal and the insertion: its accessibility layer would copy each whole text into
   // a UTF-16 string, which for a large script costs more than the loading itself. The
   // status bar and the search are refreshed afterwards instead.
-  loading_ = true;
+  replacingText_ = true;
   const long eventMask = editor_->SendScintilla(Sci::SCI_GETMODEVENTMASK);
   editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
   editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0);
@@ -137,7 +137,7 @@ void ViewerWindow::ReplaceText(const std::string& text) {
     editor_->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
   editor_->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1);
   editor_->SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
-  loading_ = false;
+  replacingText_ = false;
   editor_->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
   editor_->SendScintilla(Sci::SCI_SETSAVEPOINT);
   editor_->SendScintilla(Sci::SCI_GOTOPOS, 0);

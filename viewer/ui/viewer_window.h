@@ -138,7 +138,7 @@ class ViewerWindow : public QMainWindow {
   ViewerFontSettings font_settings_;
   bool settingsLoaded_ = false;
   bool inOwnCommand_ = false;
-  bool loading_ = false;
+  bool replacingText_ = false;  // ReplaceText at work: its own changes are not edits
   struct Position {
     int firstLine = 0;
     int xOffset = 0;
