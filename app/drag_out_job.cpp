@@ -5,6 +5,8 @@
 #include "app/work_folder.h"
 #include "extract/files_list_file.h"
 #include "platform/code_page.h"
+#include "settings/message_text.h"
+#include "unpacker/command_lines.h"
 
 namespace tavrix {
 
@@ -28,7 +30,7 @@ bool ExtractForDrop(EntryContext& context, const std::vector<std::size_t>& rows)
   c.progress.SetProgressMax(static_cast<std::int64_t>(rows.size()));
   if (rows.size() > 1) c.window.SetTaskbarState(2);
   const std::string listFile = DropListFile(work);
-  const auto command = DropExtractCommand(c.state.UnpackerFileName, c.state.LoadedInstaller, work,
+  const auto command = DropExtractCommand(c.state.UnpackerFileName, c.state.LoadedInstaller, DragStagingFolder(work), listFile,
                                           c.settings.ProcessEmbeddedFiles, context.password.enabled,
                                           context.password.password);
   if (command && WriteFileList(listFile, DropListPaths(c.list, rows), platform::SystemCodePages().oem)) {
@@ -39,8 +41,14 @@ bool ExtractForDrop(EntryContext& context, const std::vector<std::size_t>& rows)
   return true;
 }
 
-void FinishDragOut(OpenContext& context, DragResult result) {
+void FinishDragOut(OpenContext& context, DragResult result, bool dataAsked, const DragOffer& offer) {
+  const bool delivered = DropDelivered(result, dataAsked, offer.paths);
   if (RemoveStagingAfter(result)) RemoveTree(DragStagingFolder(context.state.WorkFolder));
+  if (!delivered)
+    context.messages.MsgDlg(OkMessage(
+        "The drop target took none of the dragged files: it may have stopped waiting while they were "
+        "extracted. Nothing was moved; use Extract for large or many files.",
+        MsgKind::Warning, context.texts));
 }
 
 }  // namespace tavrix

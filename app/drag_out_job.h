@@ -18,7 +18,8 @@ DragOffer OfferDragOut(OpenContext& context, const std::vector<std::size_t>& row
 // told the user of a failure. Refused (false) while another job runs.
 bool ExtractForDrop(EntryContext& context, const std::vector<std::size_t>& rows);
 
-// After the drag: a move or a cancel removes the staging folder.
-void FinishDragOut(OpenContext& context, DragResult result);
+// After the drag: a move or a cancel removes the staging folder. A drop that got none of
+// its files is told to the user, so a drag never seems to have moved what it did not.
+void FinishDragOut(OpenContext& context, DragResult result, bool dataAsked, const DragOffer& offer);
 
 }  // namespace tavrix

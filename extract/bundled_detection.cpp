@@ -5,14 +5,13 @@
 #include "contents/contained_path.h"
 #include "core/ascii_text.h"
 #include "platform/code_page.h"
+#include "extract/entry_command_run.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-std::string Embedded(bool withEmbedded) { return withEmbedded ? " -m " : " "; }
 // remove_all deletes a link itself, never what it points to.
 void RemoveFolder(const std::string& path) {
   std::error_code ignored;
@@ -60,37 +59,6 @@ bool EnoughFreeSpace(std::optional<std::uint64_t> freeBytes, std::uint64_t neede
 
 std::string BundledTestFolder(const std::string& workFolder) { return workFolder + "BundledTest/"; }
 std::string BundledListFile(const std::string& workFolder) { return workFolder + "BndList.txt"; }
-
-std::optional<std::string> PasswordSwitch(bool passwordEnabled, const std::string& password) {
-  if (!passwordEnabled || password.empty()) return std::string(" ");
-  if (!QuotablePath(password)) return std::nullopt;
-  return " -p" + Quoted(password) + " ";
-}
-
-std::string BatchSwitch(bool passwordEnabled) { return passwordEnabled ? " -b " : " "; }
-
-std::optional<std::string> BundledListExtractCommand(const std::string& unpacker, const std::string& installer,
-                                                     const std::string& testFolder, const std::string& listFile,
-                                                     bool withEmbedded, bool passwordEnabled) {
-  for (const std::string* text : {&installer, &testFolder, &listFile}) {
-    if (!QuotablePath(*text)) return std::nullopt;
-  }
-  return unpacker + " -x" + Embedded(withEmbedded) + "-a -y" + BatchSwitch(passwordEnabled) + "-d" +
-         Quoted(testFolder) + " " + Quoted(installer) + " @" + Quoted(listFile);
-}
-
-std::optional<std::string> BundledEntryExtractCommand(const std::string& unpacker, const std::string& installer,
-                                                      const std::string& testFolder, const std::string& folder,
-                                                      const std::string& path, bool withEmbedded,
-                                                      bool passwordEnabled, const std::string& password) {
-  for (const std::string* text : {&installer, &testFolder, &folder, &path}) {
-    if (!QuotablePath(*text)) return std::nullopt;
-  }
-  const auto passwordSwitch = PasswordSwitch(passwordEnabled, password);
-  if (!passwordSwitch) return std::nullopt;
-  return unpacker + " -x" + Embedded(withEmbedded) + "-a" + *passwordSwitch + "-y" + BatchSwitch(passwordEnabled) +
-         "-d" + Quoted(testFolder) + " " + Quoted(installer) + " -c" + Quoted(folder) + " " + Quoted(path);
-}
 
 std::string BundledListText(const FileList& list, const std::vector<std::size_t>& candidates) {
   std::string text;
@@ -168,9 +136,10 @@ BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const D
       const auto name = PlainFileName(list.Path(row));
       const auto command = BundledEntryExtractCommand(inputs.unpacker, inputs.installer, testFolder,
                                                       FolderOf(list, row), list.Path(row), inputs.withEmbedded,
-                                                      inputs.passwordEnabled, inputs.password);
+                                                      inputs.passwordEnabled, inputs.password,
+                                                      EntryListFile(inputs.workFolder));
       if (!name || !command) continue;
-      const DetectionRun extraction = run(*command);
+      const DetectionRun extraction = RunEntryCommand(*command, run);
       if (hooks.detection.log) hooks.detection.log(extraction.output);
       if (WrongPassword(extraction.output)) {
         result.wrongPassword = true;

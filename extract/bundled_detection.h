@@ -27,21 +27,9 @@ bool EnoughFreeSpace(std::optional<std::uint64_t> freeBytes, std::uint64_t neede
 std::string BundledTestFolder(const std::string& workFolder);  // <W>BundledTest/
 std::string BundledListFile(const std::string& workFolder);    // <W>BndList.txt
 
-// " -p"<password>" " when the password box is enabled and filled, else " "; nothing when
-// the password holds a double quote and so cannot be passed.
-std::optional<std::string> PasswordSwitch(bool passwordEnabled, const std::string& password);
 // " -b " when the password box is enabled, else " ".
 std::string BatchSwitch(bool passwordEnabled);
 
-// <u> -x{m}-a -y{b}-d"<test>" "<I>" @"<list>"
-std::optional<std::string> BundledListExtractCommand(const std::string& unpacker, const std::string& installer,
-                                                     const std::string& testFolder, const std::string& listFile,
-                                                     bool withEmbedded, bool passwordEnabled);
-// <u> -x{m}-a{p}-y{b}-d"<test>" "<I>" -c"<folder>" "<path>"
-std::optional<std::string> BundledEntryExtractCommand(const std::string& unpacker, const std::string& installer,
-                                                      const std::string& testFolder, const std::string& folder,
-                                                      const std::string& path, bool withEmbedded,
-                                                      bool passwordEnabled, const std::string& password);
 
 // The list file's text: one candidate path per line, CR LF ends, in the unpacker's code page.
 std::string BundledListText(const FileList& list, const std::vector<std::size_t>& candidates);

@@ -7,6 +7,7 @@
 #include "contents/contained_path.h"
 #include "extract/bundled_detection.h"
 #include "extract/entry_actions.h"
+#include "unpacker/command_lines.h"
 
 namespace tavrix {
 
@@ -44,9 +45,12 @@ BundledInstance PrepareBundledInstance(const FileList& list, std::size_t row, co
   // The entry's own copy is in the work folder already: copied, it is not extracted again.
   std::error_code error;
   const std::string target = *folder + "TTO/" + *firstName;
-  std::filesystem::copy_file(inputs.fetch.workFolder + *firstName, target,
-                             std::filesystem::copy_options::overwrite_existing, error);
-  const bool copied = !error && std::filesystem::is_regular_file(std::filesystem::symlink_status(target));
+  const auto localCopy = LocalCopyPath(inputs.fetch.workFolder, first);
+  bool copied = false;
+  if (localCopy) {
+    std::filesystem::copy_file(*localCopy, target, std::filesystem::copy_options::overwrite_existing, error);
+    copied = !error && std::filesystem::is_regular_file(std::filesystem::symlink_status(target));
+  }
 
   const std::string listFile = inputs.fetch.workFolder + "TTOList.txt";
   const auto command = InstanceExtractCommand(inputs.fetch.unpacker, inputs.fetch.installer, *folder, first.folder,

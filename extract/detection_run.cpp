@@ -5,9 +5,7 @@
 namespace tavrix {
 
 bool RunGaveNothing(const DetectionRun& run) {
-  if (run.end != RunEnd::Completed || run.output.empty()) return true;
-  const std::string_view trimmed = TrimControl(run.output);
-  return trimmed == "error" || trimmed == "break";
+  return run.end != RunEnd::Completed || TrimControl(run.output).empty();
 }
 
 }  // namespace tavrix

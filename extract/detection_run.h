@@ -14,7 +14,8 @@ struct DetectionRun {
   std::string output;
 };
 
-// A run whose output cannot be read: not completed, nothing printed, or a verdict word.
+// A run whose output cannot be read: not completed, or nothing printed. The verdict is the
+// run's end, never words in the output (a listed name may read "error").
 bool RunGaveNothing(const DetectionRun& run);
 
 // Runs one unpacker command line; the windows pass the runner here. (Named apart from the

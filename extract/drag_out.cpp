@@ -1,5 +1,6 @@
 #include "extract/drag_out.h"
 
+#include <filesystem>
 #include <set>
 
 #include "contents/contained_path.h"
@@ -10,7 +11,6 @@ namespace tavrix {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
@@ -46,26 +46,22 @@ DragOffer DragOutOffer(const FileList& list, const std::vector<std::size_t>& row
   return offer;
 }
 
-std::optional<std::string> DropExtractCommand(const std::string& unpacker, const std::string& installer,
-                                              const std::string& workFolder, bool withEmbedded,
-                                              bool passwordEnabled, const std::string& password) {
-  const std::string staging = DragStagingFolder(workFolder);
-  const std::string listFile = DropListFile(workFolder);
-  const auto passwordSwitch = PasswordSwitch(passwordEnabled, password);
-  if (!passwordSwitch) return std::nullopt;
-  for (const std::string* text : {&installer, &staging, &listFile}) {
-    if (!QuotablePath(*text)) return std::nullopt;
-  }
-  return unpacker + " -x" + (withEmbedded ? " -m " : " ") + "-a" + *passwordSwitch + "-y" +
-         BatchSwitch(passwordEnabled) + "-d" + Quoted(staging) + " " + Quoted(installer) + " @" + Quoted(listFile);
-}
-
 std::vector<std::string> DropListPaths(const FileList& list, const std::vector<std::size_t>& rows) {
   std::vector<std::string> paths;
   paths.reserve(rows.size());
   for (std::size_t row : rows)
     if (row < list.Count()) paths.push_back(list.Path(row));
   return paths;
+}
+
+bool DropDelivered(DragResult result, bool dataAsked, const std::vector<std::string>& offered) {
+  if (result == DragResult::Cancel) return true;
+  if (!dataAsked) return false;
+  if (result != DragResult::Move) return true;
+  std::error_code error;
+  for (const std::string& path : offered)
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
+  return true;
 }
 
 bool RemoveStagingAfter(DragResult result) { return result == DragResult::Move || result == DragResult::Cancel; }

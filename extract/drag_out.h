@@ -28,11 +28,6 @@ struct DragOffer {
 DragOffer DragOutOffer(const FileList& list, const std::vector<std::size_t>& rows, const std::string& staging,
                        bool filesAndFolders);
 
-// U -x{m}-a{p}-y{b}-d"<W>DNDrop/" "I" @"<W>DropFilesList.txt"
-std::optional<std::string> DropExtractCommand(const std::string& unpacker, const std::string& installer,
-                                              const std::string& workFolder, bool withEmbedded,
-                                              bool passwordEnabled, const std::string& password);
-
 // The list file's paths: one per row, folder and name without the leading backslash.
 std::vector<std::string> DropListPaths(const FileList& list, const std::vector<std::size_t>& rows);
 
@@ -40,5 +35,10 @@ std::vector<std::string> DropListPaths(const FileList& list, const std::vector<s
 // link the target may still be reading it, so it stays until the next drop or the close.
 enum class DragResult { Copy, Move, Link, Cancel };
 bool RemoveStagingAfter(DragResult result);
+
+// Whether a drop got its files: the target asked for the data, and after a move nothing
+// offered is left in the staging folder. A target that gives up while a slow extraction runs
+// still reports its drop, with nothing taken. A cancelled drag expects nothing.
+bool DropDelivered(DragResult result, bool dataAsked, const std::vector<std::string>& offered);
 
 }  // namespace tavrix

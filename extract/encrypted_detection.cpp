@@ -3,13 +3,12 @@
 #include <unordered_map>
 
 #include "core/ascii_text.h"
+#include "extract/entry_command_run.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
 
 namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Folder and name without the leading backslash, lower-cased, in a reused buffer.
 void LowerPath(const FileList& list, std::size_t row, std::string& out) {
@@ -29,22 +28,6 @@ bool Stop(const DetectionHooks& hooks) { return hooks.stopRequested && hooks.sto
 EncryptedMethod ChooseEncryptedMethod(std::string_view helpText) {
   return helpText.find("verbosely list encrypted files") != std::string_view::npos ? EncryptedMethod::Listing
                                                                                     : EncryptedMethod::Test;
-}
-
-std::optional<std::string> EncryptedListCommand(const std::string& unpacker, const std::string& installer,
-                                                bool withEmbedded) {
-  if (!QuotablePath(installer)) return std::nullopt;
-  return unpacker + " -k" + (withEmbedded ? " -m " : " ") + "-a " + Quoted(installer);
-}
-
-std::optional<std::string> EncryptedTestCommand(const std::string& unpacker, const std::string& installer,
-                                                const std::string& workFolder, const std::string& folder,
-                                                const std::string& path, bool withEmbedded) {
-  for (const std::string* text : {&installer, &workFolder, &folder, &path}) {
-    if (!QuotablePath(*text)) return std::nullopt;
-  }
-  return unpacker + " -x" + (withEmbedded ? " -m " : " ") + "-a -t -b -d" + Quoted(workFolder) + " " +
-         Quoted(installer) + " -c" + Quoted(folder) + " " + Quoted(path);
 }
 
 std::vector<std::string> EncryptedPaths(std::string_view output) {
@@ -128,10 +111,10 @@ EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs&
     std::string folder(list.Caption(row));
     if (!folder.empty() && folder.front() == '\\') folder.erase(0, 1);
     const auto command = EncryptedTestCommand(inputs.unpacker, inputs.installer, inputs.workFolder, folder,
-                                              list.Path(row), inputs.withEmbedded);
+                                              list.Path(row), inputs.withEmbedded, EntryListFile(inputs.workFolder));
     if (!command) continue;  // a name the unpacker cannot be given stays untested
     list.SetEncryption(row, EncryptionState::Testing);
-    const DetectionRun test = run(*command);
+    const DetectionRun test = RunEntryCommand(*command, run);
     if (hooks.log) hooks.log(test.output);
     const EncryptionState verdict = Stop(hooks) ? EncryptionState::Untested : TestRunVerdict(test);
     list.SetEncryption(row, verdict);

@@ -17,14 +17,6 @@ namespace tavrix {
 enum class EncryptedMethod { Listing, Test };
 EncryptedMethod ChooseEncryptedMethod(std::string_view helpText);
 
-// <u> -k{m}-a "<I>"
-std::optional<std::string> EncryptedListCommand(const std::string& unpacker, const std::string& installer,
-                                                bool withEmbedded);
-// <u> -x{m}-a -t -b -d"<W>" "<I>" -c"<folder>" "<path>"
-std::optional<std::string> EncryptedTestCommand(const std::string& unpacker, const std::string& installer,
-                                                const std::string& workFolder, const std::string& folder,
-                                                const std::string& path, bool withEmbedded);
-
 // The paths the -k output names: every line but a leading "version detected" line, a
 // trailing "are encrypted" line and empty lines.
 std::vector<std::string> EncryptedPaths(std::string_view output);

@@ -20,12 +20,6 @@ namespace tavrix {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-std::string Embedded(bool withEmbedded) { return withEmbedded ? " -m " : " "; }
-
-bool AllQuotable(std::initializer_list<const std::string*> texts) {
-  return std::all_of(texts.begin(), texts.end(), [](const std::string* text) { return QuotablePath(*text); });
-}
 
 std::string FileStart(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,10 +53,11 @@ EntryPath SplitEntryPath(std::string_view caption, std::string_view name) {
   return entry;
 }
 
+std::string LocalCopiesFolder(const std::string& workFolder) { return workFolder + "Copies/"; }
+
 std::optional<std::string> LocalCopyPath(const std::string& workFolder, const EntryPath& entry) {
-  const auto name = PlainFileName(entry.name);
-  if (!name || workFolder.empty()) return std::nullopt;
-  return workFolder + *name;
+  if (workFolder.empty() || !PlainFileName(entry.name)) return std::nullopt;
+  return ContainedPath(LocalCopiesFolder(workFolder), entry.path);
 }
 
 LocalCopy InspectLocalCopy(const std::string& path, std::uint64_t listedSize) {
@@ -70,16 +65,6 @@ LocalCopy InspectLocalCopy(const std::string& path, std::uint64_t listedSize) {
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? LocalCopy::Missing : LocalCopy::Stale;
   if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == listedSize) return LocalCopy::Reusable;
   return LocalCopy::Stale;
-}
-
-std::optional<std::string> FetchCommand(const std::string& unpacker, const std::string& installer,
-                                        const std::string& workFolder, const EntryPath& entry, bool withEmbedded,
-                                        bool passwordEnabled, const std::string& password) {
-  const auto passwordSwitch = PasswordSwitch(passwordEnabled, password);
-  if (!passwordSwitch || !AllQuotable({&installer, &workFolder, &entry.folder, &entry.path})) return std::nullopt;
-  return unpacker + " -x" + Embedded(withEmbedded) + "-a" + *passwordSwitch + "-y" + BatchSwitch(passwordEnabled) +
-         "-d" + Quoted(workFolder) + " " + Quoted(installer) + " -c" + Quoted(entry.folder) + " " +
-         Quoted(entry.path);
 }
 
 std::string FetchLeftover(const std::string& workFolder) { return workFolder + "is-00001.tmp"; }
@@ -117,7 +102,7 @@ RunPlan PlanRun(const std::string& localCopy, const std::string& launcher) {
 }
 
 std::string EditorParameters(std::string_view templateText, const std::string& localCopy) {
-  const std::string quoted = Quoted(localCopy);
+  const std::string quoted = "\"" + localCopy + "\"";
   if (templateText.empty()) return quoted;
   std::string text(templateText);
   if (text.front() != ' ') text.insert(0, " ");
@@ -215,17 +200,6 @@ std::string InstanceListText(const std::vector<std::string>& fileSet, bool first
     text += "\r\n";
   }
   return platform::AnsiToOem(text);
-}
-
-std::optional<std::string> InstanceExtractCommand(const std::string& unpacker, const std::string& installer,
-                                                  const std::string& instanceFolder, const std::string& firstFolder,
-                                                  const std::string& listFile, bool withEmbedded,
-                                                  bool passwordEnabled, const std::string& password) {
-  const auto passwordSwitch = PasswordSwitch(passwordEnabled, password);
-  const std::string target = instanceFolder + "TTO/";
-  if (!passwordSwitch || !AllQuotable({&installer, &target, &firstFolder, &listFile})) return std::nullopt;
-  return unpacker + " -x" + Embedded(withEmbedded) + "-a" + *passwordSwitch + "-y" + BatchSwitch(passwordEnabled) +
-         "-d" + Quoted(target) + " " + Quoted(installer) + " -c" + Quoted(firstFolder) + " @" + Quoted(listFile);
 }
 
 std::vector<std::string> NewInstanceArguments(const std::string& instanceFolder, const std::string& firstName,

@@ -24,8 +24,12 @@ struct EntryPath {
 };
 EntryPath SplitEntryPath(std::string_view caption, std::string_view name);
 
-// W + N: the local copy in the work folder; nothing when N is no plain file name, so an
-// installer's name never places a file outside the work folder.
+// <W>Copies/: the single-file actions' copies, each at its entry's own path below it.
+std::string LocalCopiesFolder(const std::string& workFolder);
+
+// The local copy of one entry: its path below the copies folder, so that two entries of one
+// name in different folders never share a copy. Nothing when the path is no plain file path,
+// so an installer's name never places a file outside the work folder.
 std::optional<std::string> LocalCopyPath(const std::string& workFolder, const EntryPath& entry);
 
 // Missing: fetch. Reusable: a regular file of the listed size is there already. Stale:
@@ -33,10 +37,6 @@ std::optional<std::string> LocalCopyPath(const std::string& workFolder, const En
 enum class LocalCopy { Missing, Reusable, Stale };
 LocalCopy InspectLocalCopy(const std::string& path, std::uint64_t listedSize);
 
-// U -x{m}-a{p}-y{b}-d"W" "I" -c"D" "E"
-std::optional<std::string> FetchCommand(const std::string& unpacker, const std::string& installer,
-                                        const std::string& workFolder, const EntryPath& entry, bool withEmbedded,
-                                        bool passwordEnabled, const std::string& password);
 // Left behind by some unpacker runs in the work folder; deleted after every fetch.
 std::string FetchLeftover(const std::string& workFolder);  // W + "is-00001.tmp"
 
@@ -93,13 +93,6 @@ std::optional<std::string> CreateInstanceFolder(const std::string& base, const s
 // The TTOList.txt text: one path per line (without a leading backslash), CR LF ends, the
 // first replaced by "skipthisfile" when its copy was placed already.
 std::string InstanceListText(const std::vector<std::string>& fileSet, bool firstCopied);
-
-// U -x{m}-a{p}-y{b}-d"<T>TTO/" "I" -c"D'" @"<W>TTOList.txt"; D' is the first file's folder
-// without a leading backslash.
-std::optional<std::string> InstanceExtractCommand(const std::string& unpacker, const std::string& installer,
-                                                  const std::string& instanceFolder, const std::string& firstFolder,
-                                                  const std::string& listFile, bool withEmbedded,
-                                                  bool passwordEnabled, const std::string& password);
 
 // The arguments of the new instance: the installer in TTO/, "-Pos:l;t;w;h;", "-WDir:<T>",
 // and "-ForceLoad" when forced.

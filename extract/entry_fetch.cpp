@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "extract/entry_actions.h"
+#include "extract/entry_command_run.h"
 
 namespace tavrix {
 
@@ -31,14 +32,15 @@ FetchResult FetchToWorkFolder(std::string_view caption, std::string_view name, s
       return result;
     }
   }
-  const auto command = FetchCommand(inputs.unpacker, inputs.installer, inputs.workFolder, entry,
-                                    inputs.withEmbedded, inputs.passwordEnabled, inputs.password);
+  const auto command = FetchCommand(inputs.unpacker, inputs.installer, LocalCopiesFolder(inputs.workFolder),
+                                    entry.path, inputs.withEmbedded, inputs.passwordEnabled, inputs.password,
+                                    EntryListFile(inputs.workFolder));
   if (!command) {
     result.outcome = FetchOutcome::NameRefused;
     return result;
   }
   result.ran = true;
-  const DetectionRun fetched = run(*command);
+  const DetectionRun fetched = RunEntryCommand(*command, run);
   std::error_code ignored;
   std::filesystem::remove(FetchLeftover(inputs.workFolder), ignored);
   if (fetched.end == RunEnd::Stopped) {

@@ -29,7 +29,7 @@ enum class FetchOutcome {
 
 struct FetchResult {
   FetchOutcome outcome = FetchOutcome::Failed;
-  std::string localCopy;  // W + N
+  std::string localCopy;  // the entry's own copy below <W>Copies/
   bool ran = false;       // the unpacker ran: the status showed the extracting text
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "extract/extract_options.h"
-#include "extract/extraction_command.h"
+#include "unpacker/command_lines.h"
 #include "script/files_section.h"
 #include "script/script_state.h"
 #include "settings/language_texts.h"

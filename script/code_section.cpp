@@ -10,7 +10,6 @@ namespace tavrix {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
@@ -50,13 +49,6 @@ CodeSectionResult Decompiled(const CodeSectionInputs& inputs, EventPort& events,
 }
 
 }  // namespace
-
-std::optional<std::string> CompiledCodeCommand(const std::string& unpacker, const std::string& installer,
-                                               const std::string& workFolder) {
-  if (!QuotablePath(installer) || !QuotablePath(workFolder)) return std::nullopt;
-  return unpacker + " -x -m -a -y -d" + Quoted(workFolder) + " " + Quoted(installer) + " -cembedded " +
-         kCompiledCodeName;
-}
 
 CodeSectionResult DecompileCode(const CodeSectionInputs& inputs, const RunCommand& run, EventPort& events,
                                 const LanguageTexts& texts) {

@@ -14,10 +14,6 @@ namespace tavrix {
 constexpr const char* kCompiledCodeName = "CompiledCode.bin";
 constexpr const char* kCodeListingName = "code.txt";
 
-// ` -x -m -a -y -d"<W>" "<I>" -cembedded CompiledCode.bin`: the compiled script from the
-// installer's "embedded" folder into the work folder. Nothing when a path cannot be quoted.
-std::optional<std::string> CompiledCodeCommand(const std::string& unpacker, const std::string& installer,
-                                               const std::string& workFolder);
 
 struct CodeSectionInputs {
   std::string unpackerFileName;  // UnpackerFileName

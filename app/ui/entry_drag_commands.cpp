@@ -36,7 +36,9 @@ void EntryCommands::StartDragOut(bool altHeld) {
   const DragOffer offer = OfferDragOut(c, rows, folders);
   QList<QUrl> urls;
   for (const std::string& path : offer.paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
-  auto* data = new DragOutMimeData(urls, [this, rows] {
+  auto dataAsked = std::make_shared<bool>(false);
+  auto* data = new DragOutMimeData(urls, [this, rows, dataAsked] {
+    *dataAsked = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Job([this, &rows] {
       EntryContext context = Entries();
@@ -54,7 +56,7 @@ void EntryCommands::StartDragOut(bool altHeld) {
     action = drag->exec(Qt::MoveAction);
   }
   c.window.AcceptDrops(true);
-  FinishDragOut(c, ResultOf(action));
+  FinishDragOut(c, ResultOf(action), *dataAsked, offer);
 }
 
 bool EntryCommands::eventFilter(QObject* watched, QEvent* event) {

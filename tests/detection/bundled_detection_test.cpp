@@ -82,16 +82,7 @@ TEST(ContainedPath, KeepsInstallerNamesInsideTheFolder) {
   EXPECT_FALSE(PlainFileName("{app}\\a/b"));
 }
 
-TEST(BundledCommands, SwitchesFollowThePasswordBox) {
-  EXPECT_EQ(BundledListExtractCommand("u", "/s.exe", "/w/BundledTest/", "/w/BndList.txt", true, true),
-            "u -x -m -a -y -b -d\"/w/BundledTest/\" \"/s.exe\" @\"/w/BndList.txt\"");
-  EXPECT_EQ(BundledListExtractCommand("u", "/s.exe", "/w/BundledTest/", "/w/BndList.txt", false, false),
-            "u -x -a -y -d\"/w/BundledTest/\" \"/s.exe\" @\"/w/BndList.txt\"");
-  EXPECT_EQ(BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i.exe", false, true, "pw"),
-            "u -x -a -p\"pw\" -y -b -d\"/t/\" \"/s.exe\" -c\"{app}\\\" \"{app}\\i.exe\"");
-  EXPECT_EQ(BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i.exe", false, true, ""),
-            "u -x -a -y -b -d\"/t/\" \"/s.exe\" -c\"{app}\\\" \"{app}\\i.exe\"");
-  EXPECT_FALSE(BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i.exe", false, true, "a\" -x"));
+TEST(BundledSizes, FreeSpaceAndCandidateSizes) {
   EXPECT_TRUE(EnoughFreeSpace(100, 100));
   EXPECT_FALSE(EnoughFreeSpace(99, 100));
   EXPECT_TRUE(EnoughFreeSpace(std::nullopt, 100));

@@ -18,15 +18,6 @@ TEST(EncryptedMethod, HelpTextDecides) {
   EXPECT_EQ(ChooseEncryptedMethod(""), EncryptedMethod::Test);
 }
 
-TEST(EncryptedCommands, SwitchesAndQuotes) {
-  EXPECT_EQ(EncryptedListCommand("innounp.exe", "/a b/s.exe", false), "innounp.exe -k -a \"/a b/s.exe\"");
-  EXPECT_EQ(EncryptedListCommand("innounp.exe", "/a/s.exe", true), "innounp.exe -k -m -a \"/a/s.exe\"");
-  EXPECT_EQ(EncryptedTestCommand("u", "/s.exe", "/w/", "{app}\\", "{app}\\a.dll", true),
-            "u -x -m -a -t -b -d\"/w/\" \"/s.exe\" -c\"{app}\\\" \"{app}\\a.dll\"");
-  EXPECT_FALSE(EncryptedListCommand("u", "/a\"b.exe", false));
-  EXPECT_FALSE(EncryptedTestCommand("u", "/s.exe", "/w/", "{app}\\", "{app}\\a\" -x.dll", false));
-}
-
 TEST(EncryptedPaths, DropsVersionCountAndEmptyLines) {
   EXPECT_EQ(EncryptedPaths("; Version detected: 5500\r\n{app}\\a.dll\r\n\r\n{app}\\B.bin\r\n2 file(s) are encrypted\r\n"),
             (std::vector<std::string>{"{app}\\a.dll", "{app}\\B.bin"}));
@@ -50,8 +41,7 @@ TEST(EncryptedListing, MarksListedRowsAndEveryOtherUntestedRow) {
 
 TEST(EncryptedListing, UnusableRunsChangeNothing) {
   const std::vector<DetectionRun> runs = {{RunEnd::Completed, ""},
-                                          {RunEnd::Completed, " error \r\n"},
-                                          {RunEnd::Completed, "break"},
+                                          {RunEnd::Completed, " \r\n"},
                                           {RunEnd::Failed, "{app}\\a.dll\n"},
                                           {RunEnd::Stopped, "{app}\\a.dll\n"}};
   for (const DetectionRun& run : runs) {
@@ -62,6 +52,15 @@ TEST(EncryptedListing, UnusableRunsChangeNothing) {
     EXPECT_EQ(result.stopped, run.end == RunEnd::Stopped);
     EXPECT_EQ(States(list), "-/no ");
   }
+}
+
+// The run's end decides, never words in its output: an entry may be called "error".
+TEST(EncryptedListing, AnEntryNamedLikeAVerdictIsAnEntry) {
+  FileList list;
+  Fill(list, {{"", "error"}, {"", "break"}});
+  const EncryptedResult result = MarkFromEncryptedListing(list, {RunEnd::Completed, "error\n"}, {});
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(States(list), "encrypted/no no/no ");
 }
 
 TEST(EncryptedListing, StopLeavesTheRestUntested) {

@@ -33,9 +33,9 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   Select({Row("DemoApp.exe")});
   w.Menus().run1->trigger();  // a Windows program: through the launcher
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(started_[0], (std::vector<std::string>{"wine", work + "DemoApp.exe"}));
-  EXPECT_EQ(ReadFile(work + "DemoApp.exe"), ReadFile(kDemoFiles + "DemoApp.exe"));
-  EXPECT_NE(std::find(w.State().TemporaryFiles.begin(), w.State().TemporaryFiles.end(), work + "DemoApp.exe"),
+  EXPECT_EQ(started_[0], (std::vector<std::string>{"wine", work + "Copies/{app}/DemoApp.exe"}));
+  EXPECT_EQ(ReadFile(work + "Copies/{app}/DemoApp.exe"), ReadFile(kDemoFiles + "DemoApp.exe"));
+  EXPECT_NE(std::find(w.State().TemporaryFiles.begin(), w.State().TemporaryFiles.end(), work + "Copies/{app}/DemoApp.exe"),
             w.State().TemporaryFiles.end());
   EXPECT_TRUE(messages_.shown.empty());
 
@@ -46,11 +46,11 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   EXPECT_EQ(started_.size(), 1u);
 
   // A text: the desktop's program; a stale copy of another size is replaced first.
-  std::ofstream(work + "readme_en.txt") << "x";
+  std::ofstream(work + "Copies/{app}/readme_en.txt") << "x";
   Select({Row("readme_en.txt")});
   w.Menus().run1->trigger();
-  EXPECT_EQ(opened_, std::vector<std::string>{work + "readme_en.txt"});
-  EXPECT_EQ(ReadFile(work + "readme_en.txt"), ReadFile(kDemoFiles + "readme_en.txt"));
+  EXPECT_EQ(opened_, std::vector<std::string>{work + "Copies/{app}/readme_en.txt"});
+  EXPECT_EQ(ReadFile(work + "Copies/{app}/readme_en.txt"), ReadFile(kDemoFiles + "readme_en.txt"));
 
   messages_.shown.clear();
   Select({Row("readme_en.txt"), Row("config.ini")});
@@ -72,19 +72,19 @@ TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
   ASSERT_EQ(configure.size(), 1);
   EXPECT_EQ(configure[0][0].toInt(), 1);
   EXPECT_EQ(messages_.shown.back().text, w.Texts().Get("Msg45"));
-  EXPECT_FALSE(fs::exists(work + "config.ini"));
+  EXPECT_FALSE(fs::exists(work + "Copies/{app}/config.ini"));
 
   w.Settings().editors.FileEditorPath[1] = "/bin/cat";
   w.Settings().editors.FileEditorCmd[1] = "-n %1 --";
   w.Menus().viewfilenotepad[1]->trigger();
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(started_[0], (std::vector<std::string>{"/bin/cat", "-n", work + "config.ini", "--"}));
+  EXPECT_EQ(started_[0], (std::vector<std::string>{"/bin/cat", "-n", work + "Copies/{app}/config.ini", "--"}));
 
   // The second view reuses the copy of the listed size: no unpacker run overwrites it.
-  const std::string copy = ReadFile(work + "config.ini");
-  std::ofstream(work + "config.ini", std::ios::binary) << std::string(copy.size(), 'z');
+  const std::string copy = ReadFile(work + "Copies/{app}/config.ini");
+  std::ofstream(work + "Copies/{app}/config.ini", std::ios::binary) << std::string(copy.size(), 'z');
   w.Menus().viewfilenotepad[1]->trigger();
-  EXPECT_EQ(ReadFile(work + "config.ini"), std::string(copy.size(), 'z'));
+  EXPECT_EQ(ReadFile(work + "Copies/{app}/config.ini"), std::string(copy.size(), 'z'));
   EXPECT_EQ(started_.size(), 2u);
 
   messages_.shown.clear();

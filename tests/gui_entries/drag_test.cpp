@@ -25,13 +25,16 @@ class DropTarget : public QWidget {
   std::vector<std::string> urls;
   std::map<std::string, std::string> files;  // path -> contents
   bool accept = true;
+  bool givesUp = false;  // asks for the data, then takes nothing (its wait ran out)
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
   }
   void dropEvent(QDropEvent* event) override {
-    for (const QUrl& url : event->mimeData()->urls()) {
+    const QList<QUrl> asked = event->mimeData()->urls();
+    for (const QUrl& url : asked) {
+      if (givesUp) break;
       const std::string path = url.toLocalFile().toStdString();
       urls.push_back(path);
       if (fs::is_directory(path)) {
@@ -40,6 +43,7 @@ class DropTarget : public QWidget {
       } else if (fs::is_regular_file(path)) {
         files[path] = ReadFile(path);
       }
+      fs::remove_all(path);  // a move takes the files away
     }
     event->setDropAction(Qt::MoveAction);
     event->accept();
@@ -145,6 +149,20 @@ TEST_F(DragOutTest, CancelledDragExtractsNothingAndCleansUp) {
   EXPECT_EQ(filesBeforeDrop_, 0u);
   EXPECT_TRUE(target_.urls.empty());
   EXPECT_FALSE(fs::exists(staging));
+}
+
+// A target that asked for the files but took none still reports its move: the user is told,
+// rather than left believing the files went somewhere.
+TEST_F(DragOutTest, AMoveThatTookNothingIsToldToTheUser) {
+  ui::MainWindow& w = StartOn(kDemo);
+  UseTarget(w, false);
+  target_.givesUp = true;
+  Select({Row("readme_en.txt")});
+  MouseDrag(w, Row("readme_en.txt"), Qt::NoModifier);
+  ASSERT_EQ(drags_, 1);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find("took none of the dragged files"), std::string::npos);
+  EXPECT_TRUE(target_.files.empty());
 }
 
 TEST_F(DragOutTest, NoDragInSelectionMode) {

@@ -123,8 +123,8 @@ TEST_F(ScriptViewsTest, LanguagesCustomMessagesAndFolderNames) {
   const ScriptState& script = w.State().Script;
   EXPECT_EQ(script.LanguageNames, "en;ru;");
   EXPECT_TRUE(script.CMSectionConverted);
-  // The Russian custom messages, stored in code page 1251, now read as UTF-8.
-  const auto& lines = script.Lines;
+  // The Russian custom messages, stored in code page 1251, read as UTF-8 in the converted copy.
+  const auto& lines = script.ConvertedLines;
   EXPECT_NE(std::find(lines.begin(), lines.end(), "ru.ShortName=\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE"), lines.end());
   EXPECT_TRUE(messages_.shown.empty());
 
@@ -292,7 +292,7 @@ TEST_F(ScriptViewsTest, ViewFileInternalShowsTheSelectedEntry) {
   ASSERT_TRUE(WaitFor([&] { return Viewer()->Kind() == ViewKind::File && !w.State().BusyFlag; }));
   EXPECT_EQ(Caption(), "File: manual.txt");
   EXPECT_EQ(ViewerText(), ReadFile(kDemoSources + "files/{app}/docs/manual.txt"));
-  const std::string copy = w.State().WorkFolder + "manual.txt";
+  const std::string copy = w.State().WorkFolder + "Copies/{app}/docs/manual.txt";
   EXPECT_NE(std::find(w.State().TemporaryFiles.begin(), w.State().TemporaryFiles.end(), copy),
             w.State().TemporaryFiles.end());
   EXPECT_TRUE(w.ListView()->isEnabled());

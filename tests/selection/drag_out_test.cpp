@@ -52,12 +52,6 @@ TEST(DragOut, AltSwitchesTheDefaultMode) {
 }
 
 TEST(DragOut, CommandListAndCleanUp) {
-  EXPECT_EQ(DropExtractCommand("innounp.exe", "/i/setup.exe", "/w/", false, false, ""),
-            "innounp.exe -x -a -y -d\"/w/DNDrop/\" \"/i/setup.exe\" @\"/w/DropFilesList.txt\"");
-  EXPECT_EQ(DropExtractCommand("innounp.exe", "/i/setup.exe", "/w/", true, true, "pw"),
-            "innounp.exe -x -m -a -p\"pw\" -y -b -d\"/w/DNDrop/\" \"/i/setup.exe\" @\"/w/DropFilesList.txt\"");
-  EXPECT_FALSE(DropExtractCommand("innounp.exe", "/i/se\"tup.exe", "/w/", false, false, ""));
-
   const FileList list = Rows({{"", "top.txt"}, {"{app}\\", "a.txt"}});
   EXPECT_EQ(DropListPaths(list, {0, 1}), (std::vector<std::string>{"top.txt", "{app}\\a.txt"}));
 

@@ -32,6 +32,7 @@ class EntryActions : public ::testing::Test {
 
   std::string Make(const std::string& name, const std::string& bytes, bool runnable) {
     const std::string path = work_ + name;
+    fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
     chmod(path.c_str(), runnable ? 0700 : 0600);
     return path;
@@ -49,22 +50,16 @@ TEST(EntryPathTest, SplitsAndKeepsTheCopyInsideTheWorkFolder) {
   EXPECT_EQ(entry.folder, "{app}\\bin\\");
   EXPECT_EQ(entry.name, "tool.dll");
   EXPECT_EQ(SplitEntryPath("\\", "install_script.iss").folder, "");
-  EXPECT_EQ(LocalCopyPath("/w/", entry), "/w/tool.dll");
+  EXPECT_EQ(LocalCopyPath("/w/", entry), "/w/Copies/{app}/bin/tool.dll");
+  // One copy per entry path: a name in two folders has two copies.
+  EXPECT_EQ(LocalCopyPath("/w/", SplitEntryPath("\\{app}\\old\\", "tool.dll")), "/w/Copies/{app}/old/tool.dll");
+  EXPECT_EQ(LocalCopyPath("/w/", SplitEntryPath("\\", "install_script.iss")), "/w/Copies/install_script.iss");
   EXPECT_FALSE(LocalCopyPath("/w/", SplitEntryPath("{app}\\", "..")));
   EXPECT_FALSE(LocalCopyPath("/w/", SplitEntryPath("{app}\\", "x/../../etc")));
   EXPECT_FALSE(LocalCopyPath("/w/", SplitEntryPath("{app}\\", "")));
 }
 
-TEST(EntryCommands, FetchAndInstanceLines) {
-  const EntryPath entry = SplitEntryPath("{app}\\", "setup.exe");
-  EXPECT_EQ(FetchCommand("u", "/in/s.exe", "/w/", entry, true, true, "pw"),
-            "u -x -m -a -p\"pw\" -y -b -d\"/w/\" \"/in/s.exe\" -c\"{app}\\\" \"{app}\\setup.exe\"");
-  EXPECT_EQ(FetchCommand("u", "/in/s.exe", "/w/", entry, false, false, "ignored"),
-            "u -x -a -y -d\"/w/\" \"/in/s.exe\" -c\"{app}\\\" \"{app}\\setup.exe\"");
-  EXPECT_FALSE(FetchCommand("u", "/in/s.exe", "/w/", SplitEntryPath("{app}\\", "a\" -d\"x"), false, false, ""));
-  EXPECT_EQ(InstanceExtractCommand("u", "/in/s.exe", "/t/01.02.26-03.04.05/", "{app}\\", "/w/TTOList.txt", false,
-                                   false, ""),
-            "u -x -a -y -d\"/t/01.02.26-03.04.05/TTO/\" \"/in/s.exe\" -c\"{app}\\\" @\"/w/TTOList.txt\"");
+TEST(InstanceList, SkipsTheCopiedFirstFile) {
   EXPECT_EQ(InstanceListText({"{app}\\setup.exe", "{app}\\setup-1.bin"}, true), "skipthisfile\r\n{app}\\setup-1.bin\r\n");
   EXPECT_EQ(InstanceListText({"\\setup-0.bin"}, false), "setup-0.bin\r\n");
 }
@@ -198,37 +193,59 @@ TEST(NewInstance, ArgumentsReadBackAsTheStartParameters) {
 TEST_F(EntryActions, FetchRunsOnlyWhenTheCopyIsMissingOrStale) {
   const FetchInputs inputs{"u", "/in/s.exe", work_, false, false, ""};
   std::vector<std::string> commands;
-  std::string writes = "12345";
+  std::string writes = "12345", written = "Copies/{app}/a.txt";
   auto run = [&](const std::string& command) {
     commands.push_back(command);
     Make("is-00001.tmp", "", false);
-    if (!writes.empty()) Make("a.txt", writes, false);
+    if (!writes.empty()) Make(written, writes, false);
     return DetectionRun{RunEnd::Completed, "#1 {app}\\a.txt\n"};
   };
   FetchResult result = FetchToWorkFolder("{app}\\", "a.txt", 5, inputs, run);
   EXPECT_EQ(result.outcome, FetchOutcome::Ready);
-  EXPECT_EQ(result.localCopy, work_ + "a.txt");
+  EXPECT_EQ(result.localCopy, work_ + "Copies/{app}/a.txt");
   EXPECT_FALSE(fs::exists(work_ + "is-00001.tmp"));
   // Second time: the copy of the listed size is reused without a run.
   result = FetchToWorkFolder("{app}\\", "a.txt", 5, inputs, run);
   EXPECT_EQ(result.outcome, FetchOutcome::Reused);
   EXPECT_FALSE(result.ran);
   EXPECT_EQ(commands.size(), 1u);
-  // Another entry of that name and size 3 replaces the copy.
-  writes = "abc";
-  EXPECT_EQ(FetchToWorkFolder("{app}\\sub\\", "a.txt", 3, inputs, run).outcome, FetchOutcome::Ready);
+  // Another entry of that name and even that size has a copy of its own.
+  writes = "abcde", written = "Copies/{app}/sub/a.txt";
+  result = FetchToWorkFolder("{app}\\sub\\", "a.txt", 5, inputs, run);
+  EXPECT_EQ(result.outcome, FetchOutcome::Ready);
+  EXPECT_EQ(result.localCopy, work_ + "Copies/{app}/sub/a.txt");
   EXPECT_EQ(commands.size(), 2u);
-  EXPECT_NE(commands.back().find("-c\"{app}\\sub\\\" \"{app}\\sub\\a.txt\""), std::string::npos);
+  EXPECT_NE(commands.back().find("-d\"" + work_ + "Copies/\" \"/in/s.exe\" \"{app}\\sub\\a.txt\""),
+            std::string::npos);
+  EXPECT_EQ(Read(work_ + "Copies/{app}/a.txt"), "12345");
   // A run that writes nothing is no success; a name that would leave the folder never runs.
   writes.clear();
-  fs::remove(work_ + "a.txt");
+  fs::remove(work_ + "Copies/{app}/a.txt");
   EXPECT_EQ(FetchToWorkFolder("{app}\\", "a.txt", 5, inputs, run).outcome, FetchOutcome::Failed);
   EXPECT_EQ(FetchToWorkFolder("{app}\\", "..", 5, inputs, run).outcome, FetchOutcome::NameRefused);
   EXPECT_EQ(commands.size(), 3u);
 }
 
+// A top-level name the unpacker would read as a switch or a list file goes in a list file.
+TEST_F(EntryActions, ANameLikeASwitchIsFetchedThroughAListFile) {
+  const FetchInputs inputs{"u", "/in/s.exe", work_, false, false, ""};
+  for (const std::string name : {"-d..", "@x"}) {
+    std::string command, listed;
+    auto run = [&](const std::string& line) {
+      command = line;
+      listed = Read(work_ + "EntryList.txt");
+      Make("Copies/" + name, "12345", false);
+      return DetectionRun{RunEnd::Completed, "#1\n"};
+    };
+    EXPECT_EQ(FetchToWorkFolder("\\", name, 5, inputs, run).outcome, FetchOutcome::Ready) << name;
+    EXPECT_EQ(command, "u -x -a -y -d\"" + work_ + "Copies/\" \"/in/s.exe\" @\"" + work_ + "EntryList.txt\"");
+    EXPECT_EQ(listed, name + "\r\n");
+    EXPECT_FALSE(fs::exists(work_ + "EntryList.txt"));
+  }
+}
+
 TEST_F(EntryActions, StaleCopyThatCannotBeDeletedIsReported) {
-  fs::create_directories(work_ + "busy.txt/inside");
+  fs::create_directories(work_ + "Copies/{app}/busy.txt/inside");
   const FetchInputs inputs{"u", "/in/s.exe", work_, false, false, ""};
   int runs = 0;
   auto run = [&](const std::string&) {
@@ -242,7 +259,7 @@ TEST_F(EntryActions, StaleCopyThatCannotBeDeletedIsReported) {
 TEST_F(EntryActions, BundledInstanceGetsItsFilesInAFolderOfItsOwn) {
   FileList list;
   for (const char* name : {"setup.exe", "setup-1.bin", "readme.txt"}) list.Add("{app}\\", name, 5, 0, BundledState::Candidate, -1);
-  Make("setup.exe", "INNO!", false);
+  Make("Copies/{app}/setup.exe", "INNO!", false);
   std::tm time{};
   time.tm_year = 126;
   BundledInstanceInputs inputs{{"u", "/in/s.exe", work_, false, false, ""}, work_ + "Tavrix/", {1, 2, 3, 4}, false,

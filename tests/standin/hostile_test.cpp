@@ -161,3 +161,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+// After the installer, an argument that looks like a switch or a list file is a name once a
+// name has come, and any switch but -c is a name too: an entry called "-d.." never moves the
+// target, and "@x" is never read as a list.
+TEST(SwitchLikeNames, AreNamesAfterTheInstaller) {
+  struct Case {
+    const char* label;
+    std::string names;  // what follows the installer
+    std::vector<std::string> written;
+  } cases[] = {
+      {"DashD", R"("-d..")", {"-d.."}},
+      {"DashY", R"(-c"" "-y")", {"-y"}},
+      {"At", R"("{app}\ok.txt" "@x")", {"@x", "{app}/ok.txt"}},
+      {"SwitchAfterAName", R"("{app}\ok.txt" -d"/tmp")", {"{app}/ok.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder work;
+    PackageOfNames(work.Path(), {"-d..", "-y", "@x", "{app}\\ok.txt"});
+    const auto run = RunStandIn(Expand(R"( -x -a -b -p"pw" -d"<W>out/" "<W>hostile.exe" )", work.Text()) + c.names);
+    EXPECT_EQ(FilesBelow(work.Path() / "out"), c.written) << run.output;
+    for (const auto& f : FilesBelow(work.Path()))
+      EXPECT_TRUE(f == "hostile.exe" || f.rfind("out/", 0) == 0) << f << "\n" << run.output;
+  }
+}

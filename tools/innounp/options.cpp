@@ -6,8 +6,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
   if (args.empty()) return o;
   bool list = false, extract = false, test = false, encrypted = false;
+  // Switches come before the installer. After it only the -c folder the program places there
+  // is a switch, and once a name has come every later argument is a name: an entry called
+  // "-d.." or "@x" is never taken for a switch or a list file.
+  bool namesStarted = false;
   for (const std::string& a : args) {
-    if (a.size() >= 2 && a[0] == '-') {
+    const bool afterInstaller = !o.installer.empty();
+    if (namesStarted) {
+      o.masks.push_back(a);
+    } else if (afterInstaller && a.size() >= 2 && a[0] == '-' && a[1] != 'c') {
+      namesStarted = true;
+      o.masks.push_back(a);
+    } else if (a.size() >= 2 && a[0] == '-') {
       const char c = a[1];
       const std::string value = a.substr(2);
       switch (c) {
@@ -33,9 +43,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (!a.empty() && a[0] == '@') {
       o.listFiles.push_back(a.substr(1));
-    } else if (o.installer.empty()) {
+    } else if (!afterInstaller) {
       o.installer = a;
     } else {
+      namesStarted = true;
       o.masks.push_back(a);
     }
   }

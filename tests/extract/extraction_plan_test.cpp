@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "extract/extraction_command.h"
 #include "extract/extraction_plan.h"
 #include "extract_fixture.h"
 
@@ -8,52 +7,6 @@ namespace tavrix {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-ExtractionCommandInput Input() {
-  return {"innounp.exe", "/in/setup.exe", "/out/", "/w/FilesList.txt", false, false, ""};
-}
-
-TEST(ExtractionCommand, Shapes) {
-  struct Case {
-    const char* name;
-    std::function<void(ExtractionCommandInput&)> change;
-    ExtractionShape shape;
-    std::string command;
-  } cases[] = {
-      {"WholePlain", [](auto&) {}, {false, false},
-       R"(innounp.exe -x -a -y -d"/out/" "/in/setup.exe")"},
-      {"WholeApp", [](auto&) {}, {false, true},
-       R"(innounp.exe -x -a -y -d"/out/" -c{app} "/in/setup.exe")"},
-      {"List", [](auto&) {}, {true, false},
-       R"(innounp.exe -x -a -y -d"/out/" "/in/setup.exe" @"/w/FilesList.txt")"},
-      {"ListAppEmbedded", [](auto& i) { i.withEmbedded = true; }, {true, true},
-       R"(innounp.exe -x -m -a -y -d"/out/" -c{app} "/in/setup.exe" @"/w/FilesList.txt")"},
-      {"EncryptedWithoutPassword", [](auto& i) { i.passwordEnabled = true; }, {false, false},
-       R"(innounp.exe -x -a -y -b -d"/out/" "/in/setup.exe")"},
-      {"EncryptedWithPassword", [](auto& i) { i.passwordEnabled = true; i.password = "s e;c"; }, {false, false},
-       R"(innounp.exe -x -a -p"s e;c" -y -b -d"/out/" "/in/setup.exe")"},
-      {"PasswordIgnoredWhenNotEncrypted", [](auto& i) { i.password = "x"; }, {false, false},
-       R"(innounp.exe -x -a -y -d"/out/" "/in/setup.exe")"},
-  };
-  for (const auto& c : cases) {
-    ExtractionCommandInput input = Input();
-    c.change(input);
-    EXPECT_EQ(ExtractionCommand(input, c.shape), c.command) << c.name;
-  }
-}
-
-TEST(ExtractionCommand, AQuoteThatWouldAddSwitchesIsRefused) {
-  auto refused = [](std::function<void(ExtractionCommandInput&)> change) {
-    ExtractionCommandInput input = Input();
-    input.passwordEnabled = true;
-    change(input);
-    return !ExtractionCommand(input, {true, false});
-  };
-  EXPECT_TRUE(refused([](auto& i) { i.password = R"(x" -d"/etc)"; }));
-  EXPECT_TRUE(refused([](auto& i) { i.folder = "/o\"ut/"; }));
-  EXPECT_TRUE(refused([](auto& i) { i.installer = "/in/\"setup.exe"; }));
-  EXPECT_FALSE(refused([](auto&) {}));
-}
 
 class PlanTest : public ::testing::Test {
  protected:
