@@ -30,6 +30,20 @@ void AddSize(std::int64_t& total, std::uint64_t bytes) {
   total = bytes > static_cast<std::uint64_t>(kMax - total) ? kMax : total + static_cast<std::int64_t>(bytes);
 }
 
+// A "." or ".." step in the folder name would place the folder beside or above the
+// destination instead of inside it.
+bool LeavesDestination(std::string_view name) {
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find(kSep, start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view step = TrimControl(name.substr(start, end - start));
+    if (step == "." || step == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::int64_t TotalSizeForMode(const FileList& list, ExtractMode mode,
@@ -84,8 +98,10 @@ ContinueResult ValidateContinue(const ContinueRequest& request, const LanguageTe
   if (request.destination.empty()) return Refuse(texts, "Msg61", MsgKind::Information);
 
   const std::string destination = WithTrailingSeparator(request.destination);
+  const std::string subfolder = SubfolderName(request.folderName, request.noneText);
+  if (LeavesDestination(subfolder)) return Refuse(texts, "Msg62", MsgKind::Error, destination + subfolder);
   // Trailing blanks go before the folder is made: Linux would keep them in its name.
-  std::string folder = destination + SubfolderName(request.folderName, request.noneText);
+  std::string folder = destination + subfolder;
   if (folder.back() == kSep) folder.pop_back();
   while (!folder.empty() && folder.back() == ' ') folder.pop_back();
   folder.push_back(kSep);

@@ -80,7 +80,8 @@ std::string WindowTitle(int mode, const std::string& loadedInstaller, const Scri
 
 void AddFolderNameSuggestion(std::vector<std::string>& suggestions, std::string_view text) {
   const std::string clean = StripInvalidFileNameChars(text);
-  if (clean.empty()) return;
+  // ".", ".." and other names of dots only would not name a folder inside the destination.
+  if (clean.find_first_not_of('.') == std::string::npos) return;
   if (std::find(suggestions.begin(), suggestions.end(), clean) != suggestions.end()) return;
   suggestions.insert(std::upper_bound(suggestions.begin(), suggestions.end(), clean, NameOrderLess), clean);
 }

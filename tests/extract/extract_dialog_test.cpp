@@ -137,6 +137,16 @@ TEST_F(ContinueTest, RefusalsKeepTheDialogOpen) {
   }
 }
 
+TEST_F(ContinueTest, AFolderNameThatLeavesTheDestinationIsRefused) {
+  for (const std::string name : {"..", "../x", "sub/../..", ".", " .. "}) {
+    ContinueResult r = Run(temp / "out", name);
+    EXPECT_TRUE(r.extractionFolder.empty()) << name;
+    EXPECT_EQ(r.messageKey, "Msg62") << name;
+    EXPECT_FALSE(std::filesystem::exists(temp / "x")) << name;
+  }
+  EXPECT_EQ(Run(temp / "out", "...").extractionFolder, temp / "out/.../");
+}
+
 TEST_F(ContinueTest, FreeSpaceIsAskedForTheFolderAndAnEmptyExtractionFits) {
   free = 0;
   EXPECT_FALSE(Run(temp / "out", "", 0).extractionFolder.empty());

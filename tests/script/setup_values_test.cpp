@@ -61,7 +61,7 @@ class FolderNames : public ::testing::TestWithParam<FolderCase> {};
 TEST_P(FolderNames, Suggest) {
   ScriptLines lines = {"[Setup]"};
   lines.insert(lines.end(), GetParam().setup.begin(), GetParam().setup.end());
-  lines.insert(lines.end(), {"[CustomMessages]", "en.Short=Demo", "ru.Short=Demo RU", "Plain=Direct"});
+  lines.insert(lines.end(), {"[CustomMessages]", "en.Short=Demo", "ru.Short=Demo RU", "Plain=Direct", "Dots=.."});
   ScriptState state = test::StateOf(lines);
   state.LanguageNames = "en;ru;de;";
   EXPECT_EQ(LoadFolderNameSuggestions(state.Lines, test::ContextOf(state)), GetParam().suggestions);
@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"DirectMessage", {"DefaultDirName={pf}\\{cm:Plain}"}, {"Direct"}},
         FolderCase{"RegistryDefault", {R"(DefaultDirName={reg:HKCU\X,Dir|C:\Apps\Fallback})"}, {"Fallback"}},
         FolderCase{"CodeAddsNothing", {"AppName={code:Name}", "DefaultDirName={code:Dir}"}, {}},
-        FolderCase{"BareRegWithoutBraceAddsNothing", {"AppName=reg: x"}, {}}),
+        FolderCase{"BareRegWithoutBraceAddsNothing", {"AppName=reg: x"}, {}},
+        // Names of dots only would place the extraction beside or above the destination.
+        FolderCase{"DotsOnlyAreNoFolderNames",
+                   {"AppName=...", "AppVerName=.", "DefaultDirName={pf}\\.."}, {}},
+        FolderCase{"DotsFromAMessage", {"DefaultDirName={pf}\\{cm:Dots}"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
