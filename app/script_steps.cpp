@@ -13,18 +13,11 @@ ConstantContext ScriptConstants(const ScriptState& script) {
 }
 
 void ReadLanguagesAndCustomMessages(OpenContext& c, const RunCommand& run) {
-  // The language step reads the runner's verdicts as words: any run that did not complete
-  // leaves the languages without code pages.
-  const UnpackerCall call = [&run](const std::string& command) -> std::string {
-    const RunResult result = run(command);
-    if (result.Stopped()) return "break";
-    return result.Completed() ? result.output : "error";
-  };
   const ActivityStatus status = [&c](const char* key) {
     c.progress.SetStatusText(StatusPanel::Activity, c.texts.Get("MainSbt5") + " " + c.texts.Get(key));
   };
   const LanguageStepInputs inputs{c.state.WorkFolder, c.state.UnpackerFileName, c.state.LoadedInstaller};
-  ReadLanguages(c.state.Script, inputs, call, status);
+  ReadLanguages(c.state.Script, inputs, run, status);
 }
 
 std::string ComposeWindowTitle(const AppState& state, int titleMode) {

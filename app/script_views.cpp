@@ -38,24 +38,26 @@ DumpInputs ViewDumpInputs(const ScriptState& script, const ViewFolderChoice& cho
   inputs.folder = DumpViewFolder(choice.destination, choice.folderName);
   inputs.appOnly = choice.appOnly;
   inputs.constants = ScriptConstants(script);
+  inputs.constants.selectedLanguage = choice.language;
   return inputs;
 }
 
 ViewerContent ScriptView(const ScriptState& script) {
   // The first line carries the byte-order mark of a re-decoded script.
-  return ScriptContent(DisplayText(JoinLines(script.Lines), script.CMSectionConverted));
+  const ScriptLines& lines = script.CMSectionConverted ? script.ConvertedLines : script.Lines;
+  return ScriptContent(DisplayText(JoinLines(lines), script.CMSectionConverted));
 }
 
 ViewerContent RegistryView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts) {
   std::string text = RegistryViewText(script.Lines, ViewDumpInputs(script, choice));
   if (text.empty()) return RegistryContent(texts.Get("Msg37"));
-  return RegistryContent(DisplayText(std::move(text), script.CMSectionConverted));
+  return RegistryContent(DisplayText(std::move(text), false));
 }
 
 ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts) {
   std::string text = IniViewText(script.Lines, ViewDumpInputs(script, choice));
   if (text.empty()) return IniContent(texts.Get("Msg38"));
-  return IniContent(DisplayText(std::move(text), script.CMSectionConverted));
+  return IniContent(DisplayText(std::move(text), false));
 }
 
 ViewerContent CodeView(const std::string& decompiledCode, const LanguageTexts& texts) {

@@ -16,11 +16,12 @@ const LanguageCodePage* FindLanguage(const std::vector<LanguageCodePage>& codePa
 
 }  // namespace
 
-bool ConvertCustomMessages(ScriptLines& lines, const std::vector<LanguageCodePage>& codePages) {
+std::optional<ScriptLines> ConvertCustomMessages(const ScriptLines& lines,
+                                                 const std::vector<LanguageCodePage>& codePages) {
   const std::string ansi = platform::SystemCodePages().ansi;
   auto fromAnsi = [&ansi](std::string_view text) { return platform::ConvertText(text, ansi, "UTF-8"); };
   const auto header = FindSection(lines, "[custommessages]", Occurrence::Last);
-  if (!header) return false;
+  if (!header) return std::nullopt;
 
   ScriptLines unicode;
   unicode.reserve(lines.size());
@@ -43,10 +44,9 @@ bool ConvertCustomMessages(ScriptLines& lines, const std::vector<LanguageCodePag
       ++changed;
     }
   }
-  if (changed == 0) return false;
+  if (changed == 0) return std::nullopt;
   unicode.front() += " (CM section converted)";
-  lines = SplitLines("\xEF\xBB\xBF" + JoinLines(unicode));
-  return true;
+  return SplitLines("\xEF\xBB\xBF" + JoinLines(unicode));
 }
 
 }  // namespace tavrix

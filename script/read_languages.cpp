@@ -14,14 +14,9 @@ namespace tavrix {
 
 namespace {
 
-bool RunFailed(const std::string& output) {
-  const std::string_view trimmed = TrimControl(output);
-  return trimmed.empty() || trimmed == "error" || trimmed == "break";
-}
-
 // Extracts the language files and reads their code pages; the table keeps the languages
 // whose code page is known.
-void FindCodePages(LanguageList& list, const LanguageStepInputs& inputs, const UnpackerCall& run,
+void FindCodePages(LanguageList& list, const LanguageStepInputs& inputs, const RunCommand& run,
                    const ActivityStatus& status) {
   namespace fs = std::filesystem;
   if (status) status("MainSbt18");
@@ -36,7 +31,10 @@ void FindCodePages(LanguageList& list, const LanguageStepInputs& inputs, const U
     std::ofstream out(listFile, std::ios::binary | std::ios::trunc);
     out << LanguageListFileText(list.files);
     out.close();
-    extracted = out.good() && !RunFailed(run(*command));
+    if (out.good()) {
+      const RunResult result = run(*command);
+      extracted = result.Completed() && !TrimControl(result.output).empty();
+    }
   }
   if (extracted) {
     ResolveCodePages(list.codePages, folder);
@@ -49,16 +47,20 @@ void FindCodePages(LanguageList& list, const LanguageStepInputs& inputs, const U
 
 }  // namespace
 
-void ReadLanguages(ScriptState& script, const LanguageStepInputs& inputs, const UnpackerCall& run,
+void ReadLanguages(ScriptState& script, const LanguageStepInputs& inputs, const RunCommand& run,
                    const ActivityStatus& status) {
   script.CMSectionConverted = false;
+  script.ConvertedLines.clear();
   LanguageList list = ReadLanguageList(script.Lines, script.CMConversionActive);
   script.LanguageNames = list.names;
   if (!script.CMConversionActive || list.files.empty()) return;
   FindCodePages(list, inputs, run, status);
   if (list.codePages.empty()) return;
   if (status) status("MainSbt19");
-  script.CMSectionConverted = ConvertCustomMessages(script.Lines, list.codePages);
+  if (auto converted = ConvertCustomMessages(script.Lines, list.codePages)) {
+    script.ConvertedLines = std::move(*converted);
+    script.CMSectionConverted = true;
+  }
 }
 
 }  // namespace tavrix

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/script_state.h"
+#include "unpacker/runner.h"
 
 namespace tavrix {
 
@@ -14,8 +15,6 @@ struct LanguageStepInputs {
   std::string installer;         // LoadedInstaller
 };
 
-// Runs the unpacker with a command line and returns its output (or a verdict word).
-using UnpackerCall = std::function<std::string(const std::string& commandLine)>;
 // Shows an activity in the status panel: "MainSbt18" (extracting languages) or
 // "MainSbt19" (converting the custom messages), each after the text of "MainSbt5".
 using ActivityStatus = std::function<void(const char* key)>;
@@ -23,7 +22,7 @@ using ActivityStatus = std::function<void(const char* key)>;
 // Sets LanguageNames and CMSectionConverted; with CMConversionActive it may extract the
 // language files (run) and rewrite the lines. Files it writes in the work folder are gone
 // afterwards.
-void ReadLanguages(ScriptState& script, const LanguageStepInputs& inputs, const UnpackerCall& run,
+void ReadLanguages(ScriptState& script, const LanguageStepInputs& inputs, const RunCommand& run,
                    const ActivityStatus& status = {});
 
 }  // namespace tavrix

@@ -17,6 +17,10 @@ struct ScriptState {
   bool CMConversionActive = false;  // convert [CustomMessages] by language code pages
   std::string LanguageNames;        // "name1;name2;" from [Languages]
   bool CMSectionConverted = false;  // [CustomMessages] re-decoded by language code pages
+  // The script with its [CustomMessages] re-decoded, as UTF-8 with a byte-order mark: what the
+  // script view shows and install_script2.iss holds. Lines keep the installer's own bytes, so
+  // [Files], [Registry] and [INI] still name what the installer holds. Empty unless converted.
+  ScriptLines ConvertedLines;
   std::string DecompiledCode;       // cached decompiled [Code], cleared at each load
   // The Extract dialog's folder-name suggestions (AppName, AppVerName, DefaultDirName),
   // the one to select first; empty while the option to load them is off.

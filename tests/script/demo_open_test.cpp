@@ -45,12 +45,19 @@ TEST(DemoOpen, LanguagesTitleFolderNamesAndDumps) {
   ASSERT_TRUE(LoadScript(work.Text(), state, load));
   ASSERT_TRUE(state.CMConversionActive);
 
-  ReadLanguages(state, {work.Text(), "innounp.exe", demo}, RunStandIn);
+  ReadLanguages(state, {work.Text(), "innounp.exe", demo}, [](const std::string& command) {
+    RunResult result;
+    result.output = RunStandIn(command);
+    result.outcome = result.output == "error" ? RunOutcome::Failed : RunOutcome::Completed;
+    return result;
+  });
   EXPECT_EQ(state.LanguageNames, "en;ru;");
   EXPECT_TRUE(state.CMSectionConverted);
+  const ScriptLines& converted = state.ConvertedLines;
+  EXPECT_EQ(converted.front(), "\xEF\xBB\xBF;InnoSetupVersion=5.5.0 (CM section converted)");
+  EXPECT_NE(std::find(converted.begin(), converted.end(), "ru.ShortName=\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE"),
+            converted.end());
   const ScriptLines& lines = state.Lines;
-  EXPECT_EQ(lines.front(), "\xEF\xBB\xBF;InnoSetupVersion=5.5.0 (CM section converted)");
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "ru.ShortName=\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE"), lines.end());
 
   const ConstantContext context = test::ContextOf(state);
   EXPECT_EQ(WindowTitle(0, demo, lines, context), "Tavrix v0.9.2");
@@ -73,7 +80,7 @@ TEST(DemoOpen, WithoutConversionTheUnpackerIsNotAskedForLanguages) {
   int runs = 0;
   ReadLanguages(state, {work.Text(), "innounp.exe", demo}, [&runs](const std::string&) {
     ++runs;
-    return std::string("error");
+    return RunResult{};
   });
   EXPECT_EQ(state.LanguageNames, "en;ru;");
   EXPECT_EQ(runs, 0);

@@ -63,9 +63,10 @@ TEST(LanguageCodePages, ListFile) {
 }
 
 TEST(CustomMessageConversion, DemoRussianMessages) {
-  ScriptLines lines = test::DemoScriptLines();
-  const ScriptLines before = lines;
-  ASSERT_TRUE(ConvertCustomMessages(lines, {{"en", "", 1252}, {"ru", "", 1251}}));
+  const ScriptLines before = test::DemoScriptLines();
+  const auto converted = ConvertCustomMessages(before, {{"en", "", 1252}, {"ru", "", 1251}});
+  ASSERT_TRUE(converted);
+  const ScriptLines& lines = *converted;
   ASSERT_EQ(lines.size(), before.size());
   EXPECT_EQ(lines.front(), "\xEF\xBB\xBF[Setup] (CM section converted)");
   EXPECT_EQ(lines[18], "en.LaunchProgram=Launch Tavrix Demo");
@@ -74,13 +75,10 @@ TEST(CustomMessageConversion, DemoRussianMessages) {
 }
 
 TEST(CustomMessageConversion, NothingChangesNothing) {
-  ScriptLines lines = {"[Setup]", "[CustomMessages]", "en.A=plain", "ru.B=latin", "other=x"};
-  const ScriptLines before = lines;
+  const ScriptLines lines = {"[Setup]", "[CustomMessages]", "en.A=plain", "ru.B=latin", "other=x"};
   EXPECT_FALSE(ConvertCustomMessages(lines, {{"en", "", 1252}, {"ru", "", 1251}}));
-  EXPECT_EQ(lines, before);
   // A prefix that names no language keeps the system code page.
-  lines = {"[CustomMessages]", "de.A=\xE4"};
-  EXPECT_FALSE(ConvertCustomMessages(lines, {{"ru", "", 1251}}));
+  EXPECT_FALSE(ConvertCustomMessages({"[CustomMessages]", "de.A=\xE4"}, {{"ru", "", 1251}}));
 }
 
 // The unpacker's part, played by a fake that writes the language files it was asked for.
@@ -90,13 +88,17 @@ struct FakeLanguageUnpacker {
   std::vector<std::string> commands;
   std::string listFile;
   std::string output = "Extracting files";
+  RunOutcome outcome = RunOutcome::Completed;
 
-  std::string operator()(const std::string& command) {
+  RunResult operator()(const std::string& command) {
     commands.push_back(command);
     listFile = test::ReadWholeFile(workFolder + "LSList.txt");
     std::filesystem::create_directories(workFolder + "LSL");
     for (const auto& [name, text] : files) std::ofstream(workFolder + "LSL/" + name, std::ios::binary) << text;
-    return output;
+    RunResult result;
+    result.outcome = outcome;
+    result.output = output;
+    return result;
   }
 };
 
@@ -112,7 +114,9 @@ TEST(ReadLanguages, DemoConversion) {
                 [&statuses](const char* key) { statuses.push_back(key); });
   EXPECT_EQ(state.LanguageNames, "en;ru;");
   EXPECT_TRUE(state.CMSectionConverted);
-  EXPECT_EQ(state.Lines[23], "ru.ShortName=\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE");
+  EXPECT_EQ(state.ConvertedLines[23], "ru.ShortName=\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE");
+  // The script itself keeps the installer's bytes: [Files] names must still match its files.
+  EXPECT_EQ(state.Lines, test::DemoScriptLines());
   EXPECT_EQ(fake.listFile, "embedded\\English.isl\r\nembedded\\Russian.isl\r\n");
   EXPECT_EQ(statuses, (std::vector<std::string>{"MainSbt18", "MainSbt19"}));
   EXPECT_FALSE(std::filesystem::exists(work.Path() / "LSL"));
@@ -123,24 +127,25 @@ TEST(ReadLanguages, FailuresLeaveTheScript) {
   struct Case {
     const char* name;
     bool active;
+    RunOutcome outcome;
     std::string output;
     std::map<std::string, std::string> files;
     std::size_t runs;
   };
   const Case cases[] = {
-      {"ConversionOff", false, "ok", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 0},
-      {"UnpackerError", true, " error\r\n", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
-      {"UnpackerStopped", true, "break", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
-      {"NoOutput", true, "", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
-      {"FileMissing", true, "ok", {}, 1},
-      {"NoCodePage", true, "ok", {{"Russian.isl", "[LangOptions]\nLanguageID=$042B"}}, 1},
+      {"ConversionOff", false, RunOutcome::Completed, "ok", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 0},
+      {"UnpackerFailed", true, RunOutcome::Failed, "Extracting files", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
+      {"UnpackerStopped", true, RunOutcome::Stopped, "Extracting files", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
+      {"NoOutput", true, RunOutcome::Completed, " \r\n", {{"Russian.isl", "[LangOptions]\nLanguageCodePage=1251"}}, 1},
+      {"FileMissing", true, RunOutcome::Completed, "ok", {}, 1},
+      {"NoCodePage", true, RunOutcome::Completed, "ok", {{"Russian.isl", "[LangOptions]\nLanguageID=$042B"}}, 1},
   };
   for (const auto& c : cases) {
     test::Scratch work;
     ScriptState state = test::StateOf(test::DemoScriptLines());
     const ScriptLines before = state.Lines;
     state.CMConversionActive = c.active;
-    FakeLanguageUnpacker fake{work.Text(), c.files, {}, {}, c.output};
+    FakeLanguageUnpacker fake{work.Text(), c.files, {}, {}, c.output, c.outcome};
     ReadLanguages(state, {work.Text(), "innounp.exe", "/in/demo.exe"}, std::ref(fake));
     EXPECT_EQ(state.LanguageNames, "en;ru;") << c.name;
     EXPECT_EQ(fake.commands.size(), c.runs) << c.name;
