@@ -128,6 +128,9 @@ std::int32_t CheckAuthenticode(ByteSource& file, bool lifetimeSigning, const Tru
     case CertificateTableState::Found:
       break;
   }
+  // Anything after the table, or a table moved inside the image, is a change made after
+  // signing: the table must end the file at an 8-byte boundary.
+  if (table.tableOffset % 8 != 0 || table.tableOffset + table.tableSize != file.Size()) return trust::kBadDigest;
   auto signature = ParseAuthenticodeSignature(table.signedData);
   if (!signature) return trust::kSubjectNotTrusted;
   CertificateListPtr signers(PKCS7_get0_signers(signature->pkcs7.get(), nullptr, 0));

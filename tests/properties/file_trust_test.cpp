@@ -1,5 +1,6 @@
 #include "properties/file_trust.h"
 #include "properties/signature_check.h"
+#include "properties/certificate_table.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,14 @@ class SignedFiles : public ::testing::Test {
     testing::WriteBytes(folder_ / "checksum-changed.exe", rechecked);
     std::string appended = bytes + "trailing bytes after the signature";
     testing::WriteBytes(folder_ / "appended.exe", appended);
+    // The table moved inside the image, the bytes it followed now after it: the digest
+    // still covers the same bytes in the same order, but the table no longer ends the file.
+    MemorySource source(bytes);
+    const CertificateTable table = ReadCertificateTable(source);
+    const std::size_t at = 0x200, tableAt = std::size_t(table.tableOffset);
+    std::string moved = bytes.substr(0, at) + bytes.substr(tableAt) + bytes.substr(at, tableAt - at);
+    testing::pe_detail::SetU32(moved, std::size_t(table.entryOffset), std::uint32_t(at));
+    testing::WriteBytes(folder_ / "table-moved.exe", moved);
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -92,6 +101,7 @@ TEST_F(SignedFiles, CodesFollowSignatureAndChain) {
       {"unsigned.exe", trust::kNoSignature},
       {"tampered.exe", trust::kBadDigest},
       {"appended.exe", trust::kBadDigest},
+      {"table-moved.exe", trust::kBadDigest},
       {"expired.exe", trust::kExpired},
       {"unknown-root.exe", trust::kUntrustedRoot},
       {"no-issuer.exe", trust::kChaining},
