@@ -25,7 +25,9 @@ CodeDumpWriter DecompiledCodeDump(AppState& state, RunnerEnvironment environment
     if (!result.message.empty()) throw std::runtime_error(result.message);
     if (!result.usable || result.stopped) return false;
     state.Script.DecompiledCode = result.text;
-    return WriteIntoFolder(folder, kCodeListingName, result.text);
+    // A file that cannot be written is the dump's failure, told as the other dumps' are.
+    if (!WriteIntoFolder(folder, kCodeListingName, result.text)) throw std::runtime_error(kCodeListingName);
+    return true;
   };
 }
 

@@ -84,6 +84,7 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
   if (begin.started) {
     if (plan.runFailed || !plan.command) state.StopFlag = true;  // nothing to extract
     if (!state.StopFlag) {
+      finish.dumpNames = DumpNameGuard::Before(finish.folder);
       c.progress.SetProgressMax(plan.progressMax);
       c.progress.SetStatusText(StatusPanel::Activity, Status(texts, "MainSbt10"));
       SteppedProgress stepped(c.progress, plan.progressMax);

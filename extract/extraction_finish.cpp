@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "core/ascii_text.h"
+#include "script/ini_dump.h"
 
 namespace tavrix {
 
@@ -38,27 +41,34 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
                        const LanguageTexts& texts, FinishPorts& ports) {
   ReportParts parts;
   const std::string& folder = input.folder;
-  if (input.dumpRegistry) {
+  // A dump whose name the installer's own files took is left out and said so.
+  auto clear = [&](const char* name) {
+    if (!input.dumpNames.ExtractedByRun(name)) return true;
+    parts.refused.push_back(DumpNameGuard::ClashLine(name));
+    return false;
+  };
+  if (input.dumpRegistry && clear(kRegistryDumpName)) {
     ports.status(Status(texts, "MainSbt14"));
     parts.registry = RunDump([&] { return dumps.registry(folder); }, "Msg12", texts, ports.messages);
   }
-  if (input.dumpCode && input.codeSectionEnabled) {
+  if (input.dumpCode && input.codeSectionEnabled && clear(kCodeDumpName)) {
     ports.status(Status(texts, "MainSbt15"));
     const std::string cached = input.script ? input.script->DecompiledCode : std::string();
     parts.code = RunDump(
         [&] {
-          if (CachedCodeIsUsable(cached, texts)) return WriteIntoFolder(folder, "code.txt", cached);
-          return dumps.code(folder);
+          if (!CachedCodeIsUsable(cached, texts)) return dumps.code(folder);
+          if (!WriteIntoFolder(folder, kCodeDumpName, cached)) throw std::runtime_error(kCodeDumpName);
+          return true;
         },
         "Msg14", texts, ports.messages);
   }
-  if (input.dumpIni) {
+  if (input.dumpIni && clear(kDumpedIniFolder)) {
     ports.status(Status(texts, "MainSbt16"));
     parts.ini = RunDump([&] { return dumps.ini(folder); }, "Msg16", texts, ports.messages);
   }
   if (input.processEmbedded && input.mode == ExtractMode::All && input.customMessagesConverted &&
-      input.script)
-    WriteIntoFolder(folder, "install_script2.iss", JoinLines(input.script->Lines));
+      input.script && clear(kConvertedScriptName))
+    WriteIntoFolder(folder, kConvertedScriptName, JoinLines(input.script->ConvertedLines));
   return parts;
 }
 
@@ -105,7 +115,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                                             ports.keepResponsive);
     }
     ReportParts parts = WriteDumps(input, dumps, texts, ports);
-    parts.refused = result.renames.refused;
+    parts.refused.insert(parts.refused.begin(), result.renames.refused.begin(), result.renames.refused.end());
     if (dumps.refused) parts.refused.insert(parts.refused.end(), dumps.refused->begin(), dumps.refused->end());
 
     ports.status(Status(texts, "MainSbt6"));

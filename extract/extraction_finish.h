@@ -6,6 +6,7 @@
 #include <string>
 
 #include "extract/contained_rename.h"
+#include "extract/dump_name_clash.h"
 #include "extract/extraction_plan.h"
 #include "extract/extraction_report.h"
 #include "script/script_state.h"
@@ -35,6 +36,8 @@ struct FinishInput {
   const ScriptState* script = nullptr;
   bool customMessagesConverted = false;
   int endAction = 4;  // as stored
+  // What lay under the dumps' names before the run: a dump never replaces what it extracted.
+  DumpNameGuard dumpNames;
 };
 
 struct FinishPorts {

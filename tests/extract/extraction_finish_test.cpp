@@ -114,6 +114,33 @@ TEST_F(FinishTest, CachedCodeIsSavedUnlessItHoldsAFailureText) {
   EXPECT_EQ(messages.shown.back().text.find(texts.Get("Msg13")), std::string::npos);
 }
 
+// A file the run itself put under a dump's name is the installer's: the dump is left out and
+// the report says why. What lay there before the run is an earlier dump and is replaced.
+TEST_F(FinishTest, ADumpNeverReplacesAFileTheRunExtracted) {
+  input.dumpRegistry = input.dumpCode = input.codeSectionEnabled = true;
+  script.DecompiledCode = "; code\r\n";
+  test::WriteFile(temp / "code.txt", "an earlier dump");
+  input.dumpNames = DumpNameGuard::Before(temp.Path());
+  test::WriteFile(temp / "dump.reg", "the installer's own file");  // written by the run
+  int registryDumps = 0;
+  SectionDumps dumps = test::NoDumps();
+  dumps.registry = [&](const std::string&) { return ++registryDumps, true; };
+  Finish(dumps);
+  EXPECT_EQ(registryDumps, 0);
+  EXPECT_EQ(test::ReadFile(temp / "dump.reg"), "the installer's own file");
+  EXPECT_EQ(test::ReadFile(temp / "code.txt"), "; code\r\n");
+  EXPECT_NE(messages.shown.back().text.find("dump.reg not written"), std::string::npos) << messages.shown.back().text;
+}
+
+TEST_F(FinishTest, ACodeDumpThatCannotBeWrittenSaysSo) {
+  input.dumpCode = input.codeSectionEnabled = true;
+  script.DecompiledCode = "; code\r\n";
+  std::filesystem::create_directory(temp / "code.txt");  // in the way of the file
+  Finish();
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14"));
+}
+
 TEST_F(FinishTest, RefusedRenamesAreListedInTheReport) {
   plan.renames.push_back({"{app}\\..\\..\\x", {"{app}", "..", ".."}, "x", "y"});
   Finish();
@@ -123,7 +150,7 @@ TEST_F(FinishTest, RefusedRenamesAreListedInTheReport) {
 }
 
 TEST_F(FinishTest, ConvertedScriptIsSavedForAllFilesWithEmbeddedFiles) {
-  script.Lines = {"[CustomMessages]", "a=b"};
+  script.ConvertedLines = {"[CustomMessages]", "a=b"};
   input.customMessagesConverted = input.processEmbedded = true;
   input.mode = ExtractMode::App;
   Finish();
