@@ -1,6 +1,7 @@
 // What the main window's view commands hand the viewer: the script, [Registry] as .reg
 // text, [INI] as dumped files, [Code] decompiled, and a file taken from the installer.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
@@ -23,6 +24,7 @@ struct ViewFolderChoice {
   std::string destination;
   std::string folderName;
   bool appOnly = false;
+  std::optional<std::string> language;  // the dialog's language, when its filter is chosen
 };
 // The choice as the Extract dialog would start with it: its stored destination and mode,
 // and the first folder-name suggestion.

@@ -149,7 +149,7 @@ void ViewEntryInEditor(EntryContext& context, std::size_t row, int editor, const
   if (!copy) return;
   bool started = false;
   if (UsesDesktopTextEditor(program)) {
-    started = starter.openWithDesktop && starter.openWithDesktop(*copy);
+    started = starter.openAsText && starter.openAsText(*copy, std::string(c.list.Name(row)));
   } else {
     const auto resolved = ResolveEditorProgram(program, platform::ProgramSearchPath());
     if (!resolved) {

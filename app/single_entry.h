@@ -21,6 +21,9 @@ struct ProgramStarter {
   std::function<bool(const std::vector<std::string>& arguments)> start;
   // The desktop's associated program for a file.
   std::function<bool(const std::string& path)> openWithDesktop;
+  // The file shown as text, whatever its type: the stand-in for the system's text editor, so a
+  // program is never handed to whatever the desktop runs for its type.
+  std::function<bool(const std::string& path, const std::string& name)> openAsText;
   // This program's own executable with arguments (a new instance).
   std::function<bool(const std::vector<std::string>& arguments)> startNewInstance;
   // The external editors dialog for file editor 1 to 3.

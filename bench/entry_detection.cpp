@@ -67,9 +67,9 @@ Figures Run(const std::string& package, const std::string& workFolder) {
   std::vector<std::size_t> all(list.Count());
   for (std::size_t row = 0; row < all.size(); ++row) all[row] = row;
   start = Clock::now();
-  OfferDragOut(context, all, true);
+  const DragOffer offer = OfferDragOut(context, all, true);
   figures.offer = Seconds(start);
-  FinishDragOut(context, DragResult::Cancel);
+  FinishDragOut(context, DragResult::Cancel, false, offer);
 
   start = Clock::now();
   FetchEntry(entries, list.Count() / 2);

@@ -67,7 +67,8 @@ bool UsesDesktopTextEditor(const std::string& program) {
 
 EditorCheck CheckEditor(const std::string& name, const std::string& program, const std::string& searchPath) {
   if (name.empty() || program.empty()) return EditorCheck::MissingFields;
-  if (ResolveEditorProgram(program, searchPath)) return EditorCheck::Ok;
+  // The dialog offers "notepad.exe" for the system's text editor, so it is accepted as such.
+  if (UsesDesktopTextEditor(program) || ResolveEditorProgram(program, searchPath)) return EditorCheck::Ok;
   std::error_code error;
   const bool there = program.find('/') != std::string::npos && fs::exists(program, error);
   return there ? EditorCheck::NotAProgram : EditorCheck::NotFound;

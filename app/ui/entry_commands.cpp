@@ -52,6 +52,10 @@ EntryCommands::EntryCommands(Setup setup, QObject* parent) : QObject(parent), s_
     return QProcess::startDetached(QCoreApplication::applicationFilePath(), Arguments(arguments, 0));
   };
   hooks_.starter.configureEditor = [this](int editor) { emit editorConfigurationRequested(editor); };
+  hooks_.starter.openAsText = [this](const std::string& path, const std::string& name) {
+    emit textViewRequested(QString::fromStdString(path), QString::fromStdString(name));
+    return true;
+  };
   hooks_.beep = [] { QApplication::beep(); };
   hooks_.password = [this] {
     // Until the Extract dialog hands over its box: enabled for encrypted installers, empty.

@@ -87,6 +87,8 @@ class EntryCommands : public QObject {
  signals:
   // An external file editor without a program was to be assigned (editor 1 to 3).
   void editorConfigurationRequested(int editor);
+  // An entry's copy to be shown as text in the program's own viewer.
+  void textViewRequested(const QString& path, const QString& name);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -53,14 +53,32 @@ std::vector<std::size_t> ExtractionCommands::SelectedRows() const {
   return rows;
 }
 
+void ExtractionCommands::PrepareDialogForInstaller() {
+  if (!installerChanged_) return;
+  dialog_->ApplyPasswordRow(p_.window.Pipeline().Details().passwordRow);
+  dialog_->SetFolderNames(p_.window.State().Script.FolderNameSuggestions);
+  installerChanged_ = false;
+}
+
+void ExtractionCommands::FolderNamesChanged() {
+  if (!installerChanged_) dialog_->SetFolderNames(p_.window.State().Script.FolderNameSuggestions);
+}
+
+ViewFolderChoice ExtractionCommands::ViewChoice() {
+  PrepareDialogForInstaller();
+  const ExtractOptions options = dialog_->Options();
+  ViewFolderChoice choice;
+  choice.destination = dialog_->DestinationText();
+  choice.folderName = dialog_->FolderNameText();
+  choice.appOnly = options.mode == ExtractMode::App;
+  if (options.LanguageFilter(dialog_->NoneText())) choice.language = options.language;
+  return choice;
+}
+
 void ExtractionCommands::Extract() {
   AppState& state = p_.window.State();
   if (state.BusyFlag || dialog_->isVisible()) return;
-  if (installerChanged_) {
-    dialog_->ApplyPasswordRow(p_.window.Pipeline().Details().passwordRow);
-    dialog_->SetFolderNames(state.Script.FolderNameSuggestions);
-    installerChanged_ = false;
-  }
+  PrepareDialogForInstaller();
   ExtractDialog::Display display;
   display.installer = state.LoadedInstaller;
   display.list = &p_.window.Files();

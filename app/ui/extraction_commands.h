@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/extraction_run.h"
+#include "app/script_views.h"
 #include "script/files_section.h"
 
 class QLineEdit;
@@ -63,6 +64,11 @@ class ExtractionCommands : public QObject, public ExtractionWindowPort {
   void RunJob();
   // The [Files] preparation of the open.
   void ApplyChoices(const ExtractChoices& choices);
+  // The folder-name suggestions changed (the option to load them was switched).
+  void FolderNamesChanged();
+  // What the [Registry] and [INI] views take from the dialog: its destination, folder name,
+  // mode and chosen language as they stand now.
+  ViewFolderChoice ViewChoice();
 
   ExtractDialog* Dialog() const { return dialog_; }
   const ExtractionJobResult& LastJob() const { return lastJob_; }
@@ -79,6 +85,8 @@ class ExtractionCommands : public QObject, public ExtractionWindowPort {
 
  private:
   std::vector<std::size_t> SelectedRows() const;
+  // The loaded installer's password row and folder names, once per installer.
+  void PrepareDialogForInstaller();
 
   Parts p_;
   ExtractDialog* dialog_;

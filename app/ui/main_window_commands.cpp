@@ -129,6 +129,15 @@ void MainWindow::LinkCommandAreas() {
   views_->editScriptEditor = [this] { windowCommands_->EditEditor(1); };
   // The internal viewer shows an entry fetched the way every single-entry command fetches.
   views_->fetchSelectedEntry = [this] { return entries_->FetchSelected(); };
+  // The [Registry] and [INI] views read the Extract dialog's choices as they stand, and its
+  // folder names follow the option that loads them.
+  views_->viewFolderChoice = [this] { return extraction_->ViewChoice(); };
+  connect(menus_->loaddirnames1, &QAction::toggled, extraction_, [this] { extraction_->FolderNamesChanged(); });
+  // The system's text editor is the internal viewer here: the copy is shown as text.
+  connect(entries_.get(), &EntryCommands::textViewRequested, views_.get(),
+          [this](const QString& path, const QString& name) {
+            views_->ViewEntryCopy(EntryCopy{path.toStdString(), name.toStdString()});
+          });
 }
 
 MenuState MainWindow::CurrentMenuState() const {

@@ -174,8 +174,11 @@ void ScriptViewCommands::RunCodeJob() {
 void ScriptViewCommands::ViewSelectedEntry() {
   if (n_.state.BusyFlag || n_.state.LoadedInstaller.empty() || !fetchSelectedEntry) return;
   const std::optional<EntryCopy> copy = fetchSelectedEntry();
-  if (!copy) return;
-  viewer_->ShowContent(FileContent(copy->name, DisplayText(ReadWholeFile(copy->path).value_or(""), false)));
+  if (copy) ViewEntryCopy(*copy);
+}
+
+void ScriptViewCommands::ViewEntryCopy(const EntryCopy& copy) {
+  viewer_->ShowContent(FileContent(copy.name, DisplayText(ReadWholeFile(copy.path).value_or(""), false)));
   ApplyOnTop();
 }
 

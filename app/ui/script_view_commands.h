@@ -69,6 +69,7 @@ class ScriptViewCommands : public QObject {
   void ScriptInEditor();             // Scriptassociated1, Ctrl+S
   void ScriptInAssociatedProgram();  // Scritpassociated1, Ctrl+W
   void ViewSelectedEntry();          // Viewfileinternal1, Ctrl+`
+  void ViewEntryCopy(const EntryCopy& copy);  // an entry's copy shown as text
 
   // What an open changes in the views.
   void ScriptLoaded(const ScriptLines& lines);  // the Jump menu

@@ -289,6 +289,8 @@ void ExtractDialog::ModeChosen() {
 }
 
 std::string ExtractDialog::Password() const { return password_->text().toStdString(); }
+std::string ExtractDialog::DestinationText() const { return destination_->currentText().toStdString(); }
+std::string ExtractDialog::FolderNameText() const { return folderName_->currentText().toStdString(); }
 
 ExtractOptions ExtractDialog::Options() const {
   ExtractOptions options;

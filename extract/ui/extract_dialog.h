@@ -54,6 +54,8 @@ class ExtractDialog : public QDialog {
 
   const std::string& ExtractionFolder() const { return extractionFolder_; }
   ExtractOptions Options() const;
+  std::string DestinationText() const;
+  std::string FolderNameText() const;
   std::string NoneText() const;
   const std::vector<std::string>& History() const { return history_; }
   // What the password box holds; single-entry runs and detections use it too.

@@ -56,6 +56,7 @@ TEST_F(EditorPrograms, SavingChecksNameProgramAndThatItRuns) {
   };
   const Case cases[] = {
       {"Kate", "kate", EditorCheck::Ok},
+      {"Notepad", "notepad.exe", EditorCheck::Ok},  // as the dialog offers it: the system's text editor
       {"Kate", (bin_ / "kate").string(), EditorCheck::Ok},
       {"", "kate", EditorCheck::MissingFields},
       {"Kate", "", EditorCheck::MissingFields},

@@ -95,6 +95,20 @@ TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
   EXPECT_EQ(started_.size(), 2u);
 }
 
+// "notepad.exe" stands for the system's text editor: the file is shown as text, never handed
+// to whatever the desktop runs for its type (a program would be started).
+TEST_F(EntriesTest, TheTextEditorShowsAProgramAsText) {
+  ui::MainWindow& w = StartOn(kDemo);
+  QSignalSpy shown(&w.Entries(), &ui::EntryCommands::textViewRequested);
+  w.Settings().editors.FileEditorPath[0] = "notepad.exe";
+  Select({Row("DemoApp.exe")});
+  w.Menus().viewfilenotepad[0]->trigger();
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(started_.empty());
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(EntriesTest, PropertiesShowTheExtractedFile) {
   ui::MainWindow& w = StartOn(kBundle);
   Select({Row("tool-setup.exe")});

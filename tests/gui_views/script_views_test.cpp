@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <sstream>
 
 #include "app/ui/main_menus.h"
+#include "app/ui/extraction_commands.h"
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
@@ -23,6 +25,7 @@
 #include "settings/settings_file.h"
 #include "support/port_recorders.h"
 #include "support/window_fixture.h"
+#include "extract/ui/extract_dialog.h"
 #include "viewer/ui/viewer_status_bar.h"
 #include "viewer/ui/search_dialog.h"
 #include "viewer/ui/viewer_window.h"
@@ -130,10 +133,20 @@ TEST_F(ScriptViewsTest, LanguagesCustomMessagesAndFolderNames) {
 
   const std::vector<std::string> suggestions{"Tavrix Demo", "Tavrix Demo 1.5"};
   EXPECT_EQ(script.FolderNameSuggestions, suggestions);
+  // The Extract dialog's folder names follow the option, and the [Registry] view places
+  // {app} in the folder the dialog names now.
+  auto* folderNames = w.Extraction()->Dialog()->findChild<QComboBox*>("ComboBox2");
+  w.Menus().viewregistry1->trigger();
+  EXPECT_EQ(folderNames->count(), 2);
   w.Menus().loaddirnames1->toggle();  // off: cleared
   EXPECT_TRUE(script.FolderNameSuggestions.empty());
+  EXPECT_EQ(folderNames->count(), 0);
   w.Menus().loaddirnames1->toggle();  // on again with a script loaded: loaded again
   EXPECT_EQ(script.FolderNameSuggestions, suggestions);
+  EXPECT_EQ(folderNames->count(), 2);
+  folderNames->setEditText("Chosen Folder");
+  w.Menus().viewregistry1->trigger();
+  EXPECT_NE(ViewerText().find("Chosen Folder"), std::string::npos) << ViewerText();
 }
 
 TEST_F(ScriptViewsTest, EachViewShowsItsContent) {
