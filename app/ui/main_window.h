@@ -150,6 +150,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void SelectAll();
   void InvertSelection();
   void ToggleSelectionMode();
+  bool SelectionModeMouse(QEvent* event);  // true: the click was taken
   void UpdateSelectionPanels();
   void ShowContextMenu(const QPoint& pos);
   void UpdateFileMenu();
