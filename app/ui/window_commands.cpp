@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/busy_guard.h"
 #include "app/details_step.h"
@@ -15,6 +16,8 @@
 #include "app/ui/stays_on_top.h"
 #include "app/ui/status_bar.h"
 #include "core/file_exists.h"
+#include "extract/entry_facts.h"
+#include "extract/ui/entry_properties_dialog.h"
 #include "extract/ui/external_editors_dialog.h"
 #include "extract/ui/log_window.h"
 #include "platform/folders.h"
@@ -22,6 +25,7 @@
 #include "script/setup_values.h"
 #include "search/ui/search_window.h"
 #include "settings/languages_file.h"
+#include "settings/message_text.h"
 #include "settings/shell_integration.h"
 #include "settings/ui/about_window.h"
 #include "unpacker/runner.h"
@@ -86,7 +90,7 @@ WindowCommands::~WindowCommands() {
 void WindowCommands::Connect() {
   MainMenus& m = s_.menus;
   connect(m.setupinfo1, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
-  connect(m.properties1, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
+  connect(m.properties1, &QAction::triggered, this, &WindowCommands::ShowInstallerFileProperties);
   connect(s_.status, &MainStatusBar::versionPanelClicked, this, [this] {
     if (!s_.state.BusyFlag && FileExists(s_.state.LoadedInstaller)) ShowSetupProperties();
   });
@@ -166,6 +170,24 @@ void WindowCommands::ShowSetupProperties() {
   properties_->show();
   properties_->raise();
   properties_->activateWindow();
+}
+
+// The installer file's own properties, as the entry properties show an extracted file.
+void WindowCommands::ShowInstallerFileProperties() {
+  const std::string& installer = s_.state.LoadedInstaller;
+  if (installer.empty()) return;
+  // The facts are read through a link: the installer may well be opened through one.
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(installer, error);
+  std::optional<EntryFacts> facts = error ? std::nullopt : ReadEntryFacts(real.string(), installer, "");
+  if (!facts) {
+    s_.messages.MsgDlg(OkMessage(FillPattern(s_.texts.Get("Msg70"), {installer}), MsgKind::Error, s_.texts));
+    return;
+  }
+  facts->path = installer;
+  auto* dialog = new EntryPropertiesDialog(*facts, s_.window, EntryPropertiesDialog::Subject::OwnFile);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
 }
 
 void WindowCommands::ShowInstallerSearch(const std::vector<std::string>& items) {
