@@ -237,6 +237,7 @@ void MainWindow::ApplySettings() {
     menus_->fileEditors[static_cast<std::size_t>(i)]->setVisible(i < editors);
     menus_->viewfilenotepad[static_cast<std::size_t>(i)]->setVisible(i < editors);
   }
+  menus_->GatherViewFileCommands(s.custom.CascadedExtEditors && editors > 0);
 }
 
 void MainWindow::ApplyTexts() {

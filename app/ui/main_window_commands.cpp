@@ -148,7 +148,7 @@ MenuState MainWindow::CurrentMenuState() const {
   s.detectEncryptedTag = menus_->detectencryptedfiles1->property("tag").toInt();
   s.detectBundledTag = detectBundledTag_;
   s.bundledFound = state_.BundledFound;
-  s.cascadedEditors = settings_.custom.CascadedExtEditors;
+  s.cascadedEditors = menus_->viewFileGathered;
   for (QAction* a : menus_->viewFileMenu->actions()) s.cascadeHasChildren |= a->isVisible();
   return s;
 }
@@ -192,7 +192,7 @@ void MainWindow::ShowContextMenu(const QPoint& pos) {
     a->setEnabled(rules.selectionCommands);
   for (QAction* a : {m.run1, m.viewfileinternal1, m.propertiesdlg1}) a->setEnabled(rules.singleFileCommands);
   for (QAction* a : m.viewfilenotepad) a->setEnabled(rules.singleFileCommands);
-  m.viewfilecascade1->setEnabled(settings_.custom.CascadedExtEditors ? rules.cascade : rules.singleFileCommands);
+  m.viewfilecascade1->setEnabled(rules.cascade);
   m.contextMenu->popup(list_->viewport()->mapToGlobal(pos));
 }
 

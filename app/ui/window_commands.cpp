@@ -223,8 +223,7 @@ void WindowCommands::UpdateEditorCaptions() {
   for (int i = 0; i < 3; ++i) {
     const int editor = i + 2;
     const std::string shown = EditorShownName(editor, GetEditor(editors, editor).name, s_.texts);
-    m.viewfilenotepad[static_cast<std::size_t>(i)]->setText(
-        QString::fromStdString(shown + "...\tCtrl+" + std::to_string(i + 1)));
+    m.SetViewFileCaption(m.viewfilenotepad[static_cast<std::size_t>(i)], s_.texts, shown, "Ctrl+" + std::to_string(i + 1));
   }
 }
 

@@ -110,6 +110,47 @@ TEST_F(OptionsTest, NoEditorsOfferedAtLimitZero) {
   for (QAction* item : w.Menus().viewfilenotepad) EXPECT_FALSE(item->isVisible());
 }
 
+// The view-file commands by CascadedExtEditors and ExtEditorsLimit: the captions shown in
+// the context menu after Try to open, and those inside the "View file" submenu.
+TEST_F(OptionsTest, ViewFileCommandsGatheredOrFlatByTheSettings) {
+  struct Case {
+    const char* cascaded;
+    const char* limit;
+    std::vector<std::string> flat;
+    std::vector<std::string> gathered;
+  };
+  const Case cases[] = {
+      {"1", "2", {"View file"}, {"internal...", "external 1...", "external 2..."}},
+      {"0", "2", {"View file (internal)...", "View file (external 1)...", "View file (external 2)..."}, {}},
+      {"1", "0", {"View file (internal)..."}, {}},
+      {"0", "0", {"View file (internal)..."}, {}},
+  };
+  auto captions = [](const QList<QAction*>& actions, int from) {
+    std::vector<std::string> shown;
+    for (int i = from; i < actions.size() && !actions[i]->isSeparator(); ++i) {
+      if (actions[i]->isVisible()) shown.push_back(actions[i]->text().section('\t', 0, 0).toStdString());
+    }
+    return shown;
+  };
+  for (const Case& c : cases) {
+    Settings().WriteSetting("Custom", "CascadedExtEditors", c.cascaded);
+    Settings().WriteSetting("Custom", "ExtEditorsLimit", c.limit);
+    ui::MainWindow& w = Make();
+    w.Start({});
+    ui::MainMenus& m = w.Menus();
+    const QList<QAction*> items = m.contextMenu->actions();
+    ASSERT_EQ(items.indexOf(m.rytoopen1), 3);
+    EXPECT_EQ(captions(items, 4), c.flat) << c.cascaded << c.limit;
+    EXPECT_EQ(m.viewfilecascade1->isVisible(), !c.gathered.empty());
+    if (!c.gathered.empty()) {
+      EXPECT_EQ(items.indexOf(m.viewfilecascade1), 4);
+      EXPECT_EQ(captions(m.viewFileMenu->actions(), 0), c.gathered);
+    }
+    window_->close();
+    window_.reset();
+  }
+}
+
 TEST_F(OptionsTest, HelpLinksAndAbout) {
   ui::MainWindow& w = Make();
   w.Start({});
