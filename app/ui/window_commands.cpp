@@ -51,6 +51,8 @@ void MainWindow::ConnectWindowCommands() {
   windowCommands_ = std::make_unique<WindowCommands>(std::move(setup));
   windowCommands_->Connect();
   logWindow_->UseSettings(&settingsFile_);
+  logWindow_->UseMessages(messages_);
+  connect(logWindow_, &LogWindow::aboutToShow, this, &MainWindow::PrepareLogShow);
 }
 
 WindowCommands::WindowCommands(WindowCommandsSetup setup) : s_(std::move(setup)) {

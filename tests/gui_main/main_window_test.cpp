@@ -484,6 +484,24 @@ TEST_F(MainWindowTest, LogShownByAMessagesLogButtonTakesItsSavedPlace) {
   EXPECT_EQ(w.Log()->pos(), QPoint(40, 30));
 }
 
+TEST_F(MainWindowTest, LogFollowsTheOnTopChoiceOnEveryShow) {
+  std::ofstream(temp_ + "tavrix.dat") << "[Options]\nChildWindowsOnTop=1\n";
+  MainWindow& w = Make();
+  w.Start({});
+  auto onTop = [&] { return w.Log()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+  w.Log()->Show();  // what the runner calls for a failure message's Log button
+  EXPECT_TRUE(onTop());
+  w.Log()->close();
+  w.Menus().onTopModes[0]->trigger();  // while the log is closed
+  w.Log()->Show();
+  EXPECT_FALSE(onTop());
+  w.Log()->close();
+  w.Menus().onTopModes[2]->trigger();  // only while the main window is maximised
+  w.Log()->Show();
+  EXPECT_EQ(onTop(), w.isMaximized());
+  EXPECT_TRUE(w.Log()->isVisible());
+}
+
 TEST_F(MainWindowTest, CloseDuringAStartUpMessageEndsTheStartUp) {
   SettingsFile(temp_ + "tavrix.dat").WriteSetting("Options", "CurrentLanguage", "Gone|xx");
   std::ofstream(temp_ + "Languages.ini") << "[LangList]\n1=Deutsch|de\n";

@@ -258,9 +258,34 @@ TEST_F(OptionsTest, LogSavesWithCrLfAndRemembersTheFolder) {
   log->TextArea()->setTextCursor(cursor);
   ASSERT_TRUE(log->SaveText(true));
   EXPECT_EQ(ReadAll(target), "first\r\n");
+  // A selection up to a line's end gives that line, and no empty one after it.
+  cursor.setPosition(0);
+  cursor.setPosition(11, QTextCursor::KeepAnchor);
+  log->TextArea()->setTextCursor(cursor);
+  ASSERT_TRUE(log->SaveText(true));
+  EXPECT_EQ(ReadAll(target), "first line\r\n");
+  log->SetText("first line\nsecond line\n");
+  ASSERT_TRUE(log->SaveText(false));
+  EXPECT_EQ(ReadAll(target), "first line\r\nsecond line\r\n");
   // The next dialog starts where the last save went.
   log->SaveText(true);
   EXPECT_TRUE(proposed.startsWith(QString::fromStdString(temp_ + "saved/")));
+}
+
+TEST_F(OptionsTest, FailedLogSaveSaysWhy) {
+  ui::MainWindow& w = Make();
+  w.Start({});
+  ui::LogWindow* log = w.Log();
+  log->SetText("a line");
+  const std::string target = temp_ + "no such folder/InnoUnp_log.txt";
+  log->SetSaveDialog([&](const QString&) { return QString::fromStdString(target); });
+  messages_.shown.clear();
+  EXPECT_FALSE(log->SaveText(false));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].kind, MsgKind::Error);
+  EXPECT_NE(messages_.shown[0].text.find(target), std::string::npos);
+  EXPECT_GT(messages_.shown[0].text.size(), target.size() + 20) << "the reason follows the name";
+  EXPECT_EQ(Settings().ReadSetting("Options", "LastSaveDir", "none"), "none");
 }
 
 }  // namespace
