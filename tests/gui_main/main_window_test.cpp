@@ -94,6 +94,16 @@ TEST_F(MainWindowTest, StartUpOpenListsTheDemoWithItsPanels) {
   EXPECT_FALSE(w.findChild<QTimer*>("Timer3")->isActive());  // the listing stopped it
 }
 
+TEST_F(MainWindowTest, CaptionWithNothingOpenIsTheProgramsFixedCaption) {
+  for (const char* mode : {"0", "1", "3"}) {
+    std::ofstream(temp_ + "tavrix.dat") << "[Options]\nMainWindowTitle=" << mode << "\n";
+    MainWindow& w = Make();
+    w.Start({});
+    EXPECT_EQ(w.windowTitle().toStdString(), "Tavrix v0.9.2") << mode;
+    window_.reset();
+  }
+}
+
 TEST_F(MainWindowTest, LogWindowKeepsItsGeometryInTheSettings) {
   MainWindow& w = StartOnDemo();
   w.Menus().log1->trigger();
