@@ -76,6 +76,16 @@ void OpenBundledInstance(EntryContext& context, std::size_t row, bool forced, co
   }
 }
 
+// Msg32: the file has no program of its own; Yes hands it to the desktop all the same.
+bool ConfirmWithoutAssociation(OpenContext& c) {
+  MessageRequest ask;
+  ask.text = c.texts.Get("Msg32");
+  ask.kind = MsgKind::Confirmation;
+  ask.buttons = MsgButton::Yes | MsgButton::No;
+  ask.captions = {c.texts.Get("MsgDlgBtn1"), c.texts.Get("MsgDlgBtn2")};
+  return c.messages.MsgDlg(ask) == MsgResult::Yes;
+}
+
 }  // namespace
 
 bool OneEntrySelected(OpenContext& context, std::size_t selectedRows, const char* severalKey) {
@@ -126,7 +136,11 @@ void RunEntry(EntryContext& context, std::size_t row, const ProgramStarter& star
     case RunKind::Launcher: started = starter.start && starter.start(plan.arguments); break;
     case RunKind::NoLauncher:
     case RunKind::NoRunBit: ShowMessage(c, plan.message, MsgKind::Warning); return;
-    case RunKind::OpenAssociated: started = starter.openWithDesktop && starter.openWithDesktop(*copy); break;
+    case RunKind::OpenAssociated:
+      if (starter.hasAssociatedProgram && !starter.hasAssociatedProgram(*copy) && !ConfirmWithoutAssociation(c))
+        return;
+      started = starter.openWithDesktop && starter.openWithDesktop(*copy);
+      break;
   }
   if (!started) ShowMessage(c, c.texts.Get("Msg27"), MsgKind::Error);
 }

@@ -21,6 +21,8 @@ struct ProgramStarter {
   std::function<bool(const std::vector<std::string>& arguments)> start;
   // The desktop's associated program for a file.
   std::function<bool(const std::string& path)> openWithDesktop;
+  // Whether the desktop has such a program; unset counts as yes.
+  std::function<bool(const std::string& path)> hasAssociatedProgram;
   // The file shown as text, whatever its type: the stand-in for the system's text editor, so a
   // program is never handed to whatever the desktop runs for its type.
   std::function<bool(const std::string& path, const std::string& name)> openAsText;
@@ -46,7 +48,8 @@ struct EntryCopy {
 };
 
 // Run1: a native program or a script with its run bit directly, a Windows program through
-// the launcher setting, anything else with the desktop's associated program.
+// the launcher setting, anything else with the desktop's associated program (without one,
+// Msg32 asks whether to go on).
 void RunEntry(EntryContext& context, std::size_t row, const ProgramStarter& starter);
 
 // Viewfilenotepad1..3: file editor 1 to 3 with the copy; an editor without a program is

@@ -150,7 +150,8 @@ std::int32_t CheckAuthenticode(ByteSource& file, bool lifetimeSigning, const Tru
 }
 
 TrustResult VerifyFileTrust(const std::string& path, bool cacheOnlyRetrieval, bool lifetimeSigning,
-                            const LanguageTexts& texts, const TrustAnchors& anchors) {
+                            const LanguageTexts& texts, const TrustAnchors& anchors,
+                            std::string_view thousandsSeparator) {
   (void)cacheOnlyRetrieval;
   if (OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr) != 1)
     return {trust::kNoCheck, "WinVerifyTrust not loaded"};
@@ -159,7 +160,7 @@ TrustResult VerifyFileTrust(const std::string& path, bool cacheOnlyRetrieval, bo
   FileSource file(path);
   const std::int32_t code = file.IsOpen() ? CheckAuthenticode(file, lifetimeSigning, anchors)
                                           : trust::kSubjectFormUnknown;
-  return {code, TrustResultText(code, texts)};
+  return {code, TrustResultText(code, texts, thousandsSeparator)};
 }
 
 }  // namespace tavrix

@@ -48,9 +48,11 @@ std::int32_t CheckAuthenticode(ByteSource& file, bool lifetimeSigning, const Tru
 
 // The whole check with its text. Never throws: a missing file, a crypto library that
 // cannot start, or any damage in the file becomes the code and text.
-// cacheOnlyRetrieval has no effect here: the check never goes to the network.
+// cacheOnlyRetrieval has no effect here: the check never goes to the network. The
+// "Error:" text groups its number's digits with thousandsSeparator (the locale's).
 TrustResult VerifyFileTrust(const std::string& path, bool cacheOnlyRetrieval, bool lifetimeSigning,
-                            const LanguageTexts& texts, const TrustAnchors& anchors = {});
+                            const LanguageTexts& texts, const TrustAnchors& anchors = {},
+                            std::string_view thousandsSeparator = ",");
 
 // The text shown for a code: the language text of a known code, otherwise the
 // "Error:" text, a blank and TrustErrorDescription.

@@ -1,6 +1,5 @@
 #include "search/folder_walk.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -13,10 +12,6 @@ namespace tavrix {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool InsideTree(const fs::path& canonical, const fs::path& root) {
-  return std::mismatch(root.begin(), root.end(), canonical.begin(), canonical.end()).first == root.end();
-}
 
 class Walker {
  public:
@@ -64,8 +59,10 @@ class Walker {
     bool directory = false;
     fs::path canonical;
     if (entry.is_symlink(error)) {
+      // A link is followed wherever it leads, as a shortcut the user made; the folders'
+      // real places keep a cycle from being walked again.
       canonical = fs::canonical(entry.path(), error);
-      if (error || !InsideTree(canonical, root_)) return;  // dangling, or leads out of the tree
+      if (error) return;  // dangling
       directory = fs::is_directory(canonical, error);
     } else {
       // The type the folder listing gave; only links need a look at their target.

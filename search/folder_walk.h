@@ -13,8 +13,7 @@ struct FolderWalkOptions {
 };
 
 // Calls onCandidate with the path of every candidate file below folder. Symbolic links
-// are followed only when they lead to a place inside the chosen folder, and no folder is
-// walked twice, so link cycles end. Unreadable folders are skipped. Returns false when
+// are followed wherever they lead, and no folder is walked twice, so link cycles end. Unreadable folders are skipped. Returns false when
 // stop was set before the walk ended. Safe to run on a thread of its own.
 bool WalkSearchFolder(const std::string& folder, const FolderWalkOptions& options,
                       const std::atomic<bool>& stop,

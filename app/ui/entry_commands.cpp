@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "app/ui/qt_progress_port.h"
 #include "contents/ui/list_search_bar.h"
 #include "extract/ui/entry_properties_dialog.h"
+#include "platform/desktop_association.h"
 #include "settings/message_text.h"
 
 namespace tavrix::ui {
@@ -47,6 +49,13 @@ EntryCommands::EntryCommands(Setup setup, QObject* parent) : QObject(parent), s_
   };
   hooks_.starter.openWithDesktop = [](const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  };
+  hooks_.starter.hasAssociatedProgram = [](const std::string& path) {
+    // The file's own type or any type it is a kind of (a script is text too).
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
+    std::vector<std::string> types{type.name().toStdString()};
+    for (const QString& ancestor : type.allAncestors()) types.push_back(ancestor.toStdString());
+    return platform::HasAssociatedProgram(types, platform::DesktopFoldersFromEnvironment());
   };
   hooks_.starter.startNewInstance = [](const std::vector<std::string>& arguments) {
     return QProcess::startDetached(QCoreApplication::applicationFilePath(), Arguments(arguments, 0));

@@ -167,9 +167,9 @@ MainMenus::MainMenus(QMainWindow* window) {
   contextMenu->addSeparator();
   run1 = Item(contextMenu, "Run1");
   rytoopen1 = Item(contextMenu, "rytoopen1");
-  viewfileinternal1 = Item(contextMenu, "Viewfileinternal1");
-  viewFileMenu = Submenu(contextMenu, "Viewfilecascade1");  // fifth item: the editors' cascade
+  viewFileMenu = Submenu(contextMenu, "Viewfilecascade1");  // fifth item: the view commands' cascade
   viewfilecascade1 = viewFileMenu->menuAction();
+  viewfileinternal1 = Item(viewFileMenu, "Viewfileinternal1");
   for (int i = 0; i < 3; ++i) {
     const QByteArray name = "Viewfilenotepad" + QByteArray::number(i + 1);
     viewfilenotepad[i] = Item(viewFileMenu, name.constData());
@@ -275,12 +275,31 @@ void MainMenus::ApplyTexts(const LanguageTexts& t) {
   scriptassociated1->setText(QString::fromStdString(FillPattern(t.Get("MainMmB2"), {associated}) + "\tCtrl+W"));
   for (int i = 0; i < 3; ++i)
     fileEditors[i]->setText(QString::fromStdString(FillPattern(t.Get("MainMmC34"), {std::to_string(i + 1)})));
-  const std::string viewPattern = t.Get("MainPm9");
-  viewfileinternal1->setText(QString::fromStdString(FillPattern(viewPattern, {t.Get("MainPm10")}) + "\tCtrl+`"));
-  viewfilecascade1->setText(QString::fromStdString(ViewFileSubmenuCaption(viewPattern)));
+  SetViewFileCaption(viewfileinternal1, t, t.Get("MainPm10"), "Ctrl+`");
+  viewfilecascade1->setText(QString::fromStdString(ViewFileSubmenuCaption(t.Get("MainPm9"))));
   for (int i = 0; i < 3; ++i)
-    viewfilenotepad[i]->setText(QString::fromStdString(
-        FillPattern("%s...", {t.Get("MainPm11") + " " + std::to_string(i + 1)}) + "\tCtrl+" + std::to_string(i + 1)));
+    SetViewFileCaption(viewfilenotepad[i], t, t.Get("MainPm11") + " " + std::to_string(i + 1),
+                       "Ctrl+" + std::to_string(i + 1));
+}
+
+void MainMenus::GatherViewFileCommands(bool gathered) {
+  viewFileGathered = gathered;
+  const QList<QAction*> commands{viewfileinternal1, viewfilenotepad[0], viewfilenotepad[1], viewfilenotepad[2]};
+  for (QAction* command : commands) {
+    contextMenu->removeAction(command);
+    viewFileMenu->removeAction(command);
+  }
+  if (gathered)
+    viewFileMenu->addActions(commands);
+  else
+    contextMenu->insertActions(viewfilecascade1, commands);
+  viewfilecascade1->setVisible(gathered);
+}
+
+void MainMenus::SetViewFileCaption(QAction* item, const LanguageTexts& t, const std::string& shown,
+                                   const std::string& shortcut) const {
+  const std::string caption = FillPattern(viewFileGathered ? "%s..." : t.Get("MainPm9"), {shown});
+  item->setText(QString::fromStdString(caption + "\t" + shortcut));
 }
 
 }  // namespace tavrix::ui

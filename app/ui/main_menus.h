@@ -3,6 +3,7 @@
 #pragma once
 #include <QObject>
 #include <array>
+#include <string>
 
 #include "settings/language_texts.h"
 
@@ -23,6 +24,13 @@ struct MainMenus {
   // Toolbar layout from ToolBarDisplayMode (captions below the icons) and
   // ToolBarArrowVisible (the drop-down arrows).
   void ApplyToolBarMode(bool captionsBelow, bool arrowsVisible);
+  // Where the view-file commands stand (CascadedExtEditors, with editors offered): in the
+  // "View file" submenu, fifth item of the context menu, or each in the context menu itself.
+  void GatherViewFileCommands(bool gathered);
+  // A view-file command's caption for the shown name ("internal", an editor's name): the
+  // name in the submenu, the whole MainPm9 pattern in the context menu.
+  void SetViewFileCaption(QAction* item, const LanguageTexts& texts, const std::string& shown,
+                          const std::string& shortcut) const;
 
   QToolBar* toolBar;
   QToolButton *fileButton, *extractButton, *stopButton, *viewButton, *optionsButton,
@@ -63,6 +71,7 @@ struct MainMenus {
       *selectnone1, *invertselect1, *selectdir1, *selectbytype1, *selectionmode1, *search1,
       *propertiesdlg1;
   std::array<QAction*, 3> viewfilenotepad;  // Viewfilenotepad1..3
+  bool viewFileGathered = true;
 };
 
 }  // namespace tavrix::ui

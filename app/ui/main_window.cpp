@@ -31,6 +31,7 @@
 #include "app/ui/entry_commands.h"
 #include "extract/ui/log_window.h"
 #include "platform/folders.h"
+#include "script/setup_values.h"
 #include "settings/caption_rules.h"
 #include "settings/interface_language.h"
 #include "settings/languages_file.h"
@@ -70,7 +71,7 @@ SystemColors HostColors() {
 MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent), setup_(Completed(std::move(setup))), settingsFile_(setup_.settingsPath) {
   setObjectName("TForm1");
-  setWindowTitle("Tavrix");
+  setWindowTitle(kProgramTitle);  // the fixed caption until an installer is open
   // The program's windows take the application's icon unless they have their own.
   if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgramIcon());
   setWindowIcon(QApplication::windowIcon());
@@ -237,6 +238,7 @@ void MainWindow::ApplySettings() {
     menus_->fileEditors[static_cast<std::size_t>(i)]->setVisible(i < editors);
     menus_->viewfilenotepad[static_cast<std::size_t>(i)]->setVisible(i < editors);
   }
+  menus_->GatherViewFileCommands(s.custom.CascadedExtEditors && editors > 0);
 }
 
 void MainWindow::ApplyTexts() {

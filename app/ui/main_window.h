@@ -150,6 +150,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void SelectAll();
   void InvertSelection();
   void ToggleSelectionMode();
+  bool SelectionModeMouse(QEvent* event);  // true: the click was taken
   void UpdateSelectionPanels();
   void ShowContextMenu(const QPoint& pos);
   void UpdateFileMenu();
@@ -158,6 +159,8 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   bool HandleShortcut(int key);
   void TickElapsed();
   void ApplyChildWindowsOnTop();
+  int OnTopMode() const;              // ChildWindowsOnTop as the menu holds it
+  bool ChildWindowsOnTopNow() const;  // whether a child window shown now goes on top
   void BuildSelectionMenus(const ListingResult& result);
   // Runs one open with Stop shown; a close asked for meanwhile is carried out afterwards.
   void RunOpen(const std::function<void()>& open);
@@ -172,6 +175,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void StoreWindowState();
   void SaveLogGeometry();
   void RestoreLogGeometry();
+  void PrepareLogShow();
 
   std::function<QString(const QString&, const QString&)> openDialog_;
   MainWindowSetup setup_;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -156,7 +157,7 @@ MenuState MainWindow::CurrentMenuState() const {
   s.detectEncryptedTag = menus_->detectencryptedfiles1->property("tag").toInt();
   s.detectBundledTag = detectBundledTag_;
   s.bundledFound = state_.BundledFound;
-  s.cascadedEditors = settings_.custom.CascadedExtEditors;
+  s.cascadedEditors = menus_->viewFileGathered;
   for (QAction* a : menus_->viewFileMenu->actions()) s.cascadeHasChildren |= a->isVisible();
   return s;
 }
@@ -200,7 +201,7 @@ void MainWindow::ShowContextMenu(const QPoint& pos) {
     a->setEnabled(rules.selectionCommands);
   for (QAction* a : {m.run1, m.viewfileinternal1, m.propertiesdlg1}) a->setEnabled(rules.singleFileCommands);
   for (QAction* a : m.viewfilenotepad) a->setEnabled(rules.singleFileCommands);
-  m.viewfilecascade1->setEnabled(settings_.custom.CascadedExtEditors ? rules.cascade : rules.singleFileCommands);
+  m.viewfilecascade1->setEnabled(rules.cascade);
   m.contextMenu->popup(list_->viewport()->mapToGlobal(pos));
 }
 
@@ -258,7 +259,8 @@ void MainWindow::ToggleSelectionMode() {
   selectionMode_ = !selectionMode_;
   menus_->selectionmode1->setChecked(selectionMode_);
   delegate_->SetSelectionMode(selectionMode_);
-  // Every click toggles its row while the mode is on.
+  // While the mode is on the keys move without selecting and Space toggles; the mouse goes
+  // through SelectionModeMouse.
   list_->setSelectionMode(selectionMode_ ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
   list_->viewport()->update();
 }
@@ -419,7 +421,39 @@ bool MainWindow::HandleShortcut(int key) {
   }
 }
 
+// In selection mode a left click toggles its row as with Ctrl, while Shift keeps its range
+// from the last clicked row; the view's own multi-selection would toggle on Shift too. The
+// mouse goes to the selection here and the view only shows it.
+bool MainWindow::SelectionModeMouse(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      list_->setFocus(Qt::MouseFocusReason);
+      if (mouse->button() != Qt::LeftButton) return true;  // a right click keeps the selection
+      const QModelIndex index = list_->indexAt(mouse->position().toPoint());
+      if (!index.isValid()) return true;
+      const Qt::KeyboardModifiers mods = mouse->modifiers();
+      selection_.Click(static_cast<std::size_t>(index.row()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier, true);
+      list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+      ShowSelection();
+      return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+      // The press before it toggled the row already; the double click runs it.
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QModelIndex index = list_->indexAt(mouse->position().toPoint());
+      if (mouse->button() == Qt::LeftButton && index.isValid()) emit list_->doubleClicked(index);
+      return true;
+    }
+    case QEvent::MouseMove: return (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) != 0;
+    case QEvent::MouseButtonRelease: return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    default: return false;
+  }
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A disabled list (a job runs) takes no clicks.
+  if (selectionMode_ && watched == list_->viewport() && list_->isEnabled() && SelectionModeMouse(event)) return true;
   if (watched == logWindow_ && event->type() == QEvent::Close) {
     SaveLogGeometry();
     return false;

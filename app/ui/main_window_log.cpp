@@ -29,10 +29,28 @@ int ReadInt(const SettingsFile& file, const char* key, int fallback) {
 
 }  // namespace
 
-void MainWindow::ShowLog() {
+void MainWindow::ShowLog() { logWindow_->Show(); }
+
+// Before every show of the log, whoever asks (the View menu, a message's Log button): its
+// stored place the first time, and the on-top rule each time.
+void MainWindow::PrepareLogShow() {
   if (!logPlaced_) RestoreLogGeometry();
-  logWindow_->Show();
-  ApplyChildWindowsOnTop();
+  if (logWindow_->isVisible())
+    SetStaysOnTop(logWindow_, ChildWindowsOnTopNow());
+  else
+    logWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, ChildWindowsOnTopNow());
+}
+
+bool MainWindow::ChildWindowsOnTopNow() const {
+  const int mode = OnTopMode();
+  return mode == 1 || (mode == 2 && isMaximized());
+}
+
+int MainWindow::OnTopMode() const {
+  int mode = 0;
+  for (int i = 0; i < 3; ++i)
+    if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
+  return mode;
 }
 
 void MainWindow::RestoreLogGeometry() {
@@ -67,12 +85,9 @@ void MainWindow::SaveLogGeometry() {
 // ChildWindowsOnTop: 0 never, 1 always, 2 while the main window is maximised; applied to
 // each visible child window (viewer and its search dialog, installer search, log).
 void MainWindow::ApplyChildWindowsOnTop() {
-  int mode = 0;
-  for (int i = 0; i < 3; ++i)
-    if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
   views_->ApplyOnTop();
-  if (windowCommands_) windowCommands_->ApplyOnTop(mode, isMaximized());
-  SetStaysOnTop(logWindow_, mode == 1 || (mode == 2 && isMaximized()));
+  if (windowCommands_) windowCommands_->ApplyOnTop(OnTopMode(), isMaximized());
+  SetStaysOnTop(logWindow_, ChildWindowsOnTopNow());
 }
 
 }  // namespace tavrix::ui

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/busy_guard.h"
 #include "app/details_step.h"
@@ -15,6 +16,8 @@
 #include "app/ui/stays_on_top.h"
 #include "app/ui/status_bar.h"
 #include "core/file_exists.h"
+#include "extract/entry_facts.h"
+#include "extract/ui/entry_properties_dialog.h"
 #include "extract/ui/external_editors_dialog.h"
 #include "extract/ui/log_window.h"
 #include "platform/folders.h"
@@ -22,6 +25,7 @@
 #include "script/setup_values.h"
 #include "search/ui/search_window.h"
 #include "settings/languages_file.h"
+#include "settings/message_text.h"
 #include "settings/shell_integration.h"
 #include "settings/ui/about_window.h"
 #include "unpacker/runner.h"
@@ -47,6 +51,8 @@ void MainWindow::ConnectWindowCommands() {
   windowCommands_ = std::make_unique<WindowCommands>(std::move(setup));
   windowCommands_->Connect();
   logWindow_->UseSettings(&settingsFile_);
+  logWindow_->UseMessages(messages_);
+  connect(logWindow_, &LogWindow::aboutToShow, this, &MainWindow::PrepareLogShow);
 }
 
 WindowCommands::WindowCommands(WindowCommandsSetup setup) : s_(std::move(setup)) {
@@ -86,7 +92,7 @@ WindowCommands::~WindowCommands() {
 void WindowCommands::Connect() {
   MainMenus& m = s_.menus;
   connect(m.setupinfo1, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
-  connect(m.properties1, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
+  connect(m.properties1, &QAction::triggered, this, &WindowCommands::ShowInstallerFileProperties);
   connect(s_.status, &MainStatusBar::versionPanelClicked, this, [this] {
     if (!s_.state.BusyFlag && FileExists(s_.state.LoadedInstaller)) ShowSetupProperties();
   });
@@ -168,6 +174,24 @@ void WindowCommands::ShowSetupProperties() {
   properties_->activateWindow();
 }
 
+// The installer file's own properties, as the entry properties show an extracted file.
+void WindowCommands::ShowInstallerFileProperties() {
+  const std::string& installer = s_.state.LoadedInstaller;
+  if (installer.empty()) return;
+  // The facts are read through a link: the installer may well be opened through one.
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(installer, error);
+  std::optional<EntryFacts> facts = error ? std::nullopt : ReadEntryFacts(real.string(), installer, "");
+  if (!facts) {
+    s_.messages.MsgDlg(OkMessage(FillPattern(s_.texts.Get("Msg70"), {installer}), MsgKind::Error, s_.texts));
+    return;
+  }
+  facts->path = installer;
+  auto* dialog = new EntryPropertiesDialog(*facts, s_.window, EntryPropertiesDialog::Subject::OwnFile);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+}
+
 void WindowCommands::ShowInstallerSearch(const std::vector<std::string>& items) {
   search_->ShowWindow();
   if (!items.empty()) search_->AddDropped(items);
@@ -201,8 +225,7 @@ void WindowCommands::UpdateEditorCaptions() {
   for (int i = 0; i < 3; ++i) {
     const int editor = i + 2;
     const std::string shown = EditorShownName(editor, GetEditor(editors, editor).name, s_.texts);
-    m.viewfilenotepad[static_cast<std::size_t>(i)]->setText(
-        QString::fromStdString(shown + "...\tCtrl+" + std::to_string(i + 1)));
+    m.SetViewFileCaption(m.viewfilenotepad[static_cast<std::size_t>(i)], s_.texts, shown, "Ctrl+" + std::to_string(i + 1));
   }
 }
 

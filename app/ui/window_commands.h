@@ -60,6 +60,7 @@ class WindowCommands : public QObject {
   void CheckAssociationAtStart();
 
   void ShowSetupProperties();
+  void ShowInstallerFileProperties();  // Properties1
   void ShowInstallerSearch(const std::vector<std::string>& items);
   void SetAssociation(bool on);
   void EditEditor(int editor);

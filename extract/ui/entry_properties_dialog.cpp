@@ -1,6 +1,7 @@
 #include "extract/ui/entry_properties_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
@@ -9,10 +10,12 @@
 
 namespace tavrix::ui {
 
-EntryPropertiesDialog::EntryPropertiesDialog(const EntryFacts& facts, QWidget* parent) : QDialog(parent) {
+EntryPropertiesDialog::EntryPropertiesDialog(const EntryFacts& facts, QWidget* parent, Subject subject)
+    : QDialog(parent) {
   setObjectName("EntryProperties");
   const QString path = QString::fromStdString(facts.path);
-  setWindowTitle(QString::fromStdString(facts.name));
+  const bool entry = subject == Subject::Entry;
+  setWindowTitle(entry ? QString::fromStdString(facts.name) : QFileInfo(path).fileName());
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   auto row = [&](const char* name, const QString& label, const QString& value) {
@@ -23,10 +26,10 @@ EntryPropertiesDialog::EntryPropertiesDialog(const EntryFacts& facts, QWidget* p
   };
   const QString type = QString::fromStdString(facts.kind);
   const QString mime = QMimeDatabase().mimeTypeForFile(path).comment();
-  row("PropName", "Entry:", QString::fromStdString(facts.name));
-  row("PropFile", "Extracted to:", path);
+  if (entry) row("PropName", "Entry:", QString::fromStdString(facts.name));
+  row("PropFile", entry ? "Extracted to:" : "File:", path);
   row("PropSize", "Size:", QLocale().toString(static_cast<qulonglong>(facts.bytes)) + " B");
-  row("PropListedDate", "Date in the installer:", QString::fromStdString(facts.listedDate));
+  if (entry) row("PropListedDate", "Date in the installer:", QString::fromStdString(facts.listedDate));
   row("PropModified", "Modified:", QString::fromStdString(facts.modified));
   row("PropType", "Type:", type.isEmpty() ? mime : type + " (" + mime + ")");
   row("PropRunBit", "May be run:", facts.executable ? "yes" : "no");

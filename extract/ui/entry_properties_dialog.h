@@ -1,4 +1,5 @@
-// A small window with what the host can say about one extracted entry.
+// A small window with what the host can say about one extracted entry, or about a file of
+// its own (the loaded installer).
 #pragma once
 #include <QDialog>
 
@@ -9,7 +10,8 @@ namespace tavrix::ui {
 class EntryPropertiesDialog : public QDialog {
   Q_OBJECT
  public:
-  EntryPropertiesDialog(const EntryFacts& facts, QWidget* parent = nullptr);
+  enum class Subject { Entry, OwnFile };
+  EntryPropertiesDialog(const EntryFacts& facts, QWidget* parent = nullptr, Subject subject = Subject::Entry);
 };
 
 }  // namespace tavrix::ui

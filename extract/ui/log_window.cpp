@@ -65,6 +65,7 @@ void LogWindow::ScrollToEnd() {
 }
 
 void LogWindow::Show() {
+  emit aboutToShow();
   show();
   raise();
   activateWindow();
@@ -133,12 +134,22 @@ bool LogWindow::SaveText(bool selectionOnly) {
   if (file.isEmpty()) return false;
   QString text = selectionOnly ? memo_->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n')
                                : memo_->toPlainText();
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return false;
+  // A text that ends with a line end (a selection up to a line's end) has no empty last line.
+  QStringList lines = text.split('\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
   QByteArray bytes;
-  for (const auto& line : text.split('\n')) bytes += line.toUtf8() + "\r\n";
-  out.write(bytes);
-  if (!out.commit()) return false;
+  for (const auto& line : lines) bytes += line.toUtf8() + "\r\n";
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    if (messages_) {
+      MessageRequest message;
+      message.text = "Cannot write the file \"" + file.toStdString() + "\": " + out.errorString().toStdString();
+      message.kind = MsgKind::Error;
+      message.buttons = MsgButton::Ok;
+      messages_->MsgDlg(message);
+    }
+    return false;
+  }
   lastSaveDir_ = QFileInfo(file).absolutePath() + "/";
   // Errors while writing the setting are of no concern to the user here.
   if (settings_) settings_->WriteSetting("Options", "LastSaveDir", lastSaveDir_.toStdString());

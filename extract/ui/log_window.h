@@ -32,12 +32,19 @@ class LogWindow : public QMainWindow, public LogPort {
   // The settings file that holds LastSaveDir, shared with the program's other save
   // commands: read before each save dialog, written after each save.
   void UseSettings(const SettingsFile* settings) { settings_ = settings; }
+  // Where a failed save is reported.
+  void UseMessages(MessagePort* messages) { messages_ = messages; }
   // Replaces the save dialog (start file -> chosen file); for tests.
   void SetSaveDialog(std::function<QString(const QString&)> dialog) { saveDialog_ = std::move(dialog); }
-  // Save as (whole text) or save selected text as; false when nothing was written.
+  // Save as (whole text) or save selected text as, one CR LF after each line; false when
+  // nothing was written (a failed write says why).
   bool SaveText(bool selectionOnly);
   // The text area's context menu with its items enabled for the text as it is now.
   std::unique_ptr<QMenu> MakeContextMenu();
+
+ signals:
+  // Every Show(), however it is asked for, before the window reaches the screen.
+  void aboutToShow();
 
  private:
   void ShowContextMenu(const QPoint& pos);
@@ -46,6 +53,7 @@ class LogWindow : public QMainWindow, public LogPort {
   QPlainTextEdit* memo_;
   QString lastSaveDir_;
   const SettingsFile* settings_ = nullptr;
+  MessagePort* messages_ = nullptr;
   std::function<QString(const QString&)> saveDialog_;
 };
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -94,8 +95,10 @@ void SetupPropertiesWindow::StartCheck() {
   WaitForCheck();
   auto result = std::make_shared<std::string>();
   const int generation = generation_;
-  checker_ = QThread::create([result, path = path_, texts = texts_, anchors = anchors_] {
-    *result = SignatureResultText(path, texts, anchors);
+  // The locale is read here, on the window's thread.
+  const std::string separator = QLocale().groupSeparator().toStdString();
+  checker_ = QThread::create([result, path = path_, texts = texts_, anchors = anchors_, separator] {
+    *result = SignatureResultText(path, texts, anchors, separator);
   });
   QThread* thread = checker_;
   thread->setParent(this);  // a window closed for good waits for it and frees it

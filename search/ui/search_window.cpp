@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -86,7 +87,7 @@ InstallerSearchWindow::~InstallerSearchWindow() {
 }
 
 void InstallerSearchWindow::BuildWidgets() {
-  auto* bar = new QToolBar(this);
+  auto* bar = toolBar_ = new QToolBar(this);
   bar->setObjectName("ToolBar1");
   bar->setMovable(false);
   addToolBar(bar);
@@ -201,13 +202,18 @@ void InstallerSearchWindow::ApplyTexts() {
   model_->SetCaptions(Text(texts_, "InnoRsrchClm1"), Text(texts_, "InnoRsrchClm2"));
   UpdateTotal();
   UpdateInstallers();
+  // The window is never so narrow that a toolbar button drops out of sight, Stop in
+  // Start's place included.
+  const int stopWider = std::max(0, stopButton_->sizeHint().width() - startButton_->sizeHint().width());
+  setMinimumWidth(toolBar_->sizeHint().width() + stopWider);
 }
 
 QString InstallerSearchWindow::PanelText(int panel) const { return panels_[panel == 0 ? 0 : 1]->text(); }
 
 void InstallerSearchWindow::UpdateTotal() {
-  panels_[0]->setText(QString::fromStdString(
-      SearchPanelText(texts_.Get("InnoRsrchSbt1"), static_cast<std::int64_t>(list_.Items().size()))));
+  const std::optional<std::int64_t> total =
+      totalCounted_ ? std::optional(static_cast<std::int64_t>(list_.Items().size())) : std::nullopt;
+  panels_[0]->setText(QString::fromStdString(SearchPanelText(texts_.Get("InnoRsrchSbt1"), total)));
 }
 
 void InstallerSearchWindow::UpdateInstallers() {
@@ -242,6 +248,7 @@ void InstallerSearchWindow::AddFiles() {
   const QStringList files = filesDialog_ ? filesDialog_(start, filter)
                                          : QFileDialog::getOpenFileNames(this, QString(), start, filter);
   if (files.isEmpty()) return;
+  totalCounted_ = true;
   const std::size_t before = list_.Items().size();
   for (const QString& file : files)
     if (IsSearchCandidate(file.toStdString(), all)) list_.Add(file.toStdString());
@@ -259,6 +266,7 @@ void InstallerSearchWindow::AddFolders() {
   QString folder = folderDialog_ ? folderDialog_(start)
                                  : QFileDialog::getExistingDirectory(this, Text(texts_, "Msg72"), start);
   busy_ = false;
+  totalCounted_ = true;  // even a cancelled choice shows the count
   if (folder.isEmpty()) {
     UpdateTotal();
     return;
@@ -270,6 +278,7 @@ void InstallerSearchWindow::AddFolders() {
 
 void InstallerSearchWindow::AddDropped(const std::vector<std::string>& paths) {
   if (busy_ || paths.empty()) return;
+  totalCounted_ = true;
   BeginOperation(true);
   const FolderWalkOptions options{processSubfolders_->isChecked(), processAll_->isChecked()};
   RunJob([this, paths, options] {
@@ -289,7 +298,8 @@ void InstallerSearchWindow::StartScan() {
   if (busy_ || list_.Items().empty()) return;
   BeginOperation(false);
   scanning_ = true;
-  progress_->setRange(0, static_cast<int>(list_.Items().size()) - 1);
+  // One item gives a range of 1, not the empty range that draws a busy indicator.
+  progress_->setRange(0, std::max(1, static_cast<int>(list_.Items().size()) - 1));
   progress_->setValue(0);
   RunJob([this, untested = list_.Untested()] {
     ScanSearchItems(untested, bufferSize_, stop_, [this](std::size_t index, bool installer) {
@@ -303,6 +313,7 @@ void InstallerSearchWindow::ClearList() {
   if (busy_) return;
   list_.Clear();
   model_->Reset();
+  totalCounted_ = false;
   panels_[0]->setText(Text(texts_, "InnoRsrchSbt1") + " -");
   panels_[1]->setText(Text(texts_, "InnoRsrchSbt2") + " -");
 }

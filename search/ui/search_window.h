@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QToolBar;
 class QThread;
 class QTimer;
 class QToolButton;
@@ -97,6 +98,7 @@ class InstallerSearchWindow : public QMainWindow {
   SearchList list_;
   SearchListModel* model_;
 
+  QToolBar* toolBar_;
   QToolButton *addButton_, *startButton_, *stopButton_, *clearButton_, *optionsButton_, *closeButton_;
   QAction *startAction_, *stopAction_;
   QMenu *addMenu_, *optionsMenu_;
@@ -111,6 +113,7 @@ class InstallerSearchWindow : public QMainWindow {
   std::function<QStringList(const QString&, const QString&)> filesDialog_;
   QString lastDir1_, lastDir2_;
   bool settingsRead_ = false;
+  bool totalCounted_ = false;  // panel 1 shows "-" until the first add
   bool busy_ = false;
   bool scanning_ = false;
   bool dropsAccepted_ = true;

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "settings/centering.h"
+#include "script/setup_values.h"
 #include "settings/message_text.h"
 
 namespace tavrix::ui {
@@ -100,7 +101,7 @@ MessageDialog::MessageDialog(const MessageRequest& request, const LanguageTexts&
       showChoices_(request.showChoices) {
   setObjectName("MsgDlg");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle("Tavrix v0.9.2");
+  setWindowTitle(kProgramTitle);  // the main window's fixed caption
   // The program's own font, before its main window is up as after.
   setFont(QApplication::font());
   QPalette white = palette();

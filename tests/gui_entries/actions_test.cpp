@@ -60,6 +60,43 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   EXPECT_EQ(opened_.size(), 1u);
 }
 
+TEST_F(EntriesTest, RunAsksMsg32WhenTheDesktopHasNoProgramForTheFile) {
+  ui::MainWindow& w = StartOn(kDemo);
+  const std::string work = w.State().WorkFolder;
+  associated_ = false;
+  Select({Row("readme_en.txt")});
+  messages_.answers = {MsgResult::No, MsgResult::Yes};
+  w.Menus().run1->trigger();  // No: nothing opened
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg32"));
+  EXPECT_EQ(messages_.shown[0].kind, MsgKind::Confirmation);
+  EXPECT_TRUE(opened_.empty());
+  w.Menus().run1->trigger();  // Yes: the desktop offers its own choice
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(opened_, std::vector<std::string>{work + "readme_en.txt"});
+}
+
+TEST_F(EntriesTest, InstallerPropertiesShowTheInstallerFileItself) {
+  ui::MainWindow& w = StartOn(kDemo);
+  w.Menus().properties1->trigger();
+  ui::EntryPropertiesDialog* dialog = PropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->findChild<QLabel*>("PropFile")->text().toStdString(), w.State().LoadedInstaller);
+  EXPECT_EQ(dialog->findChild<QLabel*>("PropSize")->text().remove(QRegularExpression("[^0-9]")).toStdString(),
+            std::to_string(fs::file_size(kDemo)));
+  EXPECT_EQ(dialog->findChild<QLabel*>("PropListedDate"), nullptr);
+  EXPECT_FALSE(w.findChild<QDialog*>("TForm10") && w.findChild<QDialog*>("TForm10")->isVisible());
+  EXPECT_TRUE(messages_.shown.empty());
+  dialog->close();
+
+  // A loaded installer that is gone since: Msg70 with its path.
+  w.State().LoadedInstaller = w.State().WorkFolder + "gone.exe";
+  w.Menus().properties1->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].text.find("gone.exe"), std::string::npos);
+  EXPECT_EQ(messages_.shown[0].kind, MsgKind::Error);
+}
+
 TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
   ui::MainWindow& w = StartOn(kDemo);
   const std::string work = w.State().WorkFolder;

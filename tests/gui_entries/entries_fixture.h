@@ -47,6 +47,7 @@ class EntriesTest : public WindowFixture {
       opened_.push_back(path);
       return true;
     };
+    hooks.starter.hasAssociatedProgram = [this](const std::string&) { return associated_; };
     hooks.starter.startNewInstance = [this](const std::vector<std::string>& arguments) {
       instances_.push_back(arguments);
       return true;
@@ -95,6 +96,7 @@ class EntriesTest : public WindowFixture {
   int beeps_ = 0;
   std::vector<std::vector<std::string>> started_;
   std::vector<std::string> opened_;
+  bool associated_ = true;  // the desktop has a program for every file
   std::vector<std::vector<std::string>> instances_;
 };
 

@@ -151,6 +151,38 @@ TEST_F(EntriesTest, SelectionMenusAndKeys) {
   EXPECT_TRUE(Selected().empty());
 }
 
+TEST_F(EntriesTest, SelectionModeClicksToggleAndShiftKeepsItsRange) {
+  ui::MainWindow& w = StartOn(kDemo);
+  QTableView* view = w.ListView();
+  ASSERT_GE(w.Files().Count(), 6u);
+  auto click = [&](int row, Qt::KeyboardModifiers mods) {
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, cell.center());
+  };
+  QTest::keyClick(view, Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_TRUE(w.Menus().selectionmode1->isChecked());
+
+  // Plain clicks toggle their rows; the others stay.
+  click(1, Qt::NoModifier);
+  click(4, Qt::NoModifier);
+  click(3, Qt::NoModifier);
+  EXPECT_EQ(Selected(), (std::vector<std::size_t>{1, 3, 4}));
+  click(4, Qt::NoModifier);
+  EXPECT_EQ(Selected(), (std::vector<std::size_t>{1, 3}));
+
+  // Shift alone selects the range from the last clicked row, as outside the mode.
+  click(1, Qt::NoModifier);  // off again, and the anchor
+  click(5, Qt::ShiftModifier);
+  EXPECT_EQ(Selected(), (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+  click(2, Qt::ShiftModifier);
+  EXPECT_EQ(Selected(), (std::vector<std::size_t>{1, 2}));
+
+  // A double click still runs the entry.
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     view->visualRect(view->model()->index(0, 0)).center());
+  EXPECT_TRUE(WaitFor([&] { return !opened_.empty() || !messages_.shown.empty(); }, 10000));
+}
+
 TEST_F(EntriesTest, NextSelectedPagesThroughRowsOutsideTheView) {
   ui::MainWindow& w = StartOn(kDemo);
   QTableView* view = w.ListView();

@@ -94,6 +94,16 @@ TEST_F(MainWindowTest, StartUpOpenListsTheDemoWithItsPanels) {
   EXPECT_FALSE(w.findChild<QTimer*>("Timer3")->isActive());  // the listing stopped it
 }
 
+TEST_F(MainWindowTest, CaptionWithNothingOpenIsTheProgramsFixedCaption) {
+  for (const char* mode : {"0", "1", "3"}) {
+    std::ofstream(temp_ + "tavrix.dat") << "[Options]\nMainWindowTitle=" << mode << "\n";
+    MainWindow& w = Make();
+    w.Start({});
+    EXPECT_EQ(w.windowTitle().toStdString(), "Tavrix v0.9.2") << mode;
+    window_.reset();
+  }
+}
+
 TEST_F(MainWindowTest, LogWindowKeepsItsGeometryInTheSettings) {
   MainWindow& w = StartOnDemo();
   w.Menus().log1->trigger();
@@ -482,6 +492,24 @@ TEST_F(MainWindowTest, LogShownByAMessagesLogButtonTakesItsSavedPlace) {
   w.Log()->Show();  // what the runner calls for the Log button
   EXPECT_EQ(w.Log()->size(), QSize(500, 300));
   EXPECT_EQ(w.Log()->pos(), QPoint(40, 30));
+}
+
+TEST_F(MainWindowTest, LogFollowsTheOnTopChoiceOnEveryShow) {
+  std::ofstream(temp_ + "tavrix.dat") << "[Options]\nChildWindowsOnTop=1\n";
+  MainWindow& w = Make();
+  w.Start({});
+  auto onTop = [&] { return w.Log()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+  w.Log()->Show();  // what the runner calls for a failure message's Log button
+  EXPECT_TRUE(onTop());
+  w.Log()->close();
+  w.Menus().onTopModes[0]->trigger();  // while the log is closed
+  w.Log()->Show();
+  EXPECT_FALSE(onTop());
+  w.Log()->close();
+  w.Menus().onTopModes[2]->trigger();  // only while the main window is maximised
+  w.Log()->Show();
+  EXPECT_EQ(onTop(), w.isMaximized());
+  EXPECT_TRUE(w.Log()->isVisible());
 }
 
 TEST_F(MainWindowTest, CloseDuringAStartUpMessageEndsTheStartUp) {

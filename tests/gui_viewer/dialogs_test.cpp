@@ -136,6 +136,22 @@ TEST_F(ViewerTest, FontDialogAppliesAtOnceAndIsRememberedAtClose) {
   EXPECT_EQ(Send(Sci::SCI_GETEXTRAASCENT) + Send(Sci::SCI_GETEXTRADESCENT), 3);
 }
 
+TEST_F(ViewerTest, LineSpacingKeepsEveryLineAtLeastOnePixelHigh) {
+  settings_->WriteSetting("Options", "ViewerLineSpacing", "-20");
+  viewer_ = MakeViewer();
+  EXPECT_GE(Send(Sci::SCI_TEXTHEIGHT, 0), 1);  // the stored value, bounded
+  auto* spacing = viewer_->Fonts()->findChild<QSpinBox*>("SpinEdit1");
+  EXPECT_EQ(spacing->value(), -20);
+  spacing->stepBy(-40);
+  EXPECT_GE(Send(Sci::SCI_TEXTHEIGHT, 0), 1);
+  spacing->setValue(0);
+  const long natural = Send(Sci::SCI_TEXTHEIGHT, 0);
+  spacing->setValue(1 - static_cast<int>(natural));  // the least that still shows a pixel
+  EXPECT_EQ(Send(Sci::SCI_TEXTHEIGHT, 0), 1);
+  spacing->setValue(2);
+  EXPECT_EQ(Send(Sci::SCI_TEXTHEIGHT, 0), natural + 2);
+}
+
 TEST_F(ViewerTest, FontDefaultsNeedCourierNew) {
   FontDialog* dialog = viewer_->Fonts();
   dialog->FillLists();

@@ -1,6 +1,9 @@
 // The installer search window: folders with and without subfolders, the scan and its
 // marks, opening a found installer, Stop in the middle of a scan, drops.
 #include <QAction>
+#include <QApplication>
+#include <QProgressBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +52,7 @@ TEST_F(InstallerSearchTest, FolderScanMarksInstallersAndOpensOne) {
   ui::InstallerSearchWindow* search = Open(w, root);
   ASSERT_TRUE(search->isVisible());
   EXPECT_EQ(search->objectName(), "TForm5");
-  EXPECT_EQ(search->PanelText(0).toStdString(), "Total files: 0");
+  EXPECT_EQ(search->PanelText(0).toStdString(), "Total files: -");  // nothing added yet
 
   search->AddFolders();
   ASSERT_TRUE(WaitFor([&] { return !search->Busy(); }));
@@ -160,6 +163,40 @@ TEST_F(InstallerSearchTest, AddFilesTakesCandidatesOnceUnlessDuplicatesAreAllowe
   EXPECT_EQ(search->PanelText(0).toStdString(), "Total files: 3");
   search->close();
   EXPECT_EQ(Settings().ReadSetting("Options", "InnoRsrchLastDir2", ""), root + "/");
+}
+
+TEST_F(InstallerSearchTest, EveryToolbarButtonFitsAtTheLeastWidth) {
+  ui::MainWindow& w = Make();
+  w.Start({});
+  w.Menus().researcher1->trigger();  // the stored width: the default
+  ui::InstallerSearchWindow* search = w.Windows()->Search();
+  auto allShown = [&] {
+    QApplication::processEvents();
+    for (const char* name : {"ToolButton1", "ToolButton2", "ToolButton4", "ToolButton5", "ToolButton6"}) {
+      auto* button = search->findChild<QToolButton*>(name);
+      if (!button->isVisible() || button->geometry().right() >= button->parentWidget()->width()) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(allShown()) << "width " << search->width();
+  search->resize(60, search->height());
+  EXPECT_GE(search->width(), search->minimumWidth());
+  EXPECT_TRUE(allShown()) << "width " << search->width();
+}
+
+TEST_F(InstallerSearchTest, OneItemScanShowsAProgressBarNotABusyIndicator) {
+  ui::MainWindow& w = Make();
+  w.Start({});
+  const std::string root = MakeTree();
+  ui::InstallerSearchWindow* search = Open(w, root);
+  search->AddDropped({root + "/setup.EXE"});
+  ASSERT_TRUE(WaitFor([&] { return !search->Busy(); }));
+  ASSERT_EQ(search->List().Items().size(), 1u);
+  search->StartScan();
+  auto* bar = search->findChild<QProgressBar*>("ProgressBar1");
+  EXPECT_GT(bar->maximum(), bar->minimum());  // an empty range draws the busy indicator
+  ASSERT_TRUE(WaitFor([&] { return !search->Busy(); }));
+  EXPECT_EQ(MarkOf(search, "setup.EXE"), kMarkInstaller);
 }
 
 TEST_F(InstallerSearchTest, KeptOnTopWhenTheOptionSaysAlways) {

@@ -110,6 +110,47 @@ TEST_F(OptionsTest, NoEditorsOfferedAtLimitZero) {
   for (QAction* item : w.Menus().viewfilenotepad) EXPECT_FALSE(item->isVisible());
 }
 
+// The view-file commands by CascadedExtEditors and ExtEditorsLimit: the captions shown in
+// the context menu after Try to open, and those inside the "View file" submenu.
+TEST_F(OptionsTest, ViewFileCommandsGatheredOrFlatByTheSettings) {
+  struct Case {
+    const char* cascaded;
+    const char* limit;
+    std::vector<std::string> flat;
+    std::vector<std::string> gathered;
+  };
+  const Case cases[] = {
+      {"1", "2", {"View file"}, {"internal...", "external 1...", "external 2..."}},
+      {"0", "2", {"View file (internal)...", "View file (external 1)...", "View file (external 2)..."}, {}},
+      {"1", "0", {"View file (internal)..."}, {}},
+      {"0", "0", {"View file (internal)..."}, {}},
+  };
+  auto captions = [](const QList<QAction*>& actions, int from) {
+    std::vector<std::string> shown;
+    for (int i = from; i < actions.size() && !actions[i]->isSeparator(); ++i) {
+      if (actions[i]->isVisible()) shown.push_back(actions[i]->text().section('\t', 0, 0).toStdString());
+    }
+    return shown;
+  };
+  for (const Case& c : cases) {
+    Settings().WriteSetting("Custom", "CascadedExtEditors", c.cascaded);
+    Settings().WriteSetting("Custom", "ExtEditorsLimit", c.limit);
+    ui::MainWindow& w = Make();
+    w.Start({});
+    ui::MainMenus& m = w.Menus();
+    const QList<QAction*> items = m.contextMenu->actions();
+    ASSERT_EQ(items.indexOf(m.rytoopen1), 3);
+    EXPECT_EQ(captions(items, 4), c.flat) << c.cascaded << c.limit;
+    EXPECT_EQ(m.viewfilecascade1->isVisible(), !c.gathered.empty());
+    if (!c.gathered.empty()) {
+      EXPECT_EQ(items.indexOf(m.viewfilecascade1), 4);
+      EXPECT_EQ(captions(m.viewFileMenu->actions(), 0), c.gathered);
+    }
+    window_->close();
+    window_.reset();
+  }
+}
+
 TEST_F(OptionsTest, HelpLinksAndAbout) {
   ui::MainWindow& w = Make();
   w.Start({});
@@ -217,9 +258,34 @@ TEST_F(OptionsTest, LogSavesWithCrLfAndRemembersTheFolder) {
   log->TextArea()->setTextCursor(cursor);
   ASSERT_TRUE(log->SaveText(true));
   EXPECT_EQ(ReadAll(target), "first\r\n");
+  // A selection up to a line's end gives that line, and no empty one after it.
+  cursor.setPosition(0);
+  cursor.setPosition(11, QTextCursor::KeepAnchor);
+  log->TextArea()->setTextCursor(cursor);
+  ASSERT_TRUE(log->SaveText(true));
+  EXPECT_EQ(ReadAll(target), "first line\r\n");
+  log->SetText("first line\nsecond line\n");
+  ASSERT_TRUE(log->SaveText(false));
+  EXPECT_EQ(ReadAll(target), "first line\r\nsecond line\r\n");
   // The next dialog starts where the last save went.
   log->SaveText(true);
   EXPECT_TRUE(proposed.startsWith(QString::fromStdString(temp_ + "saved/")));
+}
+
+TEST_F(OptionsTest, FailedLogSaveSaysWhy) {
+  ui::MainWindow& w = Make();
+  w.Start({});
+  ui::LogWindow* log = w.Log();
+  log->SetText("a line");
+  const std::string target = temp_ + "no such folder/InnoUnp_log.txt";
+  log->SetSaveDialog([&](const QString&) { return QString::fromStdString(target); });
+  messages_.shown.clear();
+  EXPECT_FALSE(log->SaveText(false));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].kind, MsgKind::Error);
+  EXPECT_NE(messages_.shown[0].text.find(target), std::string::npos);
+  EXPECT_GT(messages_.shown[0].text.size(), target.size() + 20) << "the reason follows the name";
+  EXPECT_EQ(Settings().ReadSetting("Options", "LastSaveDir", "none"), "none");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // off the window's thread, for unsigned, signed, split and vanished installers.
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -93,6 +94,26 @@ TEST_F(SetupPropertiesTest, SignedInstallerIsTrustedByItsRoot) {
   // Without the root the same file is signed by someone the system does not know.
   window = ShowFor(signedCopy);
   EXPECT_EQ(ResultAfterCheck(window), "Signed but certificate root not trusted");
+}
+
+TEST_F(SetupPropertiesTest, ErrorNumberIsGroupedWithTheLocalesSeparator) {
+  Settings().WriteSetting("Custom", "VerifyTrust", "1");
+  using namespace tavrix::testing;
+  const TestCertificate root = MakeCertificate({"Windows Test Root", -1, 365, true}, nullptr);
+  const TestCertificate server = MakeCertificate({"Server", -1, 365, false, "serverAuth"}, &root);
+  WritePem(temp_ + "root.pem", {&root});
+  WritePem(temp_ + "chain.pem", {&server, &root});
+  WriteKey(temp_ + "server.key", server);
+  const std::string signedCopy = temp_ + "server-signed.exe";
+  if (!SignWithOsslsigncode(temp_ + "chain.pem", temp_ + "server.key", kDemo, signedCopy))
+    GTEST_SKIP() << "osslsigncode cannot sign the demo installer here";
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  ui::SetupPropertiesWindow* window = ShowFor(signedCopy, {temp_ + "root.pem", ""});
+  const std::string result = ResultAfterCheck(window);
+  QLocale::setDefault(before);
+  EXPECT_EQ(result.rfind("Error: ", 0), 0u) << result;
+  EXPECT_NE(result.find("[-2.146.762.480]"), std::string::npos) << result;
 }
 
 TEST_F(SetupPropertiesTest, VanishedInstallerGivesMsg70AndNoWindow) {

@@ -169,6 +169,16 @@ TEST(TrustErrorDescription, GroupsDigitsInThreesAfterTheSign) {
   }
 }
 
+TEST_F(SignedFiles, TheErrorNumberTakesTheLocalesSeparator) {
+  const LanguageTexts texts;
+  for (const std::string separator : {".", "\u00a0", ""}) {
+    const std::string expected = "Error: The certificate is not valid for the requested usage. [-2" + separator + "146" +
+                                 separator + "762" + separator + "480]";
+    EXPECT_EQ(VerifyFileTrust(Path("server-only.exe"), false, true, texts, TestRoot(), separator).text, expected);
+    EXPECT_EQ(SignatureResultText(Path("server-only.exe"), texts, TestRoot(), separator), expected);
+  }
+}
+
 TEST(SignatureResultText, OnlyExecutablesAreCheckedWhateverTheirLetterCase) {
   LanguageTexts texts;
   EXPECT_EQ(SignatureResultText("/nowhere/setup-0.bin", texts), texts.Get("PropertiesLbl9"));

@@ -45,11 +45,15 @@ class SearchTree : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(SearchTree, WalkStaysInsideTheTreeAndVisitsEachFolderOnce) {
+TEST_F(SearchTree, WalkFollowsLinksAndVisitsEachFolderOnce) {
   using Names = std::vector<std::string>;
-  EXPECT_EQ(Walk({true, false}), (Names{"data-1.bin", "deep.bin", "hidden.exe", "inner.exe", "setup.EXE"}));
-  EXPECT_EQ(Walk({false, false}), (Names{"data-1.bin", "setup.EXE"}));
-  EXPECT_EQ(Walk({false, true}), (Names{"data-1.bin", "readme.txt", "setup.EXE"}));
+  // Links lead out of the tree too (evil-file.exe, out-link/evil.exe); the links back into
+  // walked folders (loop, deep-link) add nothing twice; the dangling link adds nothing.
+  fs::create_directory_symlink("../tree", root_ / "outside/back");
+  EXPECT_EQ(Walk({true, false}), (Names{"data-1.bin", "deep.bin", "evil-file.exe", "evil.exe", "hidden.exe",
+                                        "inner.exe", "setup.EXE"}));
+  EXPECT_EQ(Walk({false, false}), (Names{"data-1.bin", "evil-file.exe", "setup.EXE"}));
+  EXPECT_EQ(Walk({false, true}), (Names{"data-1.bin", "evil-file.exe", "readme.txt", "setup.EXE"}));
 }
 
 TEST_F(SearchTree, StopEndsTheWalkBeforeTheNextEntry) {

@@ -1,5 +1,7 @@
 #include "viewer/ui/editor_style.h"
 
+#include <algorithm>
+
 #include <Qsci/qsciscintilla.h>
 
 namespace tavrix::ui {
@@ -92,9 +94,17 @@ void StyleEditor(QsciScintilla* e, Highlighter highlighter, const ViewerFontSett
   e->SendScintilla(Sci::SCI_STYLESETFONT, Sci::STYLE_LINENUMBER, face.constData());
 }
 
-void SetLineSpacing(QsciScintilla* e, int extraPixels) {
-  e->SendScintilla(Sci::SCI_SETEXTRAASCENT, extraPixels / 2);
-  e->SendScintilla(Sci::SCI_SETEXTRADESCENT, extraPixels - extraPixels / 2);
+int SetLineSpacing(QsciScintilla* e, int extraPixels) {
+  // A line keeps at least one pixel of its font's own height (less draws no text at all),
+  // and a bounded amount on top of it.
+  constexpr int kMostExtraPixels = 1000;
+  e->SendScintilla(Sci::SCI_SETEXTRAASCENT, 0);
+  e->SendScintilla(Sci::SCI_SETEXTRADESCENT, 0);
+  const int natural = static_cast<int>(e->SendScintilla(Sci::SCI_TEXTHEIGHT, 0));
+  const int extra = std::clamp(extraPixels, std::min(0, 1 - natural), kMostExtraPixels);
+  e->SendScintilla(Sci::SCI_SETEXTRAASCENT, extra / 2);
+  e->SendScintilla(Sci::SCI_SETEXTRADESCENT, extra - extra / 2);
+  return extra;
 }
 
 void SetSmoothing(QsciScintilla* e, int mode) {

@@ -10,8 +10,10 @@ namespace tavrix::ui {
 // Sets the lexer for the highlighter and every style from the font: the default style's
 // font first, then all styles cleared to it, then the lexer's colours.
 void StyleEditor(QsciScintilla* editor, Highlighter highlighter, const ViewerFontSettings& font);
-// The extra space between lines: half above, the rest below.
-void SetLineSpacing(QsciScintilla* editor, int extraPixels);
+// The extra space between lines: half above, the rest below; bounded so that a line stays
+// at least one pixel high (and at most 1000 pixels above its font's height). Returns the
+// extra pixels applied.
+int SetLineSpacing(QsciScintilla* editor, int extraPixels);
 // 0 none, 1 anti-aliased, 2 sub-pixel; other values leave the system's default.
 void SetSmoothing(QsciScintilla* editor, int mode);
 
