@@ -1,5 +1,7 @@
 #include "script/ini_dump.h"
 
+#include <unordered_map>
+
 #include "core/ascii_text.h"
 #include "platform/folders.h"
 #include "script/custom_message_constants.h"
@@ -16,33 +18,48 @@ constexpr std::string_view kSeparatorText = kSeparatorChars;
 
 // The dump store: sections named by the entry's INI section and its file, keys in order
 // of first appearance, a later value of a key replacing the earlier one. Section, file and
-// key compare without letter case, as INI names do.
+// key compare without letter case, as INI names do. Files, their sections and the keys are
+// indexed by their lower-cased names, so a store of a hundred thousand entries fills and
+// reads in one pass.
 class DumpStore {
  public:
-  void Write(const std::string& section, const std::string& file, const std::string& key, const std::string& value) {
-    Section& target = Find(section, file);
-    for (auto& entry : target.entries) {
-      if (EqualsNoCase(entry.first, key)) {
-        entry.second = value;
-        return;
-      }
-    }
-    target.entries.emplace_back(key, value);
+  struct Section {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::unordered_map<std::string, std::size_t> keys;  // lower-cased key -> entry
+  };
+  struct File {
+    std::string name;  // as first written
+    std::vector<Section> sections;
+    std::unordered_map<std::string, std::size_t> index;  // lower-cased section -> section
+  };
+
+  // Adds the file in order of first appearance, once; its place in that order.
+  std::size_t AddFile(const std::string& file) {
+    auto [slot, added] = files_.try_emplace(AsciiLower(file), order_.size());
+    if (added) order_.push_back(File{file, {}, {}});
+    return slot->second;
   }
 
-  struct Section {
-    std::string name, file;
-    std::vector<std::pair<std::string, std::string>> entries;
-  };
-  const std::vector<Section>& Sections() const { return sections_; }
+  void Write(const std::string& section, const std::string& file, const std::string& key, const std::string& value) {
+    Section& target = Find(section, file);
+    auto [slot, added] = target.keys.try_emplace(AsciiLower(key), target.entries.size());
+    if (added) target.entries.emplace_back(key, value);
+    else target.entries[slot->second].second = value;
+  }
+
+  const std::vector<File>& Files() const { return order_; }
 
  private:
   Section& Find(const std::string& name, const std::string& file) {
-    for (auto& section : sections_)
-      if (EqualsNoCase(section.name, name) && EqualsNoCase(section.file, file)) return section;
-    return sections_.emplace_back(Section{name, file, {}});
+    File& owner = order_[AddFile(file)];
+    auto [slot, added] = owner.index.try_emplace(AsciiLower(name), owner.sections.size());
+    if (added) owner.sections.push_back(Section{name, {}, {}});
+    return owner.sections[slot->second];
   }
-  std::vector<Section> sections_;
+
+  std::vector<File> order_;
+  std::unordered_map<std::string, std::size_t> files_;  // lower-cased file -> order_
 };
 
 class IniDumper {
@@ -52,9 +69,7 @@ class IniDumper {
   void Entry(const std::string& rawLine) {
     const std::string line = DecodeBraceEscapes(rawLine);
     const std::string file = FileName(ParamValue(line, "Filename:"));
-    bool known = false;
-    for (const auto& seen : files_) known = known || EqualsNoCase(seen, file);
-    if (!known) files_.push_back(file);
+    store_.AddFile(file);
 
     const std::string lower = AsciiLower(line);
     const std::string section = Expanded(ParamValue(line, "Section:"));
@@ -69,15 +84,12 @@ class IniDumper {
 
   IniDump Finish() const {
     IniDump dump;
-    for (const auto& file : files_) {
+    for (const auto& file : store_.Files()) {
       dump.viewerLines.push_back(std::string(79, '-'));
-      dump.viewerLines.push_back(";File:" + file);
+      dump.viewerLines.push_back(";File:" + file.name);
       dump.viewerLines.push_back(" ");
-      DumpedIniFile output{file, {}};
-      for (const auto& section : store_.Sections()) {
-        if (!EqualsNoCase(section.file, file)) continue;
-        AppendSection(section, output.lines);
-      }
+      DumpedIniFile output{file.name, {}};
+      for (const auto& section : file.sections) AppendSection(section, output.lines);
       dump.viewerLines.insert(dump.viewerLines.end(), output.lines.begin(), output.lines.end());
       if (!output.lines.empty()) dump.files.push_back(std::move(output));
     }
@@ -154,7 +166,6 @@ class IniDumper {
 
   const DumpInputs& inputs_;
   DumpStore store_;
-  std::vector<std::string> files_;
 };
 
 }  // namespace
