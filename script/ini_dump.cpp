@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kSeparatorChars[] = {platform::kSeparator, '\0'};
 constexpr std::string_view kSeparatorText = kSeparatorChars;
+constexpr std::size_t kShortSection = 16;
 
 // The dump store: sections named by the entry's INI section and its file, keys in order
 // of first appearance, a later value of a key replacing the earlier one. Section, file and
@@ -26,7 +27,27 @@ class DumpStore {
   struct Section {
     std::string name;
     std::vector<std::pair<std::string, std::string>> entries;
-    std::unordered_map<std::string, std::size_t> keys;  // lower-cased key -> entry
+    // Lower-cased key -> entry, once the section has more keys than a search in order
+    // would pass quickly; most sections have one or two.
+    std::unordered_map<std::string, std::size_t> keys;
+
+    std::pair<std::string, std::string>* FindKey(const std::string& key) {
+      if (keys.empty()) {
+        for (auto& entry : entries)
+          if (EqualsNoCase(entry.first, key)) return &entry;
+        return nullptr;
+      }
+      auto found = keys.find(AsciiLower(key));
+      return found == keys.end() ? nullptr : &entries[found->second];
+    }
+    void AddKey(const std::string& key, const std::string& value) {
+      entries.emplace_back(key, value);
+      if (!keys.empty()) {
+        keys.emplace(AsciiLower(key), entries.size() - 1);
+      } else if (entries.size() > kShortSection) {
+        for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace(AsciiLower(entries[i].first), i);
+      }
+    }
   };
   struct File {
     std::string name;  // as first written
@@ -43,9 +64,8 @@ class DumpStore {
 
   void Write(const std::string& section, const std::string& file, const std::string& key, const std::string& value) {
     Section& target = Find(section, file);
-    auto [slot, added] = target.keys.try_emplace(AsciiLower(key), target.entries.size());
-    if (added) target.entries.emplace_back(key, value);
-    else target.entries[slot->second].second = value;
+    if (auto* entry = target.FindKey(key)) entry->second = value;
+    else target.AddKey(key, value);
   }
 
   const std::vector<File>& Files() const { return order_; }

@@ -116,7 +116,7 @@ IniDump PlainDump(const std::vector<PlainEntry>& entries) {
 TEST(IniDump, RepeatedNamesAsThePlainReading) {
   const char* files[] = {"a.ini", "A.INI", "b.ini", R"({app}\c.ini)", R"({APP}\C.ini)", "a.ini2"};
   const char* sections[] = {"S", "s", "Main", "MAIN", "Other", "oTHER"};  // an entry needs one
-  const char* keys[] = {"K", "k", "Path", "PATH", "x", ""};
+  const char* keys[] = {"K", "k", "Path", "PATH", "x", ""};  // and twenty numbered ones
   std::vector<PlainEntry> entries;
   Lines script;
   std::uint32_t state = 12345;
@@ -126,6 +126,7 @@ TEST(IniDump, RepeatedNamesAsThePlainReading) {
   };
   for (int n = 0; n < 3000; ++n) {
     PlainEntry e{files[pick(6)], sections[pick(6)], keys[pick(6)], "v" + std::to_string(n)};
+    if (!e.key.empty() && pick(2)) e.key = (pick(2) ? "KEY" : "key") + std::to_string(pick(20));
     std::string line = "Filename: \"" + e.file + "\"; Section: \"" + e.section + "\"";
     if (!e.key.empty()) line += pick(2) ? "; Key: \"" + e.key + "\"" : "; Entry: \"" + e.key + "\"";
     line += pick(2) ? "; String: \"" + e.value + "\"" : "; Value: \"" + e.value + "\"";
