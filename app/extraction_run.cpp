@@ -3,6 +3,7 @@
 #include "app/busy_guard.h"
 #include "extract/extraction_job.h"
 #include "extract/extraction_progress.h"
+#include "platform/worker_thread.h"
 
 namespace tavrix {
 
@@ -65,8 +66,11 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
   c.progress.SetProgressPosition(0);
   c.window.ShowJobFrame(true);
 
+  // The plan, the list file and the dumps are pure work on the script and the list, which
+  // the busy flag and the disabled list keep still meanwhile: a worker thread does them.
+  const PureWork pure = [&c](const std::function<void()>& work) { platform::RunOnWorkerThread(c.events, work); };
   BeginResult begin = BeginExtraction(request.input, state.Script.Lines, c.list, request.selectedRows,
-                                      request.codePage, texts, c.messages);
+                                      request.codePage, texts, c.messages, pure);
   result.started = begin.started;
   const ExtractionPlan& plan = begin.plan;
   FinishInput finish;
@@ -102,7 +106,8 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
                         c.progress.StopElapsedTimer();
                         c.window.Alert();
                       },
-                      [&] { c.pump.ProcessPendingEvents(); }};
+                      [&] { c.pump.ProcessPendingEvents(); },
+                      pure};
     result.finish = FinishExtraction(plan, finish, request.dumps, texts, ports);
   } else {
     result.finish.endAction = request.endAction;

@@ -1,7 +1,9 @@
 // Times the main window's selection commands on a large list: select by type, by folder,
 // invert and select all on 100,000 mixed rows, each followed by a menu open (the menus
-// ask how many rows are selected), all in the window's own thread.
+// ask how many rows are selected), all in the window's own thread. Then the commands that
+// read the view's selection back (Ctrl+N, the Wrap box, Ctrl+B) on 50,000 ranges.
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMenu>
@@ -13,11 +15,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "app/ui/entry_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_bar.h"
+#include "contents/ui/list_search_bar.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -135,6 +140,23 @@ int main(int argc, char** argv) {
   step("invert", m.invertselect1);
   step("select all", m.selectall1);
   step("invert", m.invertselect1);
+
+  // Every other row selected: as many ranges as the view can hold.
+  byType->trigger();
+  QCoreApplication::processEvents();
+  auto timed = [&](const char* name, const std::function<void()>& command) {
+    QCoreApplication::processEvents();
+    const auto start = Clock::now();
+    const double cpu = CpuMs();
+    command();
+    QCoreApplication::processEvents();
+    std::printf("%-16s %7.1f ms processor (%7.1f wall)  [%s]\n", name, CpuMs() - cpu, Ms(start),
+                w.StatusPanels()->Text(2).toStdString().c_str());
+  };
+  auto* bar = w.findChild<tavrix::ui::ListSearchBar*>();
+  timed("Ctrl+N", [&] { w.Entries().ShowNextSelected(); });
+  if (bar) timed("Wrap box", [&] { bar->WrapBox()->toggle(); });
+  timed("Ctrl+B", [&] { w.Entries().SelectNextBundled(false); });
   window->close();
   window.reset();
   fs::remove_all(temp);

@@ -27,10 +27,11 @@ std::optional<std::size_t> SelectionModel::First() const {
 }
 
 std::optional<std::size_t> SelectionModel::NextAfter(std::size_t row) const {
-  for (const RowRange& range : ranges_) {
-    if (range.end > row + 1) return std::max(range.begin, row + 1);
-  }
-  return std::nullopt;
+  // The first range that ends past row + 1; the ranges are ordered and apart.
+  auto range = std::upper_bound(ranges_.begin(), ranges_.end(), row + 1,
+                                [](std::size_t r, const RowRange& range) { return r < range.end; });
+  if (range == ranges_.end()) return std::nullopt;
+  return std::max(range->begin, row + 1);
 }
 
 void SelectionModel::Clear() {

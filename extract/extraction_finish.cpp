@@ -17,11 +17,14 @@ std::string Status(const LanguageTexts& texts, const char* key) {
   return texts.Get("MainSbt5") + " " + texts.Get(key);
 }
 
-// Runs one dump; a dump that throws is reported with its own message and left out.
+// Runs one dump (through pure when it is pure work); a dump that throws is reported with
+// its own message and left out.
 bool RunDump(const std::function<bool()>& dump, const char* failureKey, const LanguageTexts& texts,
-             MessagePort& messages) {
+             MessagePort& messages, const PureWork& pure = {}) {
   try {
-    return dump();
+    bool written = false;
+    RunPureWork(pure, [&] { written = dump(); });
+    return written;
   } catch (const std::exception&) {
     MessageRequest request = OkMessage(texts.Get(failureKey), MsgKind::Error, texts);
     request.owner = "TForm1";
@@ -49,7 +52,7 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
   };
   if (input.dumpRegistry && clear(kRegistryDumpName)) {
     ports.status(Status(texts, "MainSbt14"));
-    parts.registry = RunDump([&] { return dumps.registry(folder); }, "Msg12", texts, ports.messages);
+    parts.registry = RunDump([&] { return dumps.registry(folder); }, "Msg12", texts, ports.messages, ports.pure);
   }
   if (input.dumpCode && input.codeSectionEnabled && clear(kCodeDumpName)) {
     ports.status(Status(texts, "MainSbt15"));
@@ -64,11 +67,12 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
   }
   if (input.dumpIni && clear(kDumpedIniFolder)) {
     ports.status(Status(texts, "MainSbt16"));
-    parts.ini = RunDump([&] { return dumps.ini(folder); }, "Msg16", texts, ports.messages);
+    parts.ini = RunDump([&] { return dumps.ini(folder); }, "Msg16", texts, ports.messages, ports.pure);
   }
   if (input.processEmbedded && input.mode == ExtractMode::All && input.customMessagesConverted &&
       input.script && clear(kConvertedScriptName))
-    WriteIntoFolder(folder, kConvertedScriptName, JoinLines(input.script->ConvertedLines));
+    RunPureWork(ports.pure,
+                [&] { WriteIntoFolder(folder, kConvertedScriptName, JoinLines(input.script->ConvertedLines)); });
   return parts;
 }
 

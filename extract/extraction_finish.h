@@ -7,6 +7,7 @@
 
 #include "extract/contained_rename.h"
 #include "extract/dump_name_clash.h"
+#include "extract/extraction_job.h"
 #include "extract/extraction_plan.h"
 #include "extract/extraction_report.h"
 #include "script/script_state.h"
@@ -45,6 +46,7 @@ struct FinishPorts {
   std::function<void(const std::string& text)> status;  // status panel 4
   std::function<void()> beforeReport;                   // flash, beep: the report comes next
   std::function<void()> keepResponsive;                 // runs pending window events
+  PureWork pure = {};  // the [Registry] and [INI] dumps and install_script2.iss (may be empty)
 };
 
 struct FinishResult {

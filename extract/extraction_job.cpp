@@ -13,6 +13,11 @@ void Show(MessagePort& messages, MessageRequest request) {
 
 }  // namespace
 
+void RunPureWork(const PureWork& runner, const std::function<void()>& work) {
+  if (runner) runner(work);
+  else work();
+}
+
 std::string FileListNotWrittenMessage(const std::string& path) {
   return "The file list cannot be written:\n" + path;
 }
@@ -20,7 +25,7 @@ std::string FileListNotWrittenMessage(const std::string& path) {
 BeginResult BeginExtraction(const ExtractionJobInput& input, const ScriptLines& script,
                             const FileList& list, const std::vector<std::size_t>& selectedRows,
                             const std::string& codePage, const LanguageTexts& texts,
-                            MessagePort& messages) {
+                            MessagePort& messages, const PureWork& pure) {
   BeginResult result;
   const std::string listPath = input.workFolder + std::string(kFilesListName);
   if (!RemoveFileList(listPath)) {
@@ -28,10 +33,12 @@ BeginResult BeginExtraction(const ExtractionJobInput& input, const ScriptLines& 
     return result;
   }
   result.started = true;
-  result.plan = PlanExtraction(input, script, list, selectedRows, texts);
+  RunPureWork(pure, [&] { result.plan = PlanExtraction(input, script, list, selectedRows, texts); });
   for (const auto& message : result.plan.messages) Show(messages, message);
   if (result.plan.runFailed || !result.plan.shape.listFile) return result;
-  if (!WriteFileList(listPath, result.plan.fileList, codePage)) {
+  bool written = false;
+  RunPureWork(pure, [&] { written = WriteFileList(listPath, result.plan.fileList, codePage); });
+  if (!written) {
     Show(messages, OkMessage(FileListNotWrittenMessage(listPath), MsgKind::Error, texts));
     result.plan.runFailed = true;
     result.plan.command.reset();

@@ -7,6 +7,7 @@
 //      then FinishExtraction with the runner's outcome and output;
 //   4. EndExtraction: the list file removed, then the frame undone and the end action.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,11 +25,17 @@ struct BeginResult {
   ExtractionPlan plan;   // plan.command empty or plan.runFailed: no run, no report, no end action
 };
 
-// codePage: the unpacker's code page (an iconv name) for FilesList.txt.
+// Runs a piece of pure work (it touches no port) and returns when it is done: the window
+// hands it to a worker thread so that its own thread stays free; empty runs it in place.
+using PureWork = std::function<void(const std::function<void()>& work)>;
+void RunPureWork(const PureWork& runner, const std::function<void()>& work);
+
+// codePage: the unpacker's code page (an iconv name) for FilesList.txt. The plan and the
+// list file are made through pure; the messages are shown on the caller's thread.
 BeginResult BeginExtraction(const ExtractionJobInput& input, const ScriptLines& script,
                             const FileList& list, const std::vector<std::size_t>& selectedRows,
                             const std::string& codePage, const LanguageTexts& texts,
-                            MessagePort& messages);
+                            MessagePort& messages, const PureWork& pure = {});
 
 // Removes FilesList.txt; Msg1 when it stays.
 void EndExtraction(const std::string& workFolder, const LanguageTexts& texts, MessagePort& messages);

@@ -1,5 +1,7 @@
 #include "script/ini_dump.h"
 
+#include <unordered_map>
+
 #include "core/ascii_text.h"
 #include "platform/folders.h"
 #include "script/custom_message_constants.h"
@@ -13,36 +15,71 @@ namespace {
 
 constexpr char kSeparatorChars[] = {platform::kSeparator, '\0'};
 constexpr std::string_view kSeparatorText = kSeparatorChars;
+constexpr std::size_t kShortSection = 16;
 
 // The dump store: sections named by the entry's INI section and its file, keys in order
 // of first appearance, a later value of a key replacing the earlier one. Section, file and
-// key compare without letter case, as INI names do.
+// key compare without letter case, as INI names do. Files, their sections and the keys are
+// indexed by their lower-cased names, so a store of a hundred thousand entries fills and
+// reads in one pass.
 class DumpStore {
  public:
-  void Write(const std::string& section, const std::string& file, const std::string& key, const std::string& value) {
-    Section& target = Find(section, file);
-    for (auto& entry : target.entries) {
-      if (EqualsNoCase(entry.first, key)) {
-        entry.second = value;
-        return;
+  struct Section {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    // Lower-cased key -> entry, once the section has more keys than a search in order
+    // would pass quickly; most sections have one or two.
+    std::unordered_map<std::string, std::size_t> keys;
+
+    std::pair<std::string, std::string>* FindKey(const std::string& key) {
+      if (keys.empty()) {
+        for (auto& entry : entries)
+          if (EqualsNoCase(entry.first, key)) return &entry;
+        return nullptr;
+      }
+      auto found = keys.find(AsciiLower(key));
+      return found == keys.end() ? nullptr : &entries[found->second];
+    }
+    void AddKey(const std::string& key, const std::string& value) {
+      entries.emplace_back(key, value);
+      if (!keys.empty()) {
+        keys.emplace(AsciiLower(key), entries.size() - 1);
+      } else if (entries.size() > kShortSection) {
+        for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace(AsciiLower(entries[i].first), i);
       }
     }
-    target.entries.emplace_back(key, value);
+  };
+  struct File {
+    std::string name;  // as first written
+    std::vector<Section> sections;
+    std::unordered_map<std::string, std::size_t> index;  // lower-cased section -> section
+  };
+
+  // Adds the file in order of first appearance, once; its place in that order.
+  std::size_t AddFile(const std::string& file) {
+    auto [slot, added] = files_.try_emplace(AsciiLower(file), order_.size());
+    if (added) order_.push_back(File{file, {}, {}});
+    return slot->second;
   }
 
-  struct Section {
-    std::string name, file;
-    std::vector<std::pair<std::string, std::string>> entries;
-  };
-  const std::vector<Section>& Sections() const { return sections_; }
+  void Write(const std::string& section, const std::string& file, const std::string& key, const std::string& value) {
+    Section& target = Find(section, file);
+    if (auto* entry = target.FindKey(key)) entry->second = value;
+    else target.AddKey(key, value);
+  }
+
+  const std::vector<File>& Files() const { return order_; }
 
  private:
   Section& Find(const std::string& name, const std::string& file) {
-    for (auto& section : sections_)
-      if (EqualsNoCase(section.name, name) && EqualsNoCase(section.file, file)) return section;
-    return sections_.emplace_back(Section{name, file, {}});
+    File& owner = order_[AddFile(file)];
+    auto [slot, added] = owner.index.try_emplace(AsciiLower(name), owner.sections.size());
+    if (added) owner.sections.push_back(Section{name, {}, {}});
+    return owner.sections[slot->second];
   }
-  std::vector<Section> sections_;
+
+  std::vector<File> order_;
+  std::unordered_map<std::string, std::size_t> files_;  // lower-cased file -> order_
 };
 
 class IniDumper {
@@ -52,9 +89,7 @@ class IniDumper {
   void Entry(const std::string& rawLine) {
     const std::string line = DecodeBraceEscapes(rawLine);
     const std::string file = FileName(ParamValue(line, "Filename:"));
-    bool known = false;
-    for (const auto& seen : files_) known = known || EqualsNoCase(seen, file);
-    if (!known) files_.push_back(file);
+    store_.AddFile(file);
 
     const std::string lower = AsciiLower(line);
     const std::string section = Expanded(ParamValue(line, "Section:"));
@@ -69,15 +104,12 @@ class IniDumper {
 
   IniDump Finish() const {
     IniDump dump;
-    for (const auto& file : files_) {
+    for (const auto& file : store_.Files()) {
       dump.viewerLines.push_back(std::string(79, '-'));
-      dump.viewerLines.push_back(";File:" + file);
+      dump.viewerLines.push_back(";File:" + file.name);
       dump.viewerLines.push_back(" ");
-      DumpedIniFile output{file, {}};
-      for (const auto& section : store_.Sections()) {
-        if (!EqualsNoCase(section.file, file)) continue;
-        AppendSection(section, output.lines);
-      }
+      DumpedIniFile output{file.name, {}};
+      for (const auto& section : file.sections) AppendSection(section, output.lines);
       dump.viewerLines.insert(dump.viewerLines.end(), output.lines.begin(), output.lines.end());
       if (!output.lines.empty()) dump.files.push_back(std::move(output));
     }
@@ -154,7 +186,6 @@ class IniDumper {
 
   const DumpInputs& inputs_;
   DumpStore store_;
-  std::vector<std::string> files_;
 };
 
 }  // namespace

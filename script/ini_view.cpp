@@ -4,6 +4,13 @@
 
 namespace tavrix {
 
+namespace {
+
+// Up to this many keys a section is searched in order; a longer one through its index.
+constexpr std::size_t kShortSection = 16;
+
+}  // namespace
+
 void IniView::Load(const std::vector<std::string>& lines) {
   Clear();
   Section* current = nullptr;
@@ -14,7 +21,7 @@ void IniView::Load(const std::vector<std::string>& lines) {
       std::string name(TrimControl(line.substr(1, line.size() - 2)));
       // A repeated header continues the section it names, so the first key still wins.
       auto [slot, added] = index_.try_emplace(AsciiLower(name), sections_.size());
-      if (added) sections_.push_back(Section{std::move(name), {}});
+      if (added) sections_.push_back(Section{std::move(name), {}, {}});
       current = &sections_[slot->second];
       continue;
     }
@@ -30,6 +37,13 @@ void IniView::Load(const std::vector<std::string>& lines) {
     }
     current->entries.push_back(std::move(entry));
   }
+  for (Section& section : sections_) IndexKeys(section);
+}
+
+void IniView::IndexKeys(Section& section) {
+  if (section.entries.size() <= kShortSection) return;
+  section.keys.reserve(section.entries.size());
+  for (std::size_t i = 0; i < section.entries.size(); ++i) section.keys.try_emplace(AsciiLower(section.entries[i].key), i);
 }
 
 const IniView::Section* IniView::FindSection(std::string_view name) const {
@@ -40,6 +54,11 @@ const IniView::Section* IniView::FindSection(std::string_view name) const {
 std::optional<std::string> IniView::Find(std::string_view section, std::string_view key) const {
   const Section* found = FindSection(section);
   if (!found) return std::nullopt;
+  if (!found->keys.empty()) {
+    auto entry = found->keys.find(AsciiLower(key));
+    if (entry == found->keys.end()) return std::nullopt;
+    return found->entries[entry->second].value;
+  }
   for (const auto& entry : found->entries)
     if (EqualsNoCase(entry.key, key)) return entry.value;
   return std::nullopt;

@@ -40,7 +40,11 @@ class IniView {
   struct Section {
     std::string name;
     std::vector<Entry> entries;
+    // Lower-cased key -> its first entry; built for long sections only (a short one is
+    // searched faster than hashed).
+    std::unordered_map<std::string, std::size_t> keys;
   };
+  static void IndexKeys(Section& section);
   const Section* FindSection(std::string_view name) const;
   std::vector<Section> sections_;
   std::unordered_map<std::string, std::size_t> index_;  // lower-cased name -> section

@@ -139,13 +139,18 @@ std::optional<std::size_t> EntryCommands::FirstSelected() const {
   return first;
 }
 
+// The view's ranges handed over at once: merged after one sort, counted once.
 void EntryCommands::MirrorSelection() {
   const FileList& list = s_.context->list;
   mirror_.Reset(list);
-  for (const QItemSelectionRange& range : s_.list->selectionModel()->selection()) {
+  const QItemSelection selection = s_.list->selectionModel()->selection();
+  std::vector<RowRange> ranges;
+  ranges.reserve(static_cast<std::size_t>(selection.size()));
+  for (const QItemSelectionRange& range : selection) {
     if (range.top() < 0 || static_cast<std::size_t>(range.bottom()) >= list.Count()) continue;
-    mirror_.AddRange(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()));
+    ranges.push_back({static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()) + 1});
   }
+  mirror_.Assign(std::move(ranges));
 }
 
 void EntryCommands::SelectOnly(std::size_t row) {

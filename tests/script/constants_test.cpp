@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "script/custom_message_constants.h"
 #include "script/reg_constant.h"
@@ -75,6 +76,24 @@ TEST(CustomMessageConstants, Lookup) {
 
   ScriptState one = MessagesState("en;");
   EXPECT_EQ(LookupCustomMessage(test::ContextOf(one), "Name"), "English name");
+}
+
+// A long section is looked up through its index, a short one in order: the same rules
+// either way (no letter case, the first of a repeated key wins, a bare key exists).
+TEST(IniViewLookup, LongAndShortSectionsAgree) {
+  for (int messages : {3, 40}) {
+    std::vector<std::string> lines = {"[CustomMessages]"};
+    for (int n = 0; n < messages; ++n) lines.push_back("Msg" + std::to_string(n) + "=v" + std::to_string(n));
+    lines.insert(lines.end(), {"msg2=later", "Bare", "[Other]", "Msg1=other"});
+    const IniView view(lines);
+    const std::string last = "MSG" + std::to_string(messages - 1);
+    const struct {
+      std::string key;
+      std::optional<std::string> value;
+    } cases[] = {{"MSG2", "v2"}, {"msg1", "v1"}, {last, "v" + std::to_string(messages - 1)}, {"bare", ""},
+                 {"Missing", std::nullopt}, {"Msg" + std::to_string(messages), std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(view.Find("customMESSAGES", c.key), c.value) << messages << " " << c.key;
+  }
 }
 
 TEST(CustomMessageConstants, FirstFoundAndAllLanguages) {

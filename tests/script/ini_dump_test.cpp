@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -64,6 +65,81 @@ TEST(IniDump, Files) {
       EXPECT_EQ(dump.files[i].path, c.files[i].path) << c.name;
       EXPECT_EQ(dump.files[i].lines, c.files[i].lines) << c.name;
     }
+  }
+}
+
+// The store by a plain reading, for entries without constants: files in order of first
+// appearance, in each its sections, in each its keys, each key with its last value; names
+// compare without letter case and keep their first spelling.
+struct PlainEntry {
+  std::string file, section, key, value;
+};
+
+IniDump PlainDump(const std::vector<PlainEntry>& entries) {
+  struct Section {
+    std::string file, name;
+    std::vector<std::pair<std::string, std::string>> keys;
+  };
+  std::vector<std::string> files;
+  std::vector<Section> sections;
+  for (const auto& e : entries) {
+    if (std::none_of(files.begin(), files.end(), [&](const auto& f) { return EqualsNoCase(f, e.file); }))
+      files.push_back(e.file);
+    if (e.section.empty() || e.key.empty()) continue;
+    auto section = std::find_if(sections.begin(), sections.end(), [&](const Section& s) {
+      return EqualsNoCase(s.file, e.file) && EqualsNoCase(s.name, e.section);
+    });
+    if (section == sections.end()) section = sections.insert(sections.end(), Section{e.file, e.section, {}});
+    auto key = std::find_if(section->keys.begin(), section->keys.end(),
+                            [&](const auto& k) { return EqualsNoCase(k.first, e.key); });
+    if (key == section->keys.end()) section->keys.emplace_back(e.key, e.value);
+    else key->second = e.value;
+  }
+  IniDump dump;
+  for (const auto& file : files) {
+    DumpedIniFile out{file, {}};
+    for (const auto& section : sections) {
+      if (!EqualsNoCase(section.file, file)) continue;
+      out.lines.push_back("[" + section.name + "]");
+      for (const auto& [key, value] : section.keys) out.lines.push_back(key + "=" + value);
+      out.lines.emplace_back();
+    }
+    dump.viewerLines.insert(dump.viewerLines.end(), {std::string(79, '-'), ";File:" + file, " "});
+    dump.viewerLines.insert(dump.viewerLines.end(), out.lines.begin(), out.lines.end());
+    if (!out.lines.empty()) dump.files.push_back(std::move(out));
+  }
+  return dump;
+}
+
+// Many entries drawn from small pools of names in mixed case: repeated files, sections and
+// keys, later values, entries without a key; the dump must read them as the plain reading.
+TEST(IniDump, RepeatedNamesAsThePlainReading) {
+  const char* files[] = {"a.ini", "A.INI", "b.ini", R"({app}\c.ini)", R"({APP}\C.ini)", "a.ini2"};
+  const char* sections[] = {"S", "s", "Main", "MAIN", "Other", "oTHER"};  // an entry needs one
+  const char* keys[] = {"K", "k", "Path", "PATH", "x", ""};  // and twenty numbered ones
+  std::vector<PlainEntry> entries;
+  Lines script;
+  std::uint32_t state = 12345;
+  auto pick = [&state](std::size_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  for (int n = 0; n < 3000; ++n) {
+    PlainEntry e{files[pick(6)], sections[pick(6)], keys[pick(6)], "v" + std::to_string(n)};
+    if (!e.key.empty() && pick(2)) e.key = (pick(2) ? "KEY" : "key") + std::to_string(pick(20));
+    std::string line = "Filename: \"" + e.file + "\"; Section: \"" + e.section + "\"";
+    if (!e.key.empty()) line += pick(2) ? "; Key: \"" + e.key + "\"" : "; Entry: \"" + e.key + "\"";
+    line += pick(2) ? "; String: \"" + e.value + "\"" : "; Value: \"" + e.value + "\"";
+    script.push_back(line);
+    entries.push_back(std::move(e));
+  }
+  const IniDump dump = DumpOf(script);
+  const IniDump plain = PlainDump(entries);
+  EXPECT_EQ(dump.viewerLines, plain.viewerLines);
+  ASSERT_EQ(dump.files.size(), plain.files.size());
+  for (std::size_t i = 0; i < plain.files.size(); ++i) {
+    EXPECT_EQ(dump.files[i].path, plain.files[i].path);
+    EXPECT_EQ(dump.files[i].lines, plain.files[i].lines);
   }
 }
 

@@ -143,5 +143,13 @@ TEST_F(Selection, AssignedRangesFromTheViewAreMergedAndCounted) {
     selection.Assign(c.given);
     EXPECT_EQ(selection.Ranges(), c.kept);
     EXPECT_EQ(selection.Bytes(), c.bytes);
+    // The same selection added range by range, as the window's mirror once was built.
+    SelectionModel byRanges;
+    byRanges.Reset(list);
+    for (const RowRange& range : c.given)
+      if (range.begin < range.end) byRanges.AddRange(range.begin, range.end - 1);
+    EXPECT_EQ(byRanges.Ranges(), selection.Ranges());
+    EXPECT_EQ(byRanges.Count(), selection.Count());
+    for (std::size_t row = 0; row <= list.Count(); ++row) EXPECT_EQ(byRanges.NextAfter(row), selection.NextAfter(row));
   }
 }

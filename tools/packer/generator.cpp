@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace tavrix::packer {
 
@@ -47,7 +48,9 @@ package::WriteSpec GenerateSpec(const GenerateOptions& o) {
                   i % 24, i % 60);
     plan.entries.push_back({path, date, i});
     files += "Source: \"" + std::string(path) + "\"; DestDir: \"" +
-             std::string(path, std::strrchr(path, '\\') - path) + "\"\r\n";
+             std::string(path, std::strrchr(path, '\\') - path) + "\"";
+    if (o.destNames) files += "; DestName: \"renamed" + std::to_string(i) + ".dat\"";
+    files += "\r\n";
   }
   plan.script = "[Setup]\r\nAppName=Generated\r\nAppVerName=Generated 1.0\r\n"
                 "DefaultDirName={pf}\\Generated\r\n\r\n[Files]\r\n" + files;

@@ -13,6 +13,7 @@ struct GenerateOptions {
   std::uint64_t averageSize = 2048;  // bytes; sizes vary from 0 to twice this
   std::uint32_t slices = 0;
   bool exe = true;
+  bool destNames = false;  // each [Files] entry renamed by a DestName ("renamed<n>.dat")
 };
 
 package::WriteSpec GenerateSpec(const GenerateOptions& options);

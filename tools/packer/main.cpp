@@ -1,6 +1,6 @@
 // tavrix-pack: writes the project's installer packages.
 //   tavrix-pack <description> <output> [--add <path inside>=<file>]... [--compiled-code <file>]
-//   tavrix-pack --generate <output> [--files N] [--folders N] [--size BYTES] [--slices N] [--no-exe]
+//   tavrix-pack --generate <output> [--files N] [--folders N] [--size BYTES] [--slices N] [--no-exe] [--dest-names]
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,7 +19,7 @@ int Usage() {
                "usage: tavrix-pack <description> <output> [--add <path inside>=<file>]..."
                " [--compiled-code <file>]\n"
                "       tavrix-pack --generate <output> [--files N] [--folders N] [--size BYTES]"
-               " [--slices N] [--no-exe]\n");
+               " [--slices N] [--no-exe] [--dest-names]\n");
   return 2;
 }
 
@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
         const std::string& a = args[i];
         if (a == "--no-exe") {
           options.exe = false;
+          continue;
+        }
+        if (a == "--dest-names") {
+          options.destNames = true;
           continue;
         }
         if (i + 1 >= args.size()) return Usage();
