@@ -11,6 +11,7 @@
 #include "app/extraction_run.h"
 #include "app/open_pipeline.h"
 #include "bench/bench_support.h"
+#include "bench/opened_package.h"
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
 #include "platform/poll_events.h"
@@ -23,15 +24,6 @@ namespace {
 
 constexpr int kRounds = 3;
 
-class QuietWindow final : public ExtractionWindowPort {
- public:
-  void ShowJobFrame(bool) override {}
-  void StartElapsedTimer(std::int64_t) override {}
-  void Alert() override {}
-  void OpenFolder(const std::string&) override {}
-  void CloseProgram() override {}
-};
-
 // Answers the closing report with "do nothing".
 class ReportAnswer final : public MessagePort {
  public:
@@ -42,32 +34,7 @@ class ReportAnswer final : public MessagePort {
   }
 };
 
-struct Opened {
-  AppState state;
-  MainSettings settings;
-  FileList list;
-};
-
-// The package opened as the program opens it, for the job's script and list.
-void Open(const std::string& package, Opened& opened) {
-  AppState& state = opened.state;
-  LanguageTexts texts;
-  PrintMessages messages;
-  NullLog log;
-  SilentProgress progress;
-  NullPump pump;
-  SystemClock clock;
-  TypeIconIndex icons;
-  RecentFiles recent;
-  NullOpenWindow window;
-  platform::PollEvents events;
-  UnpackerRunner runner(OpenRunnerEnvironment(state, opened.settings), texts, {messages, log, progress, events});
-  OpenPipeline pipeline({state, texts, opened.settings, runner, messages, progress, pump, clock, events, opened.list,
-                         icons, recent, window});
-  if (!pipeline.OpenInstaller(package, OpenEntry::OpenDialog)) std::fprintf(stderr, "the open failed\n");
-}
-
-double JobRun(Opened& opened, const std::string& package, const std::string& out, ExtractMode mode) {
+double JobRun(OpenedPackage& opened, const std::string& package, const std::string& out, ExtractMode mode) {
   LanguageTexts texts;
   ReportAnswer messages;
   NullLog log;
@@ -110,12 +77,12 @@ void Measure(const std::string& name, const std::string& folder, const std::vect
     std::fprintf(stderr, "tavrix-pack failed\n");
     return;
   }
-  Opened opened;
+  OpenedPackage opened;
   opened.state.ProgramFolder = bin;
   opened.state.UnpackerFileName = "innounp.exe";
   opened.state.WorkFolder = folder + "work/";
   std::filesystem::create_directories(opened.state.WorkFolder);
-  Open(package, opened);
+  OpenPackage(package, opened);
 
   const std::string out = folder + "out/";
   double raw = 1e9, all = 1e9, selected = 1e9;

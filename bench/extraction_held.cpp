@@ -14,6 +14,7 @@
 #include "app/extraction_run.h"
 #include "app/open_pipeline.h"
 #include "bench/bench_support.h"
+#include "bench/opened_package.h"
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
 #include "extract/section_dump_writers.h"
@@ -131,38 +132,6 @@ class StepProgress final : public ProgressPort {
   Stretches& s_;
 };
 
-class QuietWindow final : public ExtractionWindowPort {
- public:
-  void ShowJobFrame(bool) override {}
-  void StartElapsedTimer(std::int64_t) override {}
-  void Alert() override {}
-  void OpenFolder(const std::string&) override {}
-  void CloseProgram() override {}
-};
-
-struct Opened {
-  AppState state;
-  MainSettings settings;
-  FileList list;
-};
-
-void Open(const std::string& package, Opened& opened) {
-  LanguageTexts texts;
-  PrintMessages messages;
-  NullLog log;
-  SilentProgress progress;
-  NullPump pump;
-  SystemClock clock;
-  TypeIconIndex icons;
-  RecentFiles recent;
-  NullOpenWindow window;
-  platform::PollEvents events;
-  UnpackerRunner runner(OpenRunnerEnvironment(opened.state, opened.settings), texts, {messages, log, progress, events});
-  OpenPipeline pipeline({opened.state, texts, opened.settings, runner, messages, progress, pump, clock, events,
-                         opened.list, icons, recent, window});
-  if (!pipeline.OpenInstaller(package, OpenEntry::OpenDialog)) std::fprintf(stderr, "the open failed\n");
-}
-
 // An [INI] section of `count` sections, each with one key.
 ScriptState IniScript(int count) {
   ScriptState script;
@@ -175,7 +144,7 @@ ScriptState IniScript(int count) {
 
 enum class Job { Selected, Renamed, IniDump };
 
-void Held(const char* name, Opened& opened, const std::string& package, const std::string& out, Job job) {
+void Held(const char* name, OpenedPackage& opened, const std::string& package, const std::string& out, Job job) {
   std::filesystem::remove_all(out);
   Stretches stretches;
   LanguageTexts texts;
@@ -235,12 +204,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavrix-pack failed\n");
     return 1;
   }
-  Opened opened;
+  OpenedPackage opened;
   opened.state.ProgramFolder = bin;
   opened.state.UnpackerFileName = "innounp.exe";
   opened.state.WorkFolder = folder + "work/";
   std::filesystem::create_directories(opened.state.WorkFolder);
-  Open(package, opened);
+  OpenPackage(package, opened);
   std::printf("%zu rows listed\n", opened.list.Count());
 
   const std::string out = folder + "out/";

@@ -64,6 +64,14 @@ std::optional<EntryCommand> NamingEntry(CommandLine& line, const std::string& pa
   return command;
 }
 
+// The program's own files of an installer (script, language files, compiled code) into a
+// folder of the work folder, replacing what an earlier open left there.
+CommandLine OwnFilesInto(const std::string& unpacker, const std::string& installer, const std::string& folder) {
+  CommandLine line(unpacker);
+  line.Switch("-x -m -a -y").Quoted("-d", folder).Installer(installer);
+  return line;
+}
+
 }  // namespace
 
 std::optional<std::string> DetailsCommand(const std::string& unpacker, const std::string& installer,
@@ -78,33 +86,17 @@ std::optional<std::string> ListingCommand(const std::string& unpacker, const std
 
 std::optional<std::string> ScriptCommand(const std::string& unpacker, const std::string& installer,
                                          const std::string& workFolder) {
-  return CommandLine(unpacker)
-      .Switch("-x -m -a -y")
-      .Quoted("-d", workFolder)
-      .Installer(installer)
-      .Switch("install_script.iss")
-      .Text();
+  return OwnFilesInto(unpacker, installer, workFolder).Switch("install_script.iss").Text();
 }
 
 std::optional<std::string> EmbeddedFilesCommand(const std::string& unpacker, const std::string& installer,
                                                 const std::string& targetFolder, const std::string& listFile) {
-  return CommandLine(unpacker)
-      .Switch("-x -m -a -y")
-      .Quoted("-d", targetFolder)
-      .Installer(installer)
-      .Quoted("-c", "embedded\\")
-      .ListFile(listFile)
-      .Text();
+  return OwnFilesInto(unpacker, installer, targetFolder).Quoted("-c", "embedded\\").ListFile(listFile).Text();
 }
 
 std::optional<std::string> CompiledCodeCommand(const std::string& unpacker, const std::string& installer,
                                                const std::string& workFolder) {
-  return CommandLine(unpacker)
-      .Switch("-x -m -a -y")
-      .Quoted("-d", workFolder)
-      .Installer(installer)
-      .Switch("-cembedded CompiledCode.bin")
-      .Text();
+  return OwnFilesInto(unpacker, installer, workFolder).Switch("-cembedded CompiledCode.bin").Text();
 }
 
 std::optional<std::string> ExtractionCommand(const ExtractionCommandInput& input, ExtractionShape shape) {
