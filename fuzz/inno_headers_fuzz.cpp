@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "innounp/inno/language_file.h"
-#include "innounp/inno/script_writer.h"
-#include "innounp/inno/setup_info.h"
+#include "innounp/inno/output/language_file.h"
+#include "innounp/inno/output/script_writer.h"
+#include "innounp/inno/records/setup_info.h"
 
 using namespace tavrix::inno;
 

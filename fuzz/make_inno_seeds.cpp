@@ -10,9 +10,9 @@
 #include <string>
 #include <zlib.h>
 
-#include "innounp/inno/header_block.h"
-#include "innounp/inno/loader_offsets.h"
-#include "innounp/inno/setup_info.h"
+#include "innounp/inno/stream/header_block.h"
+#include "innounp/inno/loader/loader_offsets.h"
+#include "innounp/inno/records/setup_info.h"
 
 using namespace tavrix::inno;
 

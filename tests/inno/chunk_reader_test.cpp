@@ -10,7 +10,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "innounp/inno/chunk_reader.h"
+#include "innounp/inno/stream/chunk_reader.h"
 
 using namespace tavrix::inno;
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include <string>
 #include <zlib.h>
 
-#include "innounp/inno/byte_reader.h"
-#include "innounp/inno/header_block.h"
+#include "innounp/inno/stream/byte_reader.h"
+#include "innounp/inno/stream/header_block.h"
 
 using namespace tavrix::inno;
 

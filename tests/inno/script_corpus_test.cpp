@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "innounp/inno/real_installer.h"
-#include "innounp/inno/script_writer.h"
+#include "innounp/inno/loader/real_installer.h"
+#include "innounp/inno/output/script_writer.h"
 #include "script/script_sections.h"
 
 namespace fs = std::filesystem;

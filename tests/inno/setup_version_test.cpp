@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "innounp/inno/setup_version.h"
-#include "innounp/inno/slice_reader.h"
+#include "innounp/inno/records/setup_version.h"
+#include "innounp/inno/stream/slice_reader.h"
 
 using namespace tavrix::inno;
 

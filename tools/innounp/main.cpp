@@ -8,7 +8,7 @@
 
 #include "innounp/catalogue.h"
 #include "innounp/console.h"
-#include "innounp/extractor.h"
+#include "innounp/own_extraction.h"
 #include "innounp/options.h"
 #include "innounp/own_archive.h"
 #include "innounp/real_archive.h"

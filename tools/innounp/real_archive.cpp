@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <ctime>
 
-#include "innounp/inno/language_file.h"
-#include "innounp/inno/script_writer.h"
+#include "innounp/inno/output/language_file.h"
+#include "innounp/inno/output/script_writer.h"
 #include "innounp/real_extraction.h"
 
 namespace tavrix::innounp {

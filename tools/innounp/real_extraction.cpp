@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "innounp/inno/call_filter.h"
-#include "innounp/inno/checksum.h"
-#include "innounp/inno/chunk_reader.h"
-#include "innounp/inno/setup_program.h"
+#include "innounp/inno/stream/call_filter.h"
+#include "innounp/inno/crypto/checksum.h"
+#include "innounp/inno/stream/chunk_reader.h"
+#include "innounp/inno/loader/setup_program.h"
 #include "innounp/safe_tree.h"
 #include "innounp/target_files.h"
 
@@ -21,16 +21,6 @@ namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
 
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // One output of a location: an entry and, unless testing, its open file.
 struct Output {
@@ -242,13 +232,8 @@ RealExtraction::Outcome RealExtraction::Chunk(
 
 bool RealExtraction::NeedKey() {
   if (key_) return true;
-  if (o_.batch || asked_) return false;
-  asked_ = true;
-  const auto answer = out_.Ask("This installation holds encrypted files. Enter the password: ");
-  if (!answer || answer->empty()) {
-    out_.Line("No password was entered.");
-    return false;
-  }
+  const auto answer = AskPassword(o_, out_, asked_);
+  if (!answer) return false;
   // As with the console prompt of the other format, a wrong password is reported but
   // used: the files it opens fail their checksums.
   if (!UseSecret(*answer)) return false;

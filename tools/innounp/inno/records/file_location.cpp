@@ -1,0 +1,69 @@
+#include "innounp/inno/records/file_location.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace tavrix::inno {
+
+namespace {
+constexpr std::int64_t kUnixEpochAsFileTime = 116444736000000000LL;
+}
+
+FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
+  const SetupVersion& v = c.version;
+  FileLocation f;
+  f.firstSlice = r.U32();
+  f.lastSlice = r.U32();
+  f.chunkOffset = r.U32();
+  f.offsetInChunk = r.U64();
+  f.size = r.U64();
+  f.chunkSize = r.U64();
+  if (v >= V(6, 4, 0)) {
+    f.checksumKind = ChecksumKind::kSha256;
+    f.checksum = r.Bytes(32);
+  } else if (v >= V(5, 3, 9)) {
+    f.checksumKind = ChecksumKind::kSha1;
+    f.checksum = r.Bytes(20);
+  } else {
+    f.checksumKind = ChecksumKind::kMd5;
+    f.checksum = r.Bytes(16);
+  }
+  f.fileTime = static_cast<std::int64_t>(r.U64());
+  r.Skip(8);  // file version
+  if (v >= V(6, 4, 3)) {
+    // VersionInfoValid, TimeStampInUTC, CallInstructionOptimized, ChunkEncrypted,
+    // ChunkCompressed.
+    const std::uint64_t flags = r.Flags(5);
+    if (flags >> 2 & 1) f.filter = CallFilter::k5309;
+    f.encrypted = flags >> 3 & 1;
+    f.compressed = flags >> 4 & 1;
+  } else {
+    // VersionInfoValid, VersionInfoNotValid, TimeStampInUTC, IsUninstallerExe,
+    // CallInstructionOptimized, Touch, ChunkEncrypted, ChunkCompressed, SolidBreak,
+    // then from 5.5.7 until 6.3 Sign and SignOnce.
+    const bool signFlags = v >= V(5, 5, 7) && v < V(6, 3, 0);
+    const std::uint64_t flags = r.Flags(signFlags ? 11 : 9);
+    if (v >= V(6, 3, 0)) r.Enum(4, "sign mode");
+    if (flags >> 4 & 1) f.filter = v >= V(5, 3, 9) ? CallFilter::k5309 : CallFilter::k5200;
+    f.encrypted = flags >> 6 & 1;
+    f.compressed = flags >> 7 & 1;
+  }
+  if (f.firstSlice > f.lastSlice) throw FormatError("a file location's slices are out of order");
+  return f;
+}
+
+std::int64_t FileTimeToUnix(std::int64_t fileTime) {
+  return (fileTime - kUnixEpochAsFileTime) / 10000000;
+}
+
+std::string FileTimeText(std::int64_t fileTime) {
+  const std::time_t t = static_cast<std::time_t>(FileTimeToUnix(fileTime));
+  std::tm tm{};
+  if (!gmtime_r(&t, &tm)) return "1970.01.01 00:00";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d", (tm.tm_year + 1900) % 10000,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
+  return text;
+}
+
+}  // namespace tavrix::inno
