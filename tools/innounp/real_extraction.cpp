@@ -139,7 +139,8 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
                                                  std::vector<Output>& outputs, const std::string& shown) {
   inno::FileChecksum checksum(l.checksumKind);
   std::optional<inno::CallFilterDecoder> filter;
-  if (l.filter != inno::CallFilter::kNone) filter.emplace(l.filter == inno::CallFilter::k5309);
+  if (l.filter == inno::CallFilter::k4108) filter.emplace(inno::CallFilterDecoder::Before52());
+  else if (l.filter != inno::CallFilter::kNone) filter.emplace(l.filter == inno::CallFilter::k5309);
   auto emit = [&](std::string_view bytes) {
     checksum.Update(bytes);
     for (auto& o : outputs)

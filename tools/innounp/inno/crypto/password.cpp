@@ -96,9 +96,16 @@ std::string ChunkKey(PasswordHash kind, std::string_view salt, const std::string
 }
 
 std::string ChunkNonce(std::string_view baseNonce, std::uint32_t chunkOffset, std::uint32_t firstSlice) {
+  return ChunkNonce(baseNonce, chunkOffset, firstSlice, false);
+}
+
+std::string ChunkNonce(std::string_view baseNonce, std::uint64_t chunkOffset, std::uint32_t firstSlice,
+                       bool wideOffset) {
   std::string nonce(baseNonce);
-  // The offset is a signed 32-bit number widened to 64 bits before the XOR.
-  const auto widened = static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(chunkOffset)));
+  // Up to 6.5.1 the offset is a signed 32-bit number widened to 64 bits before the XOR.
+  const auto widened = wideOffset ? chunkOffset
+                                  : static_cast<std::uint64_t>(static_cast<std::int64_t>(
+                                        static_cast<std::int32_t>(static_cast<std::uint32_t>(chunkOffset))));
   XorInto(nonce, 0, widened, 8);
   XorInto(nonce, 8, firstSlice, 4);
   return nonce;

@@ -49,6 +49,9 @@ bool PasswordMatches(const PasswordCheck& check, const std::string& passwordByte
 std::string ChunkKey(PasswordHash kind, std::string_view salt, const std::string& passwordBytes);
 // The XChaCha20 nonce of the chunk at `chunkOffset` of slice `firstSlice` (6.4).
 std::string ChunkNonce(std::string_view baseNonce, std::uint32_t chunkOffset, std::uint32_t firstSlice);
+// From 6.5.2 the offset is stored with 64 bits (`wideOffset`).
+std::string ChunkNonce(std::string_view baseNonce, std::uint64_t chunkOffset, std::uint32_t firstSlice,
+                       bool wideOffset);
 
 // A stream cipher over a chunk's stored bytes.
 class ChunkCipher {

@@ -24,10 +24,22 @@ RealInstaller OpenRealInstaller(const std::string& path) {
   const bool newer = version->value > kNewestKnown;
   if (newer) version->value = kNewestKnown;
   try {
-    const HeaderBlock main = ReadHeaderBlock(file, offsets->headers + kVersionTextSize);
+    std::uint64_t blocks = offsets->headers + kVersionTextSize;
+    std::optional<EncryptionHeader> encryption;
+    if (version->value >= V(6, 5, 0)) {
+      encryption = ReadEncryptionHeader(file.ReadAt(blocks, kEncryptionHeaderSize));
+      if (!encryption) throw FormatError("the encryption header fails its checksum");
+      blocks += kEncryptionHeaderSize;
+      if (encryption->use == EncryptionUse::kFull) {
+        result.status = OpenStatus::kEncryptedHeaders;
+        return result;
+      }
+    }
+    const bool wide = version->value >= V(6, 7, 0);
+    const HeaderBlock main = ReadHeaderBlock(file, blocks, wide);
     result.failOffset = main.end;
-    const HeaderBlock locations = ReadHeaderBlock(file, main.end);
-    result.info = ParseSetupInfo(*version, main.bytes, locations.bytes);
+    const HeaderBlock locations = ReadHeaderBlock(file, main.end, wide);
+    result.info = ParseSetupInfo(*version, main.bytes, locations.bytes, encryption ? &*encryption : nullptr);
     result.status = newer ? OpenStatus::kNewer : OpenStatus::kOk;
   } catch (const FormatError& e) {
     result.problem = e.what();

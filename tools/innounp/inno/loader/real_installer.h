@@ -14,6 +14,7 @@ enum class OpenStatus {
   kUnsupported,  // a version text this reader cannot read
   kNewer,        // a newer version text: the headers were tried as the newest known
   kDamaged,      // the headers fail their checks
+  kEncryptedHeaders,  // 6.5 and later: the setup headers themselves are encrypted
   kOk,
 };
 

@@ -1,6 +1,12 @@
 #include "innounp/inno/output/script_writer.h"
 
+#include <algorithm>
+#include <set>
+#include <string_view>
 #include <vector>
+
+#include "innounp/inno/output/duplicate_names.h"
+#include "innounp/inno/output/shown_text.h"
 
 namespace tavrix::inno {
 
@@ -91,6 +97,31 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Flags with no [Setup] key of their own: told by other lines or by the compiler alone.
+bool IsInternal(std::string_view option) {
+  for (const char* name : {"Password", "EncryptionUsed", "ForceCloseApplications", "AppNameHasConsts",
+                           "WizardModern", "WizardBorderStyled", "WizardLightButtonsUnstyled",
+                           "WizardBevelsHidden", "SignedUninstaller"})
+    if (option == name) return true;
+  return false;
+}
+
+// Flags whose [Setup] key is on unless the script turns it off.
+bool IsOnByDefault(std::string_view option, const SetupVersion& v) {
+  if (option == "DisableWelcomePage") return v >= V(5, 6, 0);
+  for (const char* name : {"DisableStartupPrompt", "CreateAppDir", "UsePreviousAppDir", "UsePreviousGroup",
+                           "UsePreviousSetupType", "UsePreviousTasks", "UsePreviousUserInfo",
+                           "UsePreviousLanguage", "UpdateUninstallLogAppName", "ShowComponentSizes",
+                           "FlatComponentsList", "AlwaysShowComponentsList", "AllowCancelDuringInstall",
+                           "AppendDefaultDirName", "AppendDefaultGroupName", "AllowUNCPath",
+                           "RestartIfNeededByRun", "WizardImageStretch", "CloseApplications",
+                           "RestartApplications", "AllowNetworkDrive", "UsePreviousPrivileges",
+                           "Uninstallable", "CreateUninstallRegKey", "WindowShowCaption",
+                           "WindowResizable", "WindowVisible"})
+    if (option == name) return option != "WindowVisible";
+  return false;
+}
+
 std::vector<std::string> SetupLines(const SetupInfo& s) {
   std::vector<std::string> lines;
   for (const auto& [key, value] : s.setupValues)
@@ -106,17 +137,73 @@ std::vector<std::string> SetupLines(const SetupInfo& s) {
   if (s.header.encryptionUsed) lines.push_back("Encryption=yes");
   if (s.header.encryptionUsed && s.header.passwordCheck.kind == PasswordHash::kPbkdf2Sha256)
     lines.push_back("EncryptionKeyDerivation=pbkdf2/" + std::to_string(s.header.passwordCheck.iterations));
-  for (const auto& option : s.header.options)
-    if (option != "Password" && option != "EncryptionUsed") lines.push_back(option + "=yes");
+  // Solid compression puts several files in one chunk.
+  std::set<std::pair<std::uint32_t, std::uint64_t>> chunks;
+  for (const auto& l : s.locations)
+    if (!chunks.insert({l.firstSlice, l.chunkOffset}).second) {
+      lines.push_back("SolidCompression=yes");
+      break;
+    }
+  if (!s.header.wizardStyle.empty()) lines.push_back("WizardStyle=" + s.header.wizardStyle);
+  if (!s.header.disableDirPage.empty()) lines.push_back("DisableDirPage=" + s.header.disableDirPage);
+  if (!s.header.disableProgramGroupPage.empty())
+    lines.push_back("DisableProgramGroupPage=" + s.header.disableProgramGroupPage);
+  for (const auto& file : InfoFiles(s))
+    if (file.language.empty()) lines.push_back(file.key + "=" + file.path);
+  SetupVersion layout = s.version;
+  layout.value = s.layout ? s.layout : s.version.value;
+  auto isSet = [&](std::string_view name) {
+    return std::find(s.header.options.begin(), s.header.options.end(), name) != s.header.options.end();
+  };
+  for (const char* name : OptionNames(layout)) {
+    const std::string_view option = name;
+    if (IsInternal(option)) continue;
+    if (option == "CloseApplications" && isSet("ForceCloseApplications")) {
+      lines.push_back("CloseApplications=force");
+    } else if (isSet(option)) {
+      lines.push_back(std::string(option) + "=yes");
+    } else if (IsOnByDefault(option, layout)) {
+      lines.push_back(std::string(option) + "=no");  // the compiler's default is yes
+    }
+  }
   return lines;
 }
 
 }  // namespace
 
 std::string ListedPath(std::string path) {
-  for (auto& ch : path)
-    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '_';
-  return path;
+  std::string listed;
+  listed.reserve(path.size());
+  for (std::size_t i = 0; i < path.size();) {
+    const std::size_t n = Utf8SequenceAt(path, i);
+    const auto b = static_cast<unsigned char>(path[i]);
+    if (n == 0 || b < 0x20 || b == 0x7F) {
+      listed += '_';
+      ++i;
+    } else {
+      listed.append(path, i, n);
+      i += n;
+    }
+  }
+  return listed;
+}
+
+std::vector<InfoFile> InfoFiles(const SetupInfo& s) {
+  static const char* const kKeys[] = {"LicenseFile", "InfoBeforeFile", "InfoAfterFile"};
+  static const char* const kNames[] = {"License", "InfoBefore", "InfoAfter"};
+  std::vector<InfoFile> files;
+  const std::string* own[] = {&s.header.licenseText, &s.header.infoBeforeText, &s.header.infoAfterText};
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!own[i]->empty()) files.push_back({kKeys[i], "", std::string("embedded\\") + kNames[i] + ".txt", *own[i]});
+  for (const auto& l : s.languages) {
+    const std::string language = l.name.empty() ? std::string("default") : l.name;
+    const std::string* texts[] = {&l.licenseText, &l.infoBeforeText, &l.infoAfterText};
+    for (std::size_t i = 0; i < 3; ++i)
+      if (!texts[i]->empty())
+        files.push_back({kKeys[i], language,
+                         ListedPath("embedded\\" + std::string(kNames[i]) + "-" + language + ".txt"), *texts[i]});
+  }
+  return files;
 }
 
 std::string LanguageFileName(const LanguageEntry& language) {
@@ -131,8 +218,14 @@ std::string WriteScript(const SetupInfo& s) {
   script.Section("Setup", SetupLines(s));
 
   std::vector<std::string> lines;
-  for (const auto& l : s.languages)
-    lines.push_back(Entry().Quote("Name", l.name).Quote("MessagesFile", "embedded\\" + LanguageFileName(l)).Line());
+  const auto infoFiles = InfoFiles(s);
+  for (const auto& l : s.languages) {
+    Entry e;
+    e.Quote("Name", l.name).Quote("MessagesFile", "embedded\\" + LanguageFileName(l));
+    for (const auto& file : infoFiles)
+      if (file.language == (l.name.empty() ? std::string("default") : l.name)) e.Quote(file.key.c_str(), file.path);
+    lines.push_back(e.Line());
+  }
   script.Section("Languages", lines);
 
   lines.clear();
@@ -174,11 +267,19 @@ std::string WriteScript(const SetupInfo& s) {
   script.Section("Dirs", lines);
 
   lines.clear();
-  for (const auto& f : s.files) {
+  // Stored files are named as the listing names them (copies for one name told apart).
+  std::vector<std::size_t> withData;
+  for (std::size_t i = 0; i < s.files.size(); ++i)
+    if (!s.files[i].uninstaller && s.files[i].location < s.locations.size() && !s.files[i].destination.empty())
+      withData.push_back(i);
+  std::vector<std::string> sources(s.files.size());
+  for (const auto& listed : NameCopies(s, withData)) sources[listed.entry] = listed.path;
+  for (std::size_t i = 0; i < s.files.size(); ++i) {
+    const FileEntry& f = s.files[i];
     if (f.uninstaller) continue;
     const bool stored = f.location < s.locations.size();
     Entry e;
-    e.Quote("Source", stored ? ListedPath(f.destination) : f.source)
+    e.Quote("Source", stored ? sources[i] : f.source)
         .Quote("DestDir", FolderOf(f.destination));
     if (f.customDestName || !stored) e.Quote("DestName", NameOf(f.destination));
     e.Quote("FontInstall", f.fontName).Quote("StrongAssemblyName", f.assemblyName)

@@ -10,7 +10,7 @@ ComponentEntry ReadComponentEntry(ByteReader& r, const RecordContext& c) {
   e.languages = c.Text(r);
   e.check = c.Text(r);
   r.U64();  // extra disk space
-  e.level = r.I32();
+  e.level = c.version >= V(6, 7, 0) ? r.U8() : r.I32();
   r.Bool();  // used
   e.windows = ReadWindowsVersions(r);
   const auto flags = r.Flags(5);

@@ -9,7 +9,7 @@ DirEntry ReadDirEntry(ByteReader& r, const RecordContext& c) {
   d.attributes = r.U32();
   d.windows = ReadWindowsVersions(r);
   r.I16();  // permissions entry
-  const auto flags = r.Flags(5);
+  const auto flags = r.Flags(c.version >= V(5, 2, 0) ? 5 : 3);  // NTFS compression came in 5.2
   static const char* const kNames[] = {"uninsneveruninstall", "deleteafterinstall",
                                        "uninsalwaysuninstall", "setntfscompression",
                                        "unsetntfscompression"};

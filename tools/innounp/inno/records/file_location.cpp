@@ -14,7 +14,8 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
   FileLocation f;
   f.firstSlice = r.U32();
   f.lastSlice = r.U32();
-  f.chunkOffset = r.U32();
+  f.wideOffset = v >= V(6, 5, 2);
+  f.chunkOffset = f.wideOffset ? r.U64() : r.U32();
   f.offsetInChunk = r.U64();
   f.size = r.U64();
   f.chunkSize = r.U64();
@@ -29,11 +30,12 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
     f.checksum = r.Bytes(16);
   }
   f.fileTime = static_cast<std::int64_t>(r.U64());
-  r.Skip(8);  // file version
+  const std::uint32_t versionHigh = r.U32(), versionLow = r.U32();
   if (v >= V(6, 4, 3)) {
     // VersionInfoValid, TimeStampInUTC, CallInstructionOptimized, ChunkEncrypted,
     // ChunkCompressed.
     const std::uint64_t flags = r.Flags(5);
+    if (flags & 1) f.fileVersion = static_cast<std::uint64_t>(versionHigh) << 32 | versionLow;
     if (flags >> 2 & 1) f.filter = CallFilter::k5309;
     f.encrypted = flags >> 3 & 1;
     f.compressed = flags >> 4 & 1;
@@ -41,10 +43,13 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
     // VersionInfoValid, VersionInfoNotValid, TimeStampInUTC, IsUninstallerExe,
     // CallInstructionOptimized, Touch, ChunkEncrypted, ChunkCompressed, SolidBreak,
     // then from 5.5.7 until 6.3 Sign and SignOnce.
+    // SolidBreak came in 5.1.13.
     const bool signFlags = v >= V(5, 5, 7) && v < V(6, 3, 0);
-    const std::uint64_t flags = r.Flags(signFlags ? 11 : 9);
+    const std::uint64_t flags = r.Flags(signFlags ? 11 : v >= V(5, 1, 13) ? 9 : 8);
     if (v >= V(6, 3, 0)) r.Enum(4, "sign mode");
-    if (flags >> 4 & 1) f.filter = v >= V(5, 3, 9) ? CallFilter::k5309 : CallFilter::k5200;
+    if (flags & 1) f.fileVersion = static_cast<std::uint64_t>(versionHigh) << 32 | versionLow;
+    if (flags >> 4 & 1)
+      f.filter = v >= V(5, 3, 9) ? CallFilter::k5309 : v >= V(5, 2, 0) ? CallFilter::k5200 : CallFilter::k4108;
     f.encrypted = flags >> 6 & 1;
     f.compressed = flags >> 7 & 1;
   }

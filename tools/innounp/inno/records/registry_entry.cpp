@@ -4,7 +4,12 @@ namespace tavrix::inno {
 
 namespace {
 
+// The predefined keys have their top bit set; HKA (the current user or the machine, as
+// the installer runs) is stored as a plain 1.
+constexpr std::uint32_t kAutoRoot = 1;
+
 std::string RootName(std::uint32_t hive) {
+  if (hive == kAutoRoot) return "HKA";
   switch (hive & 0x7FFFFFFFu) {
     case 0: return "HKCR";
     case 1: return "HKCU";
@@ -14,6 +19,11 @@ std::string RootName(std::uint32_t hive) {
     default: throw FormatError("unexpected registry root");
   }
 }
+
+const char* const kFlagNames[] = {
+    "createvalueifdoesntexist", "uninsdeletevalue", "uninsclearvalue", "uninsdeletekey",
+    "uninsdeletekeyifempty", "preservestringtype", "deletekey", "deletevalue", "noerror",
+    "dontcreatekey"};
 
 }  // namespace
 
@@ -28,13 +38,18 @@ RegistryEntry ReadRegistryEntry(ByteReader& r, const RecordContext& c) {
   r.I16();  // permissions entry
   static const char* const kTypes[] = {"none", "string", "expandsz", "dword", "binary", "multisz", "qword"};
   e.valueType = kTypes[r.Enum(7, "registry value type")];
+  if (c.version >= V(7, 0, 0, 3)) {
+    // From then the key's bitness is a value of its own instead of two flags.
+    static const char* const kBitness[] = {"", "32", "64", "", ""};
+    e.root += kBitness[r.Enum(5, "registry bitness")];
+    const auto flags = r.Flags(10);
+    for (unsigned i = 0; i < 10; ++i)
+      if (flags >> i & 1) e.flags.emplace_back(kFlagNames[i]);
+    return e;
+  }
   const auto flags = r.Flags(12);
-  static const char* const kNames[] = {
-      "createvalueifdoesntexist", "uninsdeletevalue", "uninsclearvalue", "uninsdeletekey",
-      "uninsdeletekeyifempty", "preservestringtype", "deletekey", "deletevalue", "noerror",
-      "dontcreatekey", "", ""};
-  for (unsigned i = 0; i < 12; ++i)
-    if ((flags >> i & 1) && *kNames[i]) e.flags.emplace_back(kNames[i]);
+  for (unsigned i = 0; i < 10; ++i)
+    if (flags >> i & 1) e.flags.emplace_back(kFlagNames[i]);
   if (flags >> 11 & 1) e.root += "64";
   else if (flags >> 10 & 1) e.root += "32";
   return e;

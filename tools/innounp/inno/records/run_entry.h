@@ -9,6 +9,7 @@ namespace tavrix::inno {
 
 struct RunEntry {
   std::string filename, parameters, workingDir, runOnceId, statusMsg, verb, description;
+  std::string onLog;  // from 7.0.0.1
   Conditions conditions;
   WindowsVersions windows;
   std::vector<std::string> flags;

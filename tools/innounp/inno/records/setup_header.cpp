@@ -1,10 +1,10 @@
 #include "innounp/inno/records/setup_header.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace tavrix::inno {
 
-namespace {
-
-// The header's flag names in stored order for a data version.
 std::vector<const char*> OptionNames(const SetupVersion& v) {
   std::vector<const char*> n;
   n.push_back("DisableStartupPrompt");
@@ -32,33 +32,44 @@ std::vector<const char*> OptionNames(const SetupVersion& v) {
                            "AlwaysShowDirOnReadyPage", "AlwaysShowGroupOnReadyPage", "AllowUNCPath",
                            "UserInfoPage", "UsePreviousUserInfo", "UninstallRestartComputer",
                            "RestartIfNeededByRun", "ShowTasksTreeLines", "AllowCancelDuringInstall",
-                           "WizardImageStretch", "AppendDefaultDirName", "AppendDefaultGroupName",
-                           "EncryptionUsed"})
+                           "WizardImageStretch", "AppendDefaultDirName", "AppendDefaultGroupName"})
     n.push_back(name);
+  if (v < V(6, 5, 0)) n.push_back("EncryptionUsed");
   if (v < V(5, 6, 1)) n.push_back("ChangesEnvironment");
-  if (!v.unicode) n.push_back("ShowUndisplayableLanguages");
-  n.push_back("SetupLogging");
-  n.push_back("SignedUninstaller");
+  if (!v.unicode && v >= V(5, 1, 7)) n.push_back("ShowUndisplayableLanguages");
+  if (v >= V(5, 1, 13)) n.push_back("SetupLogging");
+  if (v >= V(5, 2, 1)) n.push_back("SignedUninstaller");
   if (v >= V(5, 3, 8)) n.push_back("UsePreviousLanguage");
   if (v >= V(5, 3, 9)) n.push_back("DisableWelcomePage");
   if (v >= V(5, 5, 0))
     for (const char* name : {"CloseApplications", "RestartApplications", "AllowNetworkDrive"}) n.push_back(name);
   if (v >= V(5, 5, 7)) n.push_back("ForceCloseApplications");
   if (v >= V(6, 0, 0))
-    for (const char* name : {"AppNameHasConsts", "UsePreviousPrivileges", "WizardResizable"}) n.push_back(name);
+    for (const char* name : {"AppNameHasConsts", "UsePreviousPrivileges"}) n.push_back(name);
+  if (v >= V(6, 0, 0) && v < V(6, 6, 0)) n.push_back("WizardResizable");
   if (v >= V(6, 3, 0)) n.push_back("UninstallLogging");
+  if (v >= V(6, 6, 0))
+    for (const char* name : {"WizardModern", "WizardBorderStyled", "WizardKeepAspectRatio"}) n.push_back(name);
+  if (v >= V(6, 6, 0) && v < V(6, 7, 0)) n.push_back("WizardLightButtonsUnstyled");
+  if (v >= V(6, 7, 0))
+    for (const char* name : {"RedirectionGuard", "WizardBevelsHidden"}) n.push_back(name);
+  // From 6.7 these five are stored as texts in the header instead.
+  if (v >= V(6, 7, 0))
+    std::erase_if(n, [](const char* name) { return std::string_view(name).starts_with("UsePrevious") &&
+                                                   std::string_view(name) != "UsePreviousLanguage" &&
+                                                   std::string_view(name) != "UsePreviousPrivileges"; });
   return n;
 }
-
-}  // namespace
 
 SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
   const SetupVersion& v = c.version;
   SetupHeader h;
   auto text = [&](const char* key) { h.storedTexts.emplace_back(key, r.String()); };
-  for (const char* key : {"AppName", "AppVerName", "AppId", "AppCopyright", "AppPublisher",
-                          "AppPublisherURL", "AppSupportPhone", "AppSupportURL", "AppUpdatesURL",
-                          "AppVersion", "DefaultDirName", "DefaultGroupName", "OutputBaseFilename"})
+  for (const char* key : {"AppName", "AppVerName", "AppId", "AppCopyright", "AppPublisher", "AppPublisherURL"})
+    text(key);
+  if (v >= V(5, 1, 13)) text("AppSupportPhone");
+  for (const char* key : {"AppSupportURL", "AppUpdatesURL", "AppVersion", "DefaultDirName",
+                          "DefaultGroupName", "OutputBaseFilename"})
     text(key);
   if (v < V(5, 2, 5)) {
     h.licenseText = r.String();
@@ -84,6 +95,11 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
     text("ArchitecturesInstallIn64BitMode");
   }
   if (v >= V(6, 4, 2)) text("CloseApplicationsFilterExcludes");
+  if (v >= V(6, 5, 0)) h.sevenZipLibrary = r.String();
+  if (v >= V(6, 7, 0))
+    for (const char* key : {"UsePreviousAppDir", "UsePreviousGroup", "UsePreviousSetupType",
+                            "UsePreviousTasks", "UsePreviousUserInfo"})
+      text(key);
   if (v >= V(5, 2, 5)) {
     h.licenseText = r.String();
     h.infoBeforeText = r.String();
@@ -93,20 +109,39 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
   if (v >= V(5, 2, 5)) h.compiledCode = r.String();
   if (!v.unicode) r.Skip(32);  // the lead bytes of the code page
 
-  for (std::uint32_t* count : {&h.languages, &h.customMessages, &h.permissions, &h.types,
-                               &h.components, &h.tasks, &h.dirs, &h.files, &h.fileLocations,
-                               &h.icons, &h.iniEntries, &h.registry, &h.installDeletes,
-                               &h.uninstallDeletes, &h.runs, &h.uninstallRuns})
-    *count = r.U32();
+  std::vector<std::uint32_t*> counts = {&h.languages, &h.customMessages, &h.permissions, &h.types,
+                                        &h.components, &h.tasks, &h.dirs};
+  if (v >= V(6, 5, 0)) counts.push_back(&h.signatureKeys);
+  for (std::uint32_t* count : {&h.files, &h.fileLocations, &h.icons, &h.iniEntries, &h.registry,
+                               &h.installDeletes, &h.uninstallDeletes, &h.runs, &h.uninstallRuns})
+    counts.push_back(count);
+  for (std::uint32_t* count : counts) *count = r.U32();
+  if (v >= V(7, 0, 0, 3)) r.U32();  // compiled code version
   h.windows = ReadWindowsVersions(r);
   if (v < V(6, 4, 0, 1)) r.Skip(8);  // background colours
   if (v < V(5, 5, 7)) r.Skip(4);     // wizard image background colour
-  if (v >= V(6, 0, 0)) {
-    r.Enum(2, "WizardStyle");
+  static const char* const kStyles[] = {"classic", "modern"};
+  static const char* const kDarkStyles[] = {"", " dark", " dynamic"};
+  unsigned darkStyle = 0;
+  if (v >= V(6, 6, 0)) {
+    r.Skip(8);  // wizard size percentages
+    darkStyle = r.Enum(3, "WizardStyle");
+  } else if (v >= V(6, 0, 0)) {
+    h.wizardStyle = kStyles[r.Enum(2, "WizardStyle")];
     r.Skip(8);  // wizard size percentages
   }
   if (v >= V(5, 5, 7)) r.Enum(3, "WizardImageAlphaFormat");
-  if (v >= V(6, 4, 0)) {
+  if (v >= V(6, 5, 2)) r.Skip(8);  // image background colours
+  if (v >= V(6, 6, 0)) r.Skip(8);  // the same in dark mode
+  if (v >= V(6, 7, 0)) r.Skip(8);  // wizard background colour, light and dark
+  if (v >= V(6, 6, 1)) r.U8();     // image opacity
+  if (v >= V(6, 7, 0)) {
+    r.U8();  // background image opacity
+    r.Enum(3, "WizardLightControlStyling");
+  }
+  if (v >= V(6, 5, 0)) {
+    // the password test lives in the encryption header before the blocks
+  } else if (v >= V(6, 4, 0)) {
     h.passwordCheck.kind = PasswordHash::kPbkdf2Sha256;
     h.passwordCheck.test = r.U32();
     h.passwordCheck.keySalt = r.Bytes(16);
@@ -139,19 +174,27 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
   }
   if (v >= V(5, 2, 1) && v < V(5, 3, 10)) r.Skip(8);  // signed uninstaller sizes
   if (v >= V(5, 3, 3)) {
-    r.Enum(3, "DisableDirPage");
-    r.Enum(3, "DisableProgramGroupPage");
+    static const char* const kPage[] = {"auto", "no", "yes"};
+    h.disableDirPage = kPage[r.Enum(3, "DisableDirPage")];
+    h.disableProgramGroupPage = kPage[r.Enum(3, "DisableProgramGroupPage")];
   }
   if (v >= V(5, 5, 0)) r.Skip(8);       // uninstall display size
   else if (v >= V(5, 3, 6)) r.Skip(4);
 
+  if (v == V(5, 5, 0, 1) || v == V(5, 4, 2, 1) || v == V(5, 3, 10, 1)) r.U8();  // a variant's extra byte
   const auto names = OptionNames(v);
-  const std::uint64_t flags = r.Flags(static_cast<unsigned>(names.size()));
+  // From 6.7 the set is padded to 57 flags, eight bytes.
+  const unsigned bits = v >= V(6, 7, 0) ? 57 : static_cast<unsigned>(names.size());
+  const std::uint64_t flags = r.Flags(bits);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!(flags >> i & 1)) continue;
     h.options.emplace_back(names[i]);
     if (h.options.back() == "Password") h.password = true;
     if (h.options.back() == "EncryptionUsed") h.encryptionUsed = true;
+  }
+  if (v >= V(6, 6, 0)) {
+    const bool modern = std::find(h.options.begin(), h.options.end(), "WizardModern") != h.options.end();
+    h.wizardStyle = std::string(kStyles[modern]) + kDarkStyles[darkStyle];
   }
   return h;
 }

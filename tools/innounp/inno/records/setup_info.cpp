@@ -44,6 +44,9 @@ void ReadMainBlock(SetupInfo& s, const std::string& block) {
   ReadRecords(r, c, h.components, s.components, ReadComponentEntry);
   ReadRecords(r, c, h.tasks, s.tasks, ReadTaskEntry);
   ReadRecords(r, c, h.dirs, s.dirs, ReadDirEntry);
+  // Signature keys (from 6.5): three texts each, nothing the unpacker shows.
+  if (h.signatureKeys > r.Left() / (3 * kSmallestRecord)) throw FormatError("too many signature keys");
+  SkipTexts(r, h.signatureKeys * 3);
   ReadRecords(r, c, h.files, s.files, ReadFileEntry);
   ReadRecords(r, c, h.icons, s.icons, ReadIconEntry);
   ReadRecords(r, c, h.iniEntries, s.iniEntries, ReadIniEntry);
@@ -53,14 +56,19 @@ void ReadMainBlock(SetupInfo& s, const std::string& block) {
   ReadRecords(r, c, h.runs, s.runs, ReadRunEntry);
   ReadRecords(r, c, h.uninstallRuns, s.uninstallRuns, ReadRunEntry);
 
-  // Wizard images (large, then small) and the helper libraries close the block.
-  for (int kind = 0; kind < 2; ++kind) {
+  // Wizard images (large, then small; from 6.6 again for dark mode; from 6.7 with the
+  // background images) and the helper libraries close the block.
+  const int imageLists = s.version >= V(6, 7, 0) ? 6 : s.version >= V(6, 6, 0) ? 4 : 2;
+  for (int kind = 0; kind < imageLists; ++kind) {
     const std::uint32_t images = s.version >= V(5, 6, 0) ? r.U32() : 1;
     if (images > r.Left() / kSmallestRecord) throw FormatError("too many wizard images");
     SkipTexts(r, images);
   }
   if (h.compression == Compression::kBzip2 || h.compression == Compression::kZlib) r.String();
-  if (h.encryptionUsed && s.version < V(6, 4, 0)) r.String();
+  if (!h.sevenZipLibrary.empty()) r.String();
+  // The 5.5.0.1 variant sets the encryption flag without storing a decryption library.
+  const bool variant = s.version == V(5, 5, 0, 1) || s.version == V(5, 4, 2, 1) || s.version == V(5, 3, 10, 1);
+  if (h.encryptionUsed && s.version < V(6, 4, 0) && !variant) r.String();
   if (!r.AtEnd()) throw FormatError("unknown data follows the setup headers");
 }
 
@@ -80,9 +88,12 @@ std::string SetupInfo::Value(const std::string& key) const {
 }
 
 SetupInfo ParseSetupInfo(const SetupVersion& version, const std::string& mainBlock,
-                         const std::string& locationBlock) {
+                         const std::string& locationBlock, const EncryptionHeader* encryption) {
   std::vector<std::uint32_t> layouts = {version.value};
   if (version.value == V(5, 5, 7)) layouts.push_back(V(5, 6, 0));
+  if (version.value == V(5, 5, 0)) layouts.push_back(V(5, 5, 0, 1));
+  if (version.value == V(5, 4, 2)) layouts.push_back(V(5, 4, 2, 1));
+  if (version.value == V(5, 3, 10)) layouts.push_back(V(5, 3, 10, 1));
   for (std::size_t i = 0;; ++i) {
     SetupInfo s;
     s.version = version;
@@ -90,7 +101,12 @@ SetupInfo ParseSetupInfo(const SetupVersion& version, const std::string& mainBlo
     try {
       ReadMainBlock(s, mainBlock);
       ReadLocationBlock(s, locationBlock);
+      s.layout = s.version.value;
       s.version.value = version.value;  // reports keep the version the installer names
+      if (encryption) {
+        s.header.passwordCheck = encryption->check;
+        s.header.encryptionUsed = encryption->use != EncryptionUse::kNone;
+      }
       return s;
     } catch (const FormatError&) {
       if (i + 1 == layouts.size()) throw;

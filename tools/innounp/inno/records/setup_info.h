@@ -8,6 +8,7 @@
 #include "innounp/inno/records/custom_message.h"
 #include "innounp/inno/records/delete_entry.h"
 #include "innounp/inno/records/dir_entry.h"
+#include "innounp/inno/records/encryption_header.h"
 #include "innounp/inno/records/file_entry.h"
 #include "innounp/inno/records/file_location.h"
 #include "innounp/inno/records/icon_entry.h"
@@ -23,6 +24,7 @@ namespace tavrix::inno {
 
 struct SetupInfo {
   SetupVersion version;
+  std::uint32_t layout = 0;  // the layout read: the version's own or a variant's (5.6.0 for 5.5.7)
   TextEncoding text;
   SetupHeader header;
   std::vector<std::pair<std::string, std::string>> setupValues;  // decoded [Setup] texts
@@ -45,10 +47,12 @@ struct SetupInfo {
 };
 
 // Parses the two decoded header blocks for data version `version`. Versions whose
-// text was reused by a later compiler with another layout (5.5.7 and 5.6.0) are tried
+// text was reused by a later compiler with another layout (5.5.7 and 5.6.0, 5.5.0 and
+// 5.5.0.1) are tried
 // in turn: a layout fits only when it reads the first block exactly to its end.
+// From 6.5 the encryption header read before the blocks holds the password test.
 // Throws FormatError when no layout fits.
 SetupInfo ParseSetupInfo(const SetupVersion& version, const std::string& mainBlock,
-                         const std::string& locationBlock);
+                         const std::string& locationBlock, const EncryptionHeader* encryption = nullptr);
 
 }  // namespace tavrix::inno

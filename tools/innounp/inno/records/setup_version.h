@@ -26,11 +26,12 @@ struct SetupVersion {
   std::string Dotted() const;
   bool operator<(std::uint32_t other) const { return value < other; }
   bool operator>=(std::uint32_t other) const { return value >= other; }
+  bool operator==(std::uint32_t other) const { return value == other; }
 };
 
 inline constexpr std::size_t kVersionTextSize = 64;
-inline constexpr std::uint32_t kOldestReadable = V(5, 2, 0);
-inline constexpr std::uint32_t kNewestKnown = V(6, 4, 3);
+inline constexpr std::uint32_t kOldestReadable = V(5, 1, 0);
+inline constexpr std::uint32_t kNewestKnown = V(7, 0, 0, 3);
 
 // Reads "Inno Setup Setup Data (5.5.7) (u)"; nothing when the text is not such a header.
 std::optional<SetupVersion> ParseSetupVersion(std::string_view text);

@@ -10,7 +10,7 @@ TaskEntry ReadTaskEntry(ByteReader& r, const RecordContext& c) {
   t.components = c.Text(r);
   t.languages = c.Text(r);
   t.check = c.Text(r);
-  t.level = r.I32();
+  t.level = c.version >= V(6, 7, 0) ? r.U8() : r.I32();
   r.Bool();  // used
   t.windows = ReadWindowsVersions(r);
   const auto flags = r.Flags(5);

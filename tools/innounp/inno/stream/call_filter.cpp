@@ -6,7 +6,29 @@ namespace {
 constexpr std::uint32_t kBlock = 0x10000;  // calls never straddle these block borders
 }
 
+void CallFilterDecoder::DecodeBefore52(std::string_view in, std::string& out) {
+  out.reserve(out.size() + in.size());
+  for (const char ch : in) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (need_ == 0) {
+      // The address was made absolute by adding where the instruction ends.
+      if (byte == 0xE8 || byte == 0xE9) {
+        carry_ = 0u - (position_ + 5);
+        need_ = 4;
+      }
+    } else {
+      carry_ += byte;
+      byte = static_cast<unsigned char>(carry_);
+      carry_ >>= 8;
+      --need_;
+    }
+    out.push_back(static_cast<char>(byte));
+    ++position_;
+  }
+}
+
 void CallFilterDecoder::Decode(std::string_view in, std::string& out) {
+  if (before52_) return DecodeBefore52(in, out);
   out.reserve(out.size() + in.size() + 4);
   const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
   std::size_t i = 0;
@@ -58,7 +80,7 @@ void UndoCallTransform(std::string& bytes, bool flipHighByte) {
 }
 
 void CallFilterDecoder::Finish(std::string& out) {
-  if (need_ == 0) return;
+  if (need_ == 0 || before52_) return;
   out.append(reinterpret_cast<const char*>(address_), 4 - need_);
   need_ = 0;
 }

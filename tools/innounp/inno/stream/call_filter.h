@@ -11,6 +11,13 @@ class CallFilterDecoder {
  public:
   // Since 5.3.9 the high byte of a converted address is also flipped for negative offsets.
   explicit CallFilterDecoder(bool flipHighByte) : flip_(flipHighByte) {}
+  // Before 5.2 every E8/E9 was followed by an address made absolute, with no block
+  // borders and no test of its high byte; undone byte by byte with a carry.
+  static CallFilterDecoder Before52() {
+    CallFilterDecoder d(false);
+    d.before52_ = true;
+    return d;
+  }
   // Appends the decoded bytes of `in` to `out`; up to four bytes of an address cut by the
   // end of `in` are held back for the next call.
   void Decode(std::string_view in, std::string& out);
@@ -18,7 +25,11 @@ class CallFilterDecoder {
   void Finish(std::string& out);
 
  private:
+  void DecodeBefore52(std::string_view in, std::string& out);
+
   bool flip_;
+  bool before52_ = false;
+  std::uint32_t carry_ = 0;     // before 5.2: what is still to be subtracted
   std::uint32_t position_ = 0;  // bytes seen so far (wraps like the original 32-bit counter)
   unsigned need_ = 0;           // address bytes still to come
   unsigned char address_[4] = {};

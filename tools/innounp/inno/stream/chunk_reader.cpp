@@ -55,7 +55,7 @@ DataStatus ChunkReader::Open() {
     cipher_ = std::make_unique<Arc4>(ChunkKey(secret_.kind, std::string_view(mark + 4, 8), secret_.bytes), 1000);
   else if (location_.encrypted)
     cipher_ = std::make_unique<XChaCha20Cipher>(
-        secret_.bytes, ChunkNonce(secret_.baseNonce, location_.chunkOffset, location_.firstSlice));
+        secret_.bytes, ChunkNonce(secret_.baseNonce, location_.chunkOffset, location_.firstSlice, location_.wideOffset));
   return DataStatus::kOk;
 }
 

@@ -96,17 +96,20 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
   return out;
 }
 
-HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset) {
-  const std::string head = file.ReadAt(offset, 9);
-  if (head.size() != 9) throw FormatError("the setup headers are cut short");
-  if (crc32(0, reinterpret_cast<const Bytef*>(head.data() + 4), 5) != LoadU32(head.data()))
+HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset, bool wideSize) {
+  // CRC-32 of what follows it, the stored size (32 bits; 64 from 6.7), a compressed flag.
+  const std::size_t headSize = wideSize ? 13 : 9;
+  const std::string head = file.ReadAt(offset, headSize);
+  if (head.size() != headSize) throw FormatError("the setup headers are cut short");
+  if (crc32(0, reinterpret_cast<const Bytef*>(head.data() + 4), static_cast<uInt>(headSize - 4)) != LoadU32(head.data()))
     throw FormatError("a header block's size fails its checksum");
-  const std::uint32_t storedSize = LoadU32(&head[4]);
-  const bool compressed = head[8] != 0;
-  if (storedSize > file.Size() - offset - 9) throw FormatError("a header block runs past the file");
+  std::uint64_t storedSize = LoadU32(&head[4]);
+  if (wideSize) storedSize |= static_cast<std::uint64_t>(LoadU32(&head[8])) << 32;
+  const bool compressed = head[headSize - 1] != 0;
+  if (storedSize > file.Size() - offset - headSize) throw FormatError("a header block runs past the file");
   HeaderBlock block;
-  block.bytes = DecodeHeaderBlock(file.ReadAt(offset + 9, storedSize), compressed);
-  block.end = offset + 9 + storedSize;
+  block.bytes = DecodeHeaderBlock(file.ReadAt(offset + headSize, static_cast<std::size_t>(storedSize)), compressed);
+  block.end = offset + headSize + storedSize;
   return block;
 }
 

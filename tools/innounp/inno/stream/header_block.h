@@ -20,7 +20,8 @@ std::uint64_t HeaderBlockLimit(std::uint64_t storedSize);
 // Throws FormatError when a checksum fails, the framing is cut or the stream is damaged.
 std::string DecodeHeaderBlock(const std::string& stored, bool compressed);
 
-// Reads the block that starts at `offset`. Throws FormatError.
-HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset);
+// Reads the block that starts at `offset`; from 6.7 its size is stored with 64 bits
+// (`wideSize`). Throws FormatError.
+HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset, bool wideSize = false);
 
 }  // namespace tavrix::inno

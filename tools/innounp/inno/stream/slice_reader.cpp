@@ -8,7 +8,8 @@
 namespace tavrix::inno {
 
 namespace {
-constexpr std::size_t kSliceHeader = 12;  // "idska32" 0x1A, then the slice's total size
+constexpr std::size_t kSliceHeader = 12;      // "idska32" 0x1A, then the slice's 32-bit total size
+constexpr std::size_t kWideSliceHeader = 16;  // from 6.5.2: "idskb32" 0x1A and a 64-bit size
 }
 
 std::string SliceFileName(const std::string& installerPath, std::uint32_t slice,
@@ -46,12 +47,19 @@ DataStatus SliceReader::OpenSlice(std::uint32_t slice) {
     const std::string path = SliceFileName(installer_, slice, perDisk_);
     failed_ = path;
     if (!file_.Open(path, error)) return DataStatus::kMissingSlice;
-    char header[kSliceHeader];
-    if (!file_.ReadExact(0, header, sizeof header) ||
-        (std::memcmp(header, "idska32\x1a", 8) != 0 && std::memcmp(header, "idska16\x1a", 8) != 0))
+    char header[kWideSliceHeader];
+    if (!file_.ReadExact(0, header, kSliceHeader)) return DataStatus::kDamaged;
+    std::size_t headerSize = kSliceHeader;
+    if (std::memcmp(header, "idskb32\x1a", 8) == 0) {
+      if (!file_.ReadExact(0, header, kWideSliceHeader)) return DataStatus::kDamaged;
+      headerSize = kWideSliceHeader;
+      end_ = LoadU32(header + 8) | static_cast<std::uint64_t>(LoadU32(header + 12)) << 32;
+    } else if (std::memcmp(header, "idska32\x1a", 8) == 0 || std::memcmp(header, "idska16\x1a", 8) == 0) {
+      end_ = LoadU32(header + 8);
+    } else {
       return DataStatus::kDamaged;
-    end_ = LoadU32(header + 8);
-    if (end_ > file_.Size() || end_ < kSliceHeader) return DataStatus::kDamaged;
+    }
+    if (end_ > file_.Size() || end_ < headerSize) return DataStatus::kDamaged;
     if (onOpen_) onOpen_(path);
   }
   slice_ = slice;
