@@ -103,7 +103,7 @@ void ExpectFiles(SliceReader& slices, const FileLocation& where, Compression met
   EXPECT_EQ(first, data.substr(0, 1000));
   EXPECT_EQ(second, data.substr(200000));
   char beyond = 0;
-  EXPECT_EQ(chunk.Read(&beyond, 1), DataStatus::kDamaged);
+  EXPECT_EQ(chunk.Read(&beyond, 1), DataStatus::kEndsEarly);
 }
 
 TEST(ChunkReader, EveryMethodInsideTheInstaller) {

@@ -1,5 +1,6 @@
 #include "innounp/real_archive.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <sys/stat.h>
@@ -24,6 +25,11 @@ std::string ModificationDate(const std::string& path) {
   std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d", (tm.tm_year + 1900) % 10000,
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
   return text;
+}
+
+// Totals stop at the largest number rather than wrap round to a small one.
+void AddTo(std::uint64_t& total, std::uint64_t more) {
+  total = more > UINT64_MAX - total ? UINT64_MAX : total + more;
 }
 
 bool HasData(const inno::SetupInfo& s, const inno::FileEntry& f) {
@@ -57,7 +63,7 @@ ArchiveDetails RealArchive::Details(bool embedded) const {
     if (!HasData(s, f)) continue;
     const auto& l = s.locations[f.location];
     ++d.files;
-    d.bytes += l.size;
+    AddTo(d.bytes, l.size);
     if (l.encrypted) ++d.encrypted;
     lastSlice = std::max(lastSlice, l.lastSlice);
   }
@@ -66,11 +72,11 @@ ArchiveDetails RealArchive::Details(bool embedded) const {
   if (embedded) {
     for (const auto& [name, bytes] : EmbeddedFiles()) {
       ++d.files;
-      d.bytes += bytes.size();
+      AddTo(d.bytes, bytes.size());
     }
     if (installer_.offsets.programSize) {
       ++d.files;
-      d.bytes += installer_.offsets.programSize;
+      AddTo(d.bytes, installer_.offsets.programSize);
     }
   }
   return d;

@@ -7,6 +7,7 @@ namespace tavrix::inno {
 
 namespace {
 constexpr std::int64_t kUnixEpochAsFileTime = 116444736000000000LL;
+constexpr std::uint64_t kLargestSize = 1ull << 50;  // a petabyte
 }
 
 FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
@@ -54,6 +55,12 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
     f.compressed = flags >> 7 & 1;
   }
   if (f.firstSlice > f.lastSlice) throw FormatError("a file location's slices are out of order");
+  // Sizes no installer can hold are damage; below the limit no sum of them wraps round.
+  if (f.size > kLargestSize || f.offsetInChunk > kLargestSize || f.chunkSize > kLargestSize)
+    throw FormatError("a file location declares an impossible size");
+  // A chunk stored as it is holds exactly its files' bytes.
+  if (!f.compressed && !f.encrypted && f.offsetInChunk + f.size > f.chunkSize)
+    throw FormatError("a file runs past its stored chunk");
   return f;
 }
 

@@ -65,7 +65,7 @@ DataStatus ChunkReader::Refill() {
   const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kInputBlock, storedLeft_));
   const DataStatus status = slices_.Read(input_.get(), want, got);
   if (status != DataStatus::kOk) return status;
-  if (got == 0) return DataStatus::kDamaged;
+  if (got == 0) return DataStatus::kEndsEarly;
   storedLeft_ -= got;
   if (cipher_) cipher_->Crypt(input_.get(), got);
   next_ = input_.get();
@@ -76,9 +76,9 @@ DataStatus ChunkReader::Refill() {
 DataStatus ChunkReader::Read(char* o, std::size_t size) {
   std::size_t room = size;
   while (room > 0) {
-    if (ended_) return DataStatus::kDamaged;
+    if (ended_) return DataStatus::kEndsEarly;
     if (available_ == 0) {
-      if (storedLeft_ == 0) return DataStatus::kDamaged;  // the chunk ends before the file
+      if (storedLeft_ == 0) return DataStatus::kEndsEarly;  // the chunk ends before the file
       const DataStatus status = Refill();
       if (status != DataStatus::kOk) return status;
     }
@@ -88,7 +88,7 @@ DataStatus ChunkReader::Read(char* o, std::size_t size) {
     if (result == Decompressor::Result::kEnd) ended_ = true;
     if (room == roomBefore && available_ == inBefore && result != Decompressor::Result::kEnd &&
         storedLeft_ == 0 && available_ == 0)
-      return DataStatus::kDamaged;
+      return DataStatus::kEndsEarly;
     if (room == roomBefore && available_ == inBefore && available_ > 0 &&
         result == Decompressor::Result::kMore)
       return DataStatus::kDamaged;  // no progress with input left: a stuck stream

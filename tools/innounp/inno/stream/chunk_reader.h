@@ -22,7 +22,7 @@ class ChunkReader {
 
   DataStatus Open();
   // Fills `buffer` with exactly `size` decompressed bytes; kDamaged when the stream is
-  // damaged or ends early.
+  // damaged, kEndsEarly when it ends first.
   DataStatus Read(char* buffer, std::size_t size);
   DataStatus Skip(std::uint64_t size);
 

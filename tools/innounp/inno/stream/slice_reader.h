@@ -9,7 +9,9 @@
 
 namespace tavrix::inno {
 
-enum class DataStatus { kOk, kMissingSlice, kDamaged };
+// kDamaged: the data fails to decode (or a slice is malformed); kEndsEarly: the stored
+// data ends before the file does.
+enum class DataStatus { kOk, kMissingSlice, kDamaged, kEndsEarly };
 
 // The file name of slice `slice` (counting from 0) for the installer at `installerPath`.
 std::string SliceFileName(const std::string& installerPath, std::uint32_t slice,
