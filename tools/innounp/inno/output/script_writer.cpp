@@ -106,9 +106,10 @@ bool IsInternal(std::string_view option) {
   return false;
 }
 
-// Flags whose [Setup] key is on unless the script turns it off.
+// Flags whose [Setup] key is on unless the script turns it off (the compiler's default
+// set; DisableWelcomePage joined it in 5.5.7).
 bool IsOnByDefault(std::string_view option, const SetupVersion& v) {
-  if (option == "DisableWelcomePage") return v >= V(5, 6, 0);
+  if (option == "DisableWelcomePage") return v >= V(5, 5, 7);
   for (const char* name : {"DisableStartupPrompt", "CreateAppDir", "UsePreviousAppDir", "UsePreviousGroup",
                            "UsePreviousSetupType", "UsePreviousTasks", "UsePreviousUserInfo",
                            "UsePreviousLanguage", "UpdateUninstallLogAppName", "ShowComponentSizes",
@@ -116,9 +117,10 @@ bool IsOnByDefault(std::string_view option, const SetupVersion& v) {
                            "AppendDefaultDirName", "AppendDefaultGroupName", "AllowUNCPath",
                            "RestartIfNeededByRun", "WizardImageStretch", "CloseApplications",
                            "RestartApplications", "AllowNetworkDrive", "UsePreviousPrivileges",
-                           "Uninstallable", "CreateUninstallRegKey", "WindowShowCaption",
-                           "WindowResizable", "WindowVisible"})
-    if (option == name) return option != "WindowVisible";
+                           "WizardKeepAspectRatio", "RedirectionGuard", "Uninstallable",
+                           "CreateUninstallRegKey", "WindowStartMaximized", "WindowShowCaption",
+                           "WindowResizable"})
+    if (option == name) return true;
   return false;
 }
 
