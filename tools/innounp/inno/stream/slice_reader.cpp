@@ -60,6 +60,7 @@ DataStatus SliceReader::OpenSlice(std::uint32_t slice) {
       return DataStatus::kDamaged;
     }
     if (end_ > file_.Size() || end_ < headerSize) return DataStatus::kDamaged;
+    dataStart_ = headerSize;
     if (onOpen_) onOpen_(path);
   }
   slice_ = slice;
@@ -82,7 +83,7 @@ DataStatus SliceReader::Read(char* buffer, std::size_t size, std::size_t& got) {
     if (embedded_ != 0 || slice_ == 0xFFFFFFFFu) return DataStatus::kOk;  // end of the data
     const DataStatus status = OpenSlice(slice_ + 1);
     if (status != DataStatus::kOk) return status;
-    position_ = kSliceHeader;
+    position_ = dataStart_;
   }
   const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, end_ - position_));
   if (!file_.ReadExact(position_, buffer, n)) return DataStatus::kDamaged;

@@ -42,6 +42,7 @@ class SliceReader {
   std::uint32_t slice_ = 0;
   std::uint64_t position_ = 0;
   std::uint64_t end_ = 0;  // where this slice's data ends
+  std::uint64_t dataStart_ = 0;  // where it starts: after the slice's header
   bool open_ = false;
   std::string failed_;
 };
