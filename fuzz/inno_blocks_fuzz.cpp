@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "innounp/inno/byte_reader.h"
-#include "innounp/inno/call_filter.h"
-#include "innounp/inno/decompressor.h"
-#include "innounp/inno/header_block.h"
+#include "innounp/inno/stream/byte_reader.h"
+#include "innounp/inno/stream/call_filter.h"
+#include "innounp/inno/stream/decompressor.h"
+#include "innounp/inno/stream/header_block.h"
 
 using namespace tavrix::inno;
 

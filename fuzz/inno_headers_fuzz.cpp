@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "innounp/inno/language_file.h"
-#include "innounp/inno/script_writer.h"
-#include "innounp/inno/setup_info.h"
+#include "innounp/inno/output/language_file.h"
+#include "innounp/inno/output/script_writer.h"
+#include "innounp/inno/records/setup_info.h"
 
 using namespace tavrix::inno;
 
@@ -28,8 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "Inno Setup Setup Data (5.5.0)",     "Inno Setup Setup Data (5.5.7) (u)",
       "Inno Setup Setup Data (6.1.0) (u)", "Inno Setup Setup Data (6.3.0)",
       "Inno Setup Setup Data (6.4.0.1)",   "Inno Setup Setup Data (5.2.0)",
-      "Inno Setup Setup Data (6.4.3)",     "Inno Setup Setup Data (6.4.2)"};
-  const auto version = ParseSetupVersion(kVersions[data[0] % 10]);
+      "Inno Setup Setup Data (6.4.3)",     "Inno Setup Setup Data (6.4.2)",
+      "Inno Setup Setup Data (5.1.2)",     "Inno Setup Setup Data (5.5.0) (u)",
+      "Inno Setup Setup Data (5.5.7)",     "Inno Setup Setup Data (6.5.2)",
+      "Inno Setup Setup Data (6.6.1)",     "Inno Setup Setup Data (6.7.0)",
+      "Inno Setup Setup Data (7.0.0.3)",   "Inno Setup Setup Data (7.0.0.1)"};
+  const auto version = ParseSetupVersion(kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])]);
   const std::size_t split = std::min<std::size_t>(size - 4, data[1] | (data[2] << 8) | (data[3] << 16));
   const std::string main(reinterpret_cast<const char*>(data) + 4, split);
   const std::string locations(reinterpret_cast<const char*>(data) + 4 + split, size - 4 - split);

@@ -10,22 +10,28 @@
 #include <string>
 #include <zlib.h>
 
-#include "innounp/inno/header_block.h"
-#include "innounp/inno/loader_offsets.h"
-#include "innounp/inno/setup_info.h"
+#include "innounp/inno/stream/header_block.h"
+#include "innounp/inno/loader/loader_offsets.h"
+#include "innounp/inno/records/setup_info.h"
 
 using namespace tavrix::inno;
 
 namespace {
 
 // The index fuzz_inno_headers gives each version text of its table.
+// The index of the version in fuzz_inno_headers' list.
 int VersionIndex(const SetupVersion& v) {
+  if (v.value >= V(7, 0, 0, 3)) return 16;
+  if (v.value >= V(6, 7, 0)) return 15;
+  if (v.value >= V(6, 6, 0)) return 14;
+  if (v.value >= V(6, 5, 0)) return 13;
   if (v.value >= V(6, 4, 0)) return 6;
   if (v.value >= V(6, 3, 0)) return 5;
   if (v.value >= V(6, 0, 0)) return 4;
-  if (v.value >= V(5, 5, 7)) return 3;
-  if (v.value >= V(5, 5, 0)) return v.unicode ? 3 : 2;
+  if (v.value >= V(5, 5, 7)) return v.unicode ? 3 : 12;
+  if (v.value >= V(5, 5, 0)) return v.unicode ? 11 : 2;
   if (v.value >= V(5, 3, 9)) return v.unicode ? 1 : 2;
+  if (v.value < V(5, 2, 0)) return 10;
   return v.value >= V(5, 2, 3) ? 0 : 7;
 }
 
@@ -66,18 +72,23 @@ int main(int argc, char** argv) {
     const auto version = ParseSetupVersion(file.ReadAt(offsets->headers, kVersionTextSize));
     if (!version) continue;
     try {
-      const std::uint64_t first = offsets->headers + kVersionTextSize;
-      const HeaderBlock main = ReadHeaderBlock(file, first);
-      const HeaderBlock locations = ReadHeaderBlock(file, main.end);
+      // From 6.5 an encryption header comes first; from 6.7 block sizes take 64 bits.
+      const std::uint64_t first =
+          offsets->headers + kVersionTextSize + (version->value >= V(6, 5, 0) ? kEncryptionHeaderSize : 0);
+      const bool wide = version->value >= V(6, 7, 0);
+      const std::size_t headSize = wide ? 13 : 9;
+      const HeaderBlock main = ReadHeaderBlock(file, first, wide);
+      const HeaderBlock locations = ReadHeaderBlock(file, main.end, wide);
       const auto size = static_cast<std::uint32_t>(main.bytes.size());
       std::string seed(1, static_cast<char>(VersionIndex(*version)));
       for (int k = 0; k < 3; ++k) seed.push_back(static_cast<char>(size >> (8 * k)));
       Write(std::string(argv[1]) + "/" + name, seed + main.bytes + locations.bytes);
 
       for (const auto& [at, end] : {std::pair{first, main.end}, std::pair{main.end, locations.end}}) {
-        const std::string head = file.ReadAt(at, 9);
-        const std::string mode(1, static_cast<char>(head[8] != 0 ? 1 : 0));
-        Write(std::string(argv[2]) + "/" + name + "-block" + std::to_string(at), mode + file.ReadAt(at + 9, end - at - 9));
+        const std::string head = file.ReadAt(at, headSize);
+        const std::string mode(1, static_cast<char>(head[headSize - 1] != 0 ? 1 : 0));
+        Write(std::string(argv[2]) + "/" + name + "-block" + std::to_string(at),
+              mode + file.ReadAt(at + headSize, end - at - headSize));
       }
       const SetupInfo info = ParseSetupInfo(*version, main.bytes, locations.bytes);
       if (!info.locations.empty() && offsets->data != 0) {

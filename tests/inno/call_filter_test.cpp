@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "innounp/inno/call_filter.h"
+#include "innounp/inno/stream/call_filter.h"
 
 using tavrix::inno::CallFilterDecoder;
 

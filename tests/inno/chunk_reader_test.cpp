@@ -10,7 +10,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "innounp/inno/chunk_reader.h"
+#include "innounp/inno/stream/chunk_reader.h"
 
 using namespace tavrix::inno;
 namespace fs = std::filesystem;
@@ -85,10 +85,12 @@ std::string Compress(Compression method, const std::string& data) {
   return {};
 }
 
-std::string SliceFile(const std::string& payload) {
-  std::string s = "idska32\x1a";
-  const auto total = static_cast<std::uint32_t>(12 + payload.size());
-  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(total >> (8 * i)));
+// A slice file: up to 6.5.1 "idska32" and a 32-bit total size, from 6.5.2 "idskb32" and
+// a 64-bit one.
+std::string SliceFile(const std::string& payload, bool wide = false) {
+  std::string s = wide ? "idskb32\x1a" : "idska32\x1a";
+  const std::uint64_t total = (wide ? 16 : 12) + payload.size();
+  for (int i = 0; i < (wide ? 8 : 4); ++i) s.push_back(static_cast<char>(total >> (8 * i)));
   return s + payload;
 }
 
@@ -103,7 +105,7 @@ void ExpectFiles(SliceReader& slices, const FileLocation& where, Compression met
   EXPECT_EQ(first, data.substr(0, 1000));
   EXPECT_EQ(second, data.substr(200000));
   char beyond = 0;
-  EXPECT_EQ(chunk.Read(&beyond, 1), DataStatus::kDamaged);
+  EXPECT_EQ(chunk.Read(&beyond, 1), DataStatus::kEndsEarly);
 }
 
 TEST(ChunkReader, EveryMethodInsideTheInstaller) {
@@ -121,6 +123,22 @@ TEST(ChunkReader, EveryMethodInsideTheInstaller) {
     SCOPED_TRACE(CompressionName(method));
     ExpectFiles(slices, where, method, data);
   }
+}
+
+TEST(ChunkReader, WideSliceHeadersOf652) {
+  Scratch scratch;
+  const std::string data = Data();
+  const std::string stored = "zlb\x1a" + Compress(Compression::kZlib, data);
+  const std::size_t cut = stored.size() / 2;
+  Write(scratch.File("setup-1.bin"), SliceFile(stored.substr(0, cut), true));
+  Write(scratch.File("setup-2.bin"), SliceFile(stored.substr(cut), true));
+  SliceReader slices(scratch.File("setup-0.bin"), 0, 1, nullptr);
+  FileLocation where;
+  where.lastSlice = 1;
+  where.chunkOffset = 16;
+  where.chunkSize = stored.size() - 4;
+  where.compressed = true;
+  ExpectFiles(slices, where, Compression::kZlib, data);
 }
 
 TEST(ChunkReader, AChunkRunsOnIntoTheNextSlice) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "innounp/inno/password.h"
-#include "innounp/inno/xchacha20.h"
+#include "innounp/inno/crypto/password.h"
+#include "innounp/inno/crypto/xchacha20.h"
 
 using namespace tavrix::inno;
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <zlib.h>
 
-#include "innounp/inno/byte_reader.h"
-#include "innounp/inno/header_block.h"
+#include "innounp/inno/records/encryption_header.h"
+#include "innounp/inno/stream/byte_reader.h"
+#include "innounp/inno/stream/header_block.h"
 
 using namespace tavrix::inno;
 
@@ -97,3 +98,34 @@ TEST(ByteReader, CountsAndLengthsAreCheckedAgainstTheBytesPresent) {
 }
 
 }  // namespace
+
+// From 6.5 an encryption header follows the version text: a CRC-32, then the use of
+// encryption, the key derivation's salt and iterations, the base nonce and the password
+// test. A changed byte fails its checksum; an unknown use is refused.
+TEST(EncryptionHeader, ReadsItsFieldsAndChecksItsSum) {
+  std::string record;
+  record.push_back(1);  // files encrypted
+  for (int i = 0; i < 16; ++i) record.push_back(static_cast<char>(0x10 + i));
+  for (const unsigned char b : {0x40, 0x0D, 0x03, 0x00}) record.push_back(static_cast<char>(b));  // 200000
+  for (int i = 0; i < 24; ++i) record.push_back(static_cast<char>(0x80 + i));
+  for (const unsigned char b : {0x78, 0x56, 0x34, 0x12}) record.push_back(static_cast<char>(b));
+  auto stored = [](const std::string& r) {
+    const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(r.data()), 49));
+    std::string s;
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(crc >> (8 * i)));
+    return s + r;
+  };
+  const auto header = tavrix::inno::ReadEncryptionHeader(stored(record));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->use, tavrix::inno::EncryptionUse::kFiles);
+  EXPECT_EQ(header->check.iterations, 200000);
+  EXPECT_EQ(header->check.keySalt, record.substr(1, 16));
+  EXPECT_EQ(header->check.baseNonce, record.substr(21, 24));
+  EXPECT_EQ(header->check.test, 0x12345678u);
+
+  std::string changed = stored(record);
+  changed[10] ^= 1;
+  EXPECT_FALSE(tavrix::inno::ReadEncryptionHeader(changed));
+  record[0] = 3;  // no such use
+  EXPECT_FALSE(tavrix::inno::ReadEncryptionHeader(stored(record)));
+}

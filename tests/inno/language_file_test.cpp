@@ -6,8 +6,8 @@
 #include <vector>
 #include <zlib.h>
 
-#include "innounp/inno/language_file.h"
-#include "innounp/inno/messages_block.h"
+#include "innounp/inno/output/language_file.h"
+#include "innounp/inno/output/messages_block.h"
 
 using namespace tavrix::inno;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "innounp/inno/real_installer.h"
-#include "innounp/inno/script_writer.h"
+#include "innounp/inno/loader/real_installer.h"
+#include "innounp/inno/output/script_writer.h"
 #include "script/script_sections.h"
 
 namespace fs = std::filesystem;
@@ -96,5 +96,62 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScript, ::testing::ValuesIn(kCases), [](c
     if (ch == '-') ch = '_';
   return name;
 });
+
+}  // namespace
+
+namespace {
+
+// What the installer stores beyond the values above: registry roots as written (HKA, never
+// HKCU in its place), [Setup] values the compiler keeps as flags and choices, options
+// turned off against the compiler's default, and the licence as an embedded file.
+struct StoredCase {
+  const char* file;
+  std::vector<std::string> lines;      // each a whole line of the script
+  std::vector<std::string> notFound;   // text that must not appear
+};
+
+const StoredCase kStored[] = {
+    {"snowball-6.4.2-spanned.exe",
+     {"LicenseFile=embedded\\License.txt", "WizardStyle=modern"},
+     {"Root: HKCU", "Root: HKLM"}},
+    {"keyboarddisplay.exe", {"DisableWelcomePage=no", "SolidCompression=yes"}, {}},
+    {"popcat.exe", {"LicenseFile=embedded\\License.txt"}, {"DisableWelcomePage"}},
+    {"digitizeplot-7.0.0.3.exe",
+     {"DisableProgramGroupPage=yes", "DisableDirPage=auto", "WizardStyle=modern", "SolidCompression=yes",
+      "ArchitecturesInstallIn64BitMode=x64compatible"},
+     {}},
+    {"gamex-6.5.2.exe", {"WizardStyle=modern", "Compression=lzma2"}, {}},
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.file; }
+
+class StoredValues : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredValues, AreInTheScript) {
+  const auto& c = GetParam();
+  if (!fs::exists(Corpus() / c.file)) GTEST_SKIP() << "the corpus of real installers is absent: " << Corpus();
+  const auto installer = inno::OpenRealInstaller((Corpus() / c.file).string());
+  ASSERT_EQ(installer.status, inno::OpenStatus::kOk) << installer.problem;
+  const std::string script = "\r\n" + inno::WriteScript(installer.info);
+  for (const auto& line : c.lines) EXPECT_NE(script.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+  for (const auto& text : c.notFound) EXPECT_EQ(script.find(text), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, StoredValues, ::testing::ValuesIn(kStored), [](const auto& info) {
+  std::string name = info.param.file;
+  name = name.substr(0, name.find('.'));
+  for (auto& ch : name)
+    if (ch == '-') ch = '_';
+  return name;
+});
+
+// HKA is stored as a plain 1; the predefined keys have their top bit set.
+TEST(StoredValues, SnowballWritesHka) {
+  if (!fs::exists(Corpus() / "snowball-6.4.2-spanned.exe")) GTEST_SKIP() << "the corpus is absent";
+  const auto installer = inno::OpenRealInstaller((Corpus() / "snowball-6.4.2-spanned.exe").string());
+  ASSERT_EQ(installer.status, inno::OpenStatus::kOk);
+  ASSERT_FALSE(installer.info.registry.empty());
+  for (const auto& r : installer.info.registry) EXPECT_EQ(r.root, "HKA");
+}
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "innounp/inno/setup_program.h"
+#include "innounp/inno/loader/setup_program.h"
 
 using namespace tavrix::inno;
 namespace fs = std::filesystem;

@@ -1,10 +1,12 @@
-// The version text in front of the setup headers, and slice file names.
+// The version text in front of the setup headers, how installer texts are shown, and
+// slice file names.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "innounp/inno/setup_version.h"
-#include "innounp/inno/slice_reader.h"
+#include "innounp/inno/output/shown_text.h"
+#include "innounp/inno/records/setup_version.h"
+#include "innounp/inno/stream/slice_reader.h"
 
 using namespace tavrix::inno;
 
@@ -43,3 +45,21 @@ TEST(SliceReader, SliceFileNames) {
 }
 
 }  // namespace
+
+// Installer texts shown on the console: control characters and broken UTF-8 come out
+// escaped, valid UTF-8 unchanged.
+TEST(ShownText, EscapesWhatCouldForgeALine) {
+  struct Case {
+    std::string_view in;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Inno Setup Setup Data (7.2.0)", "Inno Setup Setup Data (7.2.0)"},
+      {"7.2\n; Version detected: 5500", "7.2\\x0A; Version detected: 5500"},
+      {"a\rb\x1b[2Jc\x7f", "a\\x0Db\\x1B[2Jc\\x7F"},
+      {"caf\xc3\xa9 \xe3\x82\xb5", "caf\xc3\xa9 \xe3\x82\xb5"},
+      {"bad \xc3 \xff \xed\xa0\x80 \xc0\xaf", "bad \\xC3 \\xFF \\xED\\xA0\\x80 \\xC0\\xAF"},
+      {"cut \xe3\x82", "cut \\xE3\\x82"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tavrix::inno::ShownText(c.in), c.shown) << c.shown;
+}

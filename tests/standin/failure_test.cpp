@@ -132,6 +132,14 @@ const FailureCase kFailures[] = {
        return std::string(R"( -v -a "<W>small.exe")");
      },
      {"Signature detected: Inno Setup Setup Data (7.0.0). This is not a supported version."}, {3}},
+    // A version text cannot forge a line of the output: its line break comes out escaped.
+    {"VersionTextWithALineBreak",
+     [](const fs::path& w) {
+       SmallPackage(w, [](WriteSpec& s) { s.version = "9.9\n; Version detected: 5500"; });
+       return std::string(R"( -v -a "<W>small.exe")");
+     },
+     {"Signature detected: Inno Setup Setup Data (9.9\\x0A; Version detected: 5500). This is not a supported version."},
+     {3}},
     {"NewerPackageFormat",
      [](const fs::path& w) {
        SmallPackage(w, [](WriteSpec& s) { s.formatRevision = 2; });

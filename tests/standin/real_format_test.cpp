@@ -187,3 +187,46 @@ TEST(RealFormat, LineBreaksInNamesStayInsideTheirLine) {
 }
 
 }  // namespace
+
+// 4 KB zeroed inside a solid chunk: the file it hits fails with its cause, every later
+// file of the chunk fails with the same cause as the stream goes on (it is not decoded
+// again from the start for each of them), and the files before it are whole.
+TEST(RealFormatDamage, LaterFilesOfABrokenChunkFailAtOnceWithTheSameCause) {
+  for (const auto method : {RealFormatOptions::Method::kZlib, RealFormatOptions::Method::kBzip2}) {
+    ScratchFolder work;
+    RealFormatOptions options;
+    options.method = method;
+    std::vector<RealFormatFile> files;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+      std::string bytes;
+      for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += static_cast<char>('a' + (seed >> 16) % 26);
+      }
+      files.push_back({"{app}\\f" + std::to_string(i) + ".txt", bytes});
+    }
+    const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
+    const auto data = work.Path() / "setup-1.bin";  // the one chunk of file data
+    std::string stored = ReadFile(data);
+    std::fill_n(stored.begin() + static_cast<std::ptrdiff_t>(stored.size() / 2), 4096, '\0');
+    WriteFile(data, stored);
+
+    const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\"" + Quoted(setup));
+    EXPECT_NE(run.exitCode, 0);
+    std::vector<std::string> errors;
+    for (std::size_t at = run.output.find("Error: The source file is corrupted ("); at != std::string::npos;
+         at = run.output.find("Error: The source file is corrupted (", at + 1))
+      errors.push_back(run.output.substr(at, run.output.find(')', at) - at));
+    ASSERT_GT(errors.size(), 10u) << run.output;
+    for (std::size_t i = 2; i < errors.size(); ++i) EXPECT_EQ(errors[i], errors[1]);
+    const std::string cause = errors[1].substr(errors[1].find('(') + 1);
+    EXPECT_TRUE(cause == "data error" || cause == "checksum mismatch" || cause == "it ends early") << cause;
+    // Every file is still named, and the first ones are whole.
+    EXPECT_NE(run.output.find("\n#300 {app}\\f299.txt\n"), std::string::npos) << run.output;
+    // (bzip2 checks its 900 KB block as a whole, so there the first file fails too.)
+    if (method == RealFormatOptions::Method::kZlib)
+      EXPECT_EQ(ReadFile(work.Path() / "out/{app}/f0.txt"), files[0].bytes);
+    EXPECT_FALSE(std::filesystem::exists(work.Path() / "out/{app}/f299.txt"));
+  }
+}

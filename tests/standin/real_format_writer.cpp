@@ -6,8 +6,8 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
-#include "innounp/inno/password.h"
-#include "innounp/inno/xchacha20.h"
+#include "innounp/inno/crypto/password.h"
+#include "innounp/inno/crypto/xchacha20.h"
 
 namespace {
 

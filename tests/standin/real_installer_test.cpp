@@ -53,6 +53,22 @@ const CorpusCase kCorpus[] = {
      ";InnoSetupVersion=6.4.0.1 (Unicode)\r\n",
      "AppName=InnoSetup\xe3\x82\xb5\xe3\x83\xb3\xe3\x83\x97\xe3\x83\xab\xe3\x82\xa2\xe3\x83\x97\xe3\x83\xaa\r\n",
      false},
+    // Older layouts and layouts told apart by their data rather than their header text.
+    {"spade-5.1.2.exe", "; Version detected: 5102\n", "Files: 500 ; Bytes: 9545792\n",
+     ";InnoSetupVersion=5.1.2\r\n", "AppName=Smart Python multiAgent Development Environment\r\n", true},
+    {"isgdip-5.5.0.1u.exe", "; Version detected: 5500 (Unicode)\n", "Files: 2 ; Bytes: 186880\n",
+     ";InnoSetupVersion=5.5.0 (Unicode)\r\n", "AppName=The Witcher 3: Wild Hunt\r\n", true},
+    {"setupdemo-5.5.7-26lang.exe", "; Version detected: 5507\n", "Files: 16 ; Bytes: 23418624\n",
+     ";InnoSetupVersion=5.5.7\r\n", "AppName=My Program\r\n", true},
+    // The compiler's releases of 2025 and 2026.
+    {"gamex-6.5.2.exe", "; Version detected: 6502 (Unicode)\n", "Files: 24 ; Bytes: 105080\n",
+     ";InnoSetupVersion=6.5.2 (Unicode)\r\n", "AppName=GameX\r\n", false},
+    {"lionsapp-6.6.1.exe", "; Version detected: 6601 (Unicode)\n", "Files: 1 ; Bytes: 90624\n",
+     ";InnoSetupVersion=6.6.1 (Unicode)\r\n", "AppName=Iions_app\r\n", false},
+    {"chattybuddy-6.7.0.exe", "; Version detected: 6700 (Unicode)\n", "Files: 5 ; Bytes: 254860\n",
+     ";InnoSetupVersion=6.7.0 (Unicode)\r\n", "AppName=ChattyBuddy\r\n", false},
+    {"digitizeplot-7.0.0.3.exe", "; Version detected: 7000 (Unicode)\n", "Files: 4 ; Bytes: 569269\n",
+     ";InnoSetupVersion=7.0.0.3 (Unicode)\r\n", "AppName=DigitizePlot\r\n", false},
 };
 
 std::string Installer(const CorpusCase& c) { return (Corpus() / c.file).string(); }
@@ -84,6 +100,7 @@ std::map<std::string, std::uintmax_t> FilesBelow(const fs::path& root) {
 }
 
 // The listing's file lines as innoextract names the paths: {app}\x -> app/x, C:\x -> C$/x.
+// Copies of one name told apart by the listing are left out (innoextract keeps one).
 std::map<std::string, std::uintmax_t> ListedFiles(const std::string& listing) {
   std::map<std::string, std::uintmax_t> files;
   std::size_t at = 0;
@@ -96,7 +113,11 @@ std::map<std::string, std::uintmax_t> ListedFiles(const std::string& listing) {
     if (path == "install_script.iss") continue;
     for (auto& ch : path)
       if (ch == '\\') ch = '/';
-    if (path.rfind("{app}/", 0) == 0) path.replace(0, 5, "app");
+    if (path.find(" (copy ") != std::string::npos) continue;
+    if (path[0] == '{' && path.find("}/") != std::string::npos) {
+      path.erase(path.find("}/"), 1);
+      path.erase(0, 1);
+    }
     if (path.size() > 1 && path[1] == ':') path[1] = '$';
     files[path] = std::stoull(line.substr(0, 10));
   }
@@ -110,7 +131,7 @@ TEST_P(RealInstallers, DetailsNameTheVersionAndCounts) {
   const auto& c = GetParam();
   const auto run = RunStandIn(" \"" + Installer(c) + "\"");
   EXPECT_EQ(run.output.rfind(c.versionLine, 0), 0u) << run.output;
-  EXPECT_NE(run.output.find("Compression used: lzma\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Compression used: lzma"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find(c.filesLine), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("encrypted"), std::string::npos) << run.output;
 }
@@ -125,14 +146,15 @@ TEST_P(RealInstallers, ScriptStartsWithTheVersionAndHoldsTheSetupValues) {
   EXPECT_EQ(script.rfind(c.scriptVersion, 0), 0u) << script.substr(0, 200);
   EXPECT_NE(script.find("\r\n[Setup]\r\n"), std::string::npos);
   EXPECT_NE(script.find(c.appName), std::string::npos) << script;
-  EXPECT_NE(script.find("\r\n[Files]\r\nSource: \"{app}\\"), std::string::npos) << script;
+  EXPECT_NE(script.find("\r\n[Files]\r\nSource: \"{"), std::string::npos) << script;
 }
 
 TEST_P(RealInstallers, EveryFilePassesItsChecksum) {
   REQUIRE_CORPUS();
   const auto run = RunStandIn(" -x -t -a -m -b \"" + Installer(GetParam()) + "\"");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.output.find("rror"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("\nError"), std::string::npos) << run.output;  // not a name holding "Error"
+  EXPECT_EQ(run.output.find("Critical error"), std::string::npos) << run.output;
 }
 
 TEST_P(RealInstallers, ListingAndExtractionEqualInnoextract) {
@@ -151,7 +173,7 @@ TEST_P(RealInstallers, ListingAndExtractionEqualInnoextract) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   for (const auto& [path, size] : expected) {
     std::string ourPath = path;
-    if (ourPath.rfind("app/", 0) == 0) ourPath.replace(0, 3, "{app}");
+    if (ourPath.find('$') == std::string::npos) ourPath = "{" + ourPath.replace(ourPath.find('/'), 1, "}/");
     if (ourPath.size() > 1 && ourPath[1] == '$') ourPath[1] = ':';
     EXPECT_EQ(ReadFile(ours.Path() / ourPath), ReadFile(reference.Path() / path)) << path;
   }
@@ -201,6 +223,25 @@ TEST(RealInstallers, NewestVersionListsTheFilesOfItsScript) {
   const auto run = RunStandIn(" -v \"" + (Corpus() / "is-sample.exe").string() + "\"");
   const auto listed = ListedFiles(run.output);
   EXPECT_EQ(listed, (std::map<std::string, std::uintmax_t>{{"app/hello.txt", 13}, {"app/README.md", 60}}));
+}
+
+// Two [Files] entries write {app}\SetupDemo.exe: the plain name holds the one the
+// installer leaves in place (the later one, as innoextract also says), and with -a the
+// other comes out under a name of its own; neither overwrites the other.
+TEST(RealInstallers, CopiesForOneNameAreAllKept) {
+  REQUIRE_CORPUS();
+  const std::string installer = (Corpus() / "setupdemo-5.5.7-26lang.exe").string();
+  const auto plain = RunStandIn(" -v \"" + installer + "\"");
+  EXPECT_EQ(plain.output.find("(copy "), std::string::npos) << plain.output;
+  const auto all = RunStandIn(" -v -a \"" + installer + "\"");
+  EXPECT_NE(all.output.find("  {app}\\SetupDemo (copy 1).exe\n"), std::string::npos) << all.output;
+  EXPECT_NE(all.output.find("  {app}\\SetupDemo.exe\n"), std::string::npos) << all.output;
+
+  ScratchFolder work;
+  const auto run = RunStandIn(" -x -a -y -b -d\"" + work.Text() + "\" \"" + installer + "\" {app}\\SetupDemo*");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(fs::exists(work.Path() / "{app}/SetupDemo (copy 1).exe"));
+  EXPECT_TRUE(fs::exists(work.Path() / "{app}/SetupDemo.exe"));
 }
 
 TEST(RealInstallers, EmbeddedFilesComeWithM) {

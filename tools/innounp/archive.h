@@ -7,7 +7,7 @@
 
 #include "innounp/catalogue.h"
 #include "innounp/console.h"
-#include "innounp/extractor.h"
+#include "innounp/own_extraction.h"
 #include "innounp/options.h"
 
 namespace tavrix::innounp {

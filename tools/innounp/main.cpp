@@ -8,7 +8,8 @@
 
 #include "innounp/catalogue.h"
 #include "innounp/console.h"
-#include "innounp/extractor.h"
+#include "innounp/inno/output/shown_text.h"
+#include "innounp/own_extraction.h"
 #include "innounp/options.h"
 #include "innounp/own_archive.h"
 #include "innounp/real_archive.h"
@@ -50,11 +51,11 @@ bool ReadListFiles(const Options& o, std::vector<std::string>& names, Console& c
 bool ReportVersion(const package::ReadResult& r, Console& c) {
   const auto number = VersionNumber(HeaderVersion(r.headerText));
   if (!number || *number < kFirstKnown || *number > kLastTried) {
-    c.Line("Signature detected: " + r.headerText + ". This is not a supported version.");
+    c.Line("Signature detected: " + inno::ShownText(r.headerText) + ". This is not a supported version.");
     return false;
   }
   if (*number > kLastKnown) {
-    c.Line("Signature detected: " + r.headerText);
+    c.Line("Signature detected: " + inno::ShownText(r.headerText));
     c.Line("This version is newer than the versions known; trying to unpack it as version 6.4.");
     return true;
   }

@@ -1,12 +1,15 @@
 #include "innounp/real_archive.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <sys/stat.h>
 #include <ctime>
 
-#include "innounp/inno/language_file.h"
-#include "innounp/inno/script_writer.h"
+#include "innounp/inno/output/duplicate_names.h"
+#include "innounp/inno/output/language_file.h"
+#include "innounp/inno/output/shown_text.h"
+#include "innounp/inno/output/script_writer.h"
 #include "innounp/real_extraction.h"
 
 namespace tavrix::innounp {
@@ -22,6 +25,11 @@ std::string ModificationDate(const std::string& path) {
   std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d", (tm.tm_year + 1900) % 10000,
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min);
   return text;
+}
+
+// Totals stop at the largest number rather than wrap round to a small one.
+void AddTo(std::uint64_t& total, std::uint64_t more) {
+  total = more > UINT64_MAX - total ? UINT64_MAX : total + more;
 }
 
 bool HasData(const inno::SetupInfo& s, const inno::FileEntry& f) {
@@ -42,6 +50,7 @@ std::vector<std::pair<std::string, std::string>> RealArchive::EmbeddedFiles() co
     files.emplace_back("embedded\\CompiledCode.bin", s.header.compiledCode);
   for (const auto& l : s.languages)
     files.emplace_back(inno::ListedPath("embedded\\" + inno::LanguageFileName(l)), inno::WriteLanguageFile(l));
+  for (const auto& file : inno::InfoFiles(s)) files.emplace_back(file.path, file.bytes);
   return files;
 }
 
@@ -54,7 +63,7 @@ ArchiveDetails RealArchive::Details(bool embedded) const {
     if (!HasData(s, f)) continue;
     const auto& l = s.locations[f.location];
     ++d.files;
-    d.bytes += l.size;
+    AddTo(d.bytes, l.size);
     if (l.encrypted) ++d.encrypted;
     lastSlice = std::max(lastSlice, l.lastSlice);
   }
@@ -63,11 +72,11 @@ ArchiveDetails RealArchive::Details(bool embedded) const {
   if (embedded) {
     for (const auto& [name, bytes] : EmbeddedFiles()) {
       ++d.files;
-      d.bytes += bytes.size();
+      AddTo(d.bytes, bytes.size());
     }
     if (installer_.offsets.programSize) {
       ++d.files;
-      d.bytes += installer_.offsets.programSize;
+      AddTo(d.bytes, installer_.offsets.programSize);
     }
   }
   return d;
@@ -76,15 +85,20 @@ ArchiveDetails RealArchive::Details(bool embedded) const {
 std::vector<Item> RealArchive::Items(bool embedded, bool allCopies) const {
   const inno::SetupInfo& s = installer_.info;
   std::vector<Item> items;
+  std::vector<std::size_t> withData;
+  for (std::size_t i = 0; i < s.files.size(); ++i)
+    if (HasData(s, s.files[i])) withData.push_back(i);
+  // One stored file used by several entries is listed once, and of several files for one
+  // name only the one the installer leaves in place, unless all copies are asked for.
   std::set<std::uint32_t> seen;
   std::uint32_t number = 0;
-  for (const auto& f : s.files) {
-    if (!HasData(s, f)) continue;
+  for (const auto& listed : inno::NameCopies(s, withData)) {
+    const auto& f = s.files[listed.entry];
     ++number;
+    if (listed.replacedCopy && !allCopies) continue;
     if (!seen.insert(f.location).second && !allCopies) continue;
     const auto& l = s.locations[f.location];
-    items.push_back({number, inno::ListedPath(f.destination), l.size, inno::FileTimeText(l.fileTime), f.location, {},
-                     l.encrypted});
+    items.push_back({number, listed.path, l.size, inno::FileTimeText(l.fileTime), f.location, {}, l.encrypted});
   }
   auto addText = [&](std::string path, std::string bytes) {
     const std::uint64_t size = bytes.size();
@@ -109,12 +123,16 @@ std::optional<RealOpen> OpenRealArchive(const std::string& path, Console& c) {
   switch (installer.status) {
     case inno::OpenStatus::kNotReal: return std::nullopt;
     case inno::OpenStatus::kUnsupported:
-      c.Line("Signature detected: " + installer.versionText + ". This is not a supported version.");
+      c.Line("Signature detected: " + inno::ShownText(installer.versionText) + ". This is not a supported version.");
       return open;
     case inno::OpenStatus::kNewer:
-      c.Line("Signature detected: " + installer.versionText);
-      c.Line("This version is newer than the versions known; trying to unpack it as version 6.4.");
+      c.Line("Signature detected: " + inno::ShownText(installer.versionText));
+      c.Line("This version is newer than the versions known; trying to unpack it as version 7.0.0.3.");
       break;
+    case inno::OpenStatus::kEncryptedHeaders:
+      c.Line("Signature detected: " + inno::ShownText(installer.versionText));
+      c.Line("Critical error: The setup headers are encrypted; this installer cannot be read without its password.");
+      return open;
     case inno::OpenStatus::kDamaged: {
       c.Line("The setup files are corrupted or made by incompatible version. "
              "Maybe it's not an Inno Setup installation at all.");

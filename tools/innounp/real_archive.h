@@ -5,7 +5,7 @@
 #include <string>
 
 #include "innounp/archive.h"
-#include "innounp/inno/real_installer.h"
+#include "innounp/inno/loader/real_installer.h"
 
 namespace tavrix::innounp {
 

@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "innounp/inno/call_filter.h"
-#include "innounp/inno/checksum.h"
-#include "innounp/inno/chunk_reader.h"
-#include "innounp/inno/setup_program.h"
+#include "innounp/inno/stream/call_filter.h"
+#include "innounp/inno/crypto/checksum.h"
+#include "innounp/inno/stream/chunk_reader.h"
+#include "innounp/inno/loader/setup_program.h"
 #include "innounp/safe_tree.h"
 #include "innounp/target_files.h"
 
@@ -21,16 +21,6 @@ namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
 
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // One output of a location: an entry and, unless testing, its open file.
 struct Output {
@@ -52,7 +42,9 @@ class RealExtraction {
   FileStart OpenOutput(const Selected& s, Output& out);
   bool NeedKey();
   Outcome DataFailure(inno::DataStatus status, const std::string& shown);
-  void CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime);
+  void Corrupted(const char* cause, const std::string& shown);
+  // False when a file could not be put in place (a failure of the run).
+  bool CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime);
   Outcome Text(const Selected& s);
   Outcome Chunk(const std::vector<std::uint32_t>& locations,
                 const std::map<std::uint32_t, std::vector<const Selected*>>& byLocation);
@@ -73,6 +65,10 @@ class RealExtraction {
 
   std::optional<inno::ChunkSecret> key_;  // derived from the password given or typed
   bool asked_ = false;
+  bool wrongKey_ = false;        // the password in use fails the installer's check
+  bool encryptedFile_ = false;   // the file under way is encrypted
+  std::uint64_t consumed_ = 0;   // decompressed bytes of the current file taken from its chunk
+  inno::DataStatus streamStatus_ = inno::DataStatus::kOk;  // how the current chunk's stream broke
   std::string decoded_;
 };
 
@@ -90,7 +86,8 @@ FileStart RealExtraction::OpenOutput(const Selected& s, Output& out) {
   return StartTargetFile(tree_, std::move(*components), item.path, o_, out_, out.file);
 }
 
-void RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime) {
+bool RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime) {
+  bool committed = true;
   for (auto& o : outputs) {
     if (o.file.fd < 0) continue;
     if (!intact) {
@@ -103,10 +100,13 @@ void RealExtraction::CloseOutputs(std::vector<Output>& outputs, bool intact, std
       futimens(o.file.fd, times);
     }
     std::string reason;
-    if (!tree_.Commit(o.file, reason))
+    if (!tree_.Commit(o.file, reason)) {
       out_.Error("EFCreateError", "Cannot create file " + o.entry->item->path + ". " + reason);
+      committed = false;
+    }
   }
   outputs.clear();
+  return committed;
 }
 
 RealExtraction::Outcome RealExtraction::Text(const Selected& s) {
@@ -131,7 +131,7 @@ RealExtraction::Outcome RealExtraction::Text(const Selected& s) {
     ok = false;
   }
   std::vector<Output> outputs{std::move(out)};
-  CloseOutputs(outputs, ok, 0);
+  if (!CloseOutputs(outputs, ok, 0)) ok = false;
   return ok ? Outcome::kDone : Outcome::kFailed;
 }
 
@@ -141,15 +141,22 @@ RealExtraction::Outcome RealExtraction::DataFailure(inno::DataStatus status, con
     out_.Line("Critical error: Could not find a necessary file: \"" + slices_.FailedPath() + "\"");
     return Outcome::kFatal;
   }
-  out_.Line("Error: The source file is corrupted (it ends early): " + shown);
+  Corrupted(status == inno::DataStatus::kEndsEarly ? "it ends early" : "data error", shown);
   return Outcome::kFailed;
+}
+
+// Says what broke; with a password the checks reject, that is the likely cause.
+void RealExtraction::Corrupted(const char* cause, const std::string& shown) {
+  out_.Line(std::string("Error: The source file is corrupted (") + (wrongKey_ && encryptedFile_ ? "wrong password" : cause) +
+            "): " + shown);
 }
 
 RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
                                                  std::vector<Output>& outputs, const std::string& shown) {
   inno::FileChecksum checksum(l.checksumKind);
   std::optional<inno::CallFilterDecoder> filter;
-  if (l.filter != inno::CallFilter::kNone) filter.emplace(l.filter == inno::CallFilter::k5309);
+  if (l.filter == inno::CallFilter::k4108) filter.emplace(inno::CallFilterDecoder::Before52());
+  else if (l.filter != inno::CallFilter::kNone) filter.emplace(l.filter == inno::CallFilter::k5309);
   auto emit = [&](std::string_view bytes) {
     checksum.Update(bytes);
     for (auto& o : outputs)
@@ -159,11 +166,16 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
       }
     return true;
   };
+  consumed_ = 0;
   for (std::uint64_t done = 0; done < l.size;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, l.size - done));
     const inno::DataStatus status = chunk.Read(piece_.get(), n);
-    if (status != inno::DataStatus::kOk) return DataFailure(status, shown);
+    if (status != inno::DataStatus::kOk) {
+      streamStatus_ = status;
+      return DataFailure(status, shown);
+    }
     done += n;
+    consumed_ = done;
     if (filter) {
       decoded_.clear();
       filter->Decode(std::string_view(piece_.get(), n), decoded_);
@@ -174,7 +186,7 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
     }
   }
   if (checksum.Finish() != l.checksum) {
-    out_.Line("Error: The source file is corrupted: " + shown);
+    Corrupted("checksum mismatch", shown);
     return Outcome::kFailed;
   }
   return Outcome::kDone;
@@ -203,9 +215,19 @@ RealExtraction::Outcome RealExtraction::Chunk(
     }
     if (outputs.empty()) continue;
     const std::string& shown = outputs.front().entry->item->path;
+    encryptedFile_ = l.encrypted;
     if (l.encrypted && !NeedKey()) {
       out_.Line("Error: this file is encrypted but no password has been specified");
       CloseOutputs(outputs, false, 0);
+      ++failures;
+      continue;
+    }
+    // Once a chunk's stream is broken, its later files fail at once with the same cause:
+    // decoding it again from its start for each of them would take time quadratic in
+    // its size.
+    if (streamStatus_ != inno::DataStatus::kOk && chunk) {
+      CloseOutputs(outputs, false, 0);
+      if (DataFailure(streamStatus_, shown) == Outcome::kFatal) return Outcome::kFatal;
       ++failures;
       continue;
     }
@@ -213,6 +235,7 @@ RealExtraction::Outcome RealExtraction::Chunk(
       chunk = std::make_unique<inno::ChunkReader>(slices_, first, s_.header.compression, needed,
                                                   key_.value_or(inno::ChunkSecret{}));
       position = 0;
+      streamStatus_ = inno::DataStatus::kOk;
       switch (chunk->Open()) {
         case inno::DataStatus::kOk: break;
         case inno::DataStatus::kMissingSlice:
@@ -220,39 +243,38 @@ RealExtraction::Outcome RealExtraction::Chunk(
           CloseOutputs(outputs, false, 0);
           return Outcome::kFatal;
         case inno::DataStatus::kDamaged:
+        case inno::DataStatus::kEndsEarly:
           out_.Line("Critical error: The setup files are corrupted. Please obtain a new copy of the program.");
           CloseOutputs(outputs, false, 0);
           return Outcome::kFatal;
       }
     }
     const inno::DataStatus skipped = chunk->Skip(l.offsetInChunk - position);
+    if (skipped != inno::DataStatus::kOk) streamStatus_ = skipped;
+    consumed_ = 0;
     const Outcome outcome = skipped == inno::DataStatus::kOk ? Location(*chunk, l, outputs, shown)
                                                              : DataFailure(skipped, shown);
     const bool intact = outcome == Outcome::kDone;
-    position = l.offsetInChunk + l.size;
-    CloseOutputs(outputs, intact, l.fileTime);
+    // Where the stream stands: after the file, or wherever a failed write left it.
+    position = l.offsetInChunk + consumed_;
+    const bool placed = CloseOutputs(outputs, intact, l.fileTime);
     if (outcome == Outcome::kFatal) return outcome;
-    if (!intact) {
-      ++failures;
-      chunk.reset();  // a damaged stream cannot go on; the next file starts afresh
-    }
+    if (!intact || !placed) ++failures;
   }
   return failures ? Outcome::kFailed : Outcome::kDone;
 }
 
 bool RealExtraction::NeedKey() {
   if (key_) return true;
-  if (o_.batch || asked_) return false;
-  asked_ = true;
-  const auto answer = out_.Ask("This installation holds encrypted files. Enter the password: ");
-  if (!answer || answer->empty()) {
-    out_.Line("No password was entered.");
-    return false;
-  }
+  const auto answer = AskPassword(o_, out_, asked_);
+  if (!answer) return false;
   // As with the console prompt of the other format, a wrong password is reported but
   // used: the files it opens fail their checksums.
   if (!UseSecret(*answer)) return false;
-  if (!inno::SecretMatches(s_.header.passwordCheck, *key_)) out_.Line("Warning: incorrect password");
+  if (!inno::SecretMatches(s_.header.passwordCheck, *key_)) {
+    out_.Line("Warning: incorrect password");
+    wrongKey_ = true;
+  }
   return true;
 }
 

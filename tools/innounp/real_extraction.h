@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "innounp/console.h"
-#include "innounp/extractor.h"
-#include "innounp/inno/real_installer.h"
+#include "innounp/own_extraction.h"
+#include "innounp/inno/loader/real_installer.h"
 #include "innounp/options.h"
 
 namespace tavrix::innounp {

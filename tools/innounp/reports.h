@@ -4,7 +4,7 @@
 
 #include "innounp/catalogue.h"
 #include "innounp/console.h"
-#include "innounp/extractor.h"
+#include "innounp/own_extraction.h"
 
 namespace tavrix::innounp {
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "innounp/temporary_guard.h"
 #include "package/entry_names.h"
 
 namespace tavrix::innounp {
@@ -103,7 +104,7 @@ CreateStatus SafeTree::Create(const std::vector<std::string>& components, bool k
         ".innounp-" + std::to_string(getpid()) + "-" + std::to_string(++temporaries_) + ".tmp";
     const int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      file = NewFile{fd, components, temporary, !keepExisting};
+      file = NewFile{fd, components, temporary, !keepExisting, GuardTemporary(folder, temporary.c_str())};
       return CreateStatus::kOk;
     }
     if (errno != EEXIST) break;
@@ -131,6 +132,8 @@ bool SafeTree::Commit(NewFile& file, std::string& reason) {
     reason = std::strerror(error);
     Abandon(file);
   }
+  ReleaseTemporary(file.guard);
+  file.guard = -1;
   return done;
 }
 
@@ -141,6 +144,8 @@ void SafeTree::Abandon(NewFile& file) {
   int error = 0;
   const int folder = FolderOf(file.components, failed, error);
   if (folder >= 0) unlinkat(folder, file.temporary.c_str(), 0);
+  ReleaseTemporary(file.guard);
+  file.guard = -1;
 }
 
 }  // namespace tavrix::innounp

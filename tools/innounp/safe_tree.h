@@ -19,6 +19,7 @@ struct NewFile {
   std::vector<std::string> components;
   std::string temporary;
   bool replaces = false;  // an existing file may be replaced
+  int guard = -1;         // its slot in the signal handler's list (temporary_guard)
 };
 
 enum class CreateStatus { kOk, kExists, kFolderFailed, kFileFailed };

@@ -1,6 +1,8 @@
 #include "innounp/target_files.h"
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <optional>
 
 namespace tavrix::innounp {
@@ -36,6 +38,29 @@ FileStart StartTargetFile(SafeTree& tree, std::vector<std::string> components, c
     return FileStart::kFailed;
   }
   return FileStart::kStarted;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::optional<std::string> AskPassword(const Options& options, Console& out, bool& asked) {
+  if (options.batch || asked) return std::nullopt;
+  asked = true;
+  auto answer = out.Ask("This installation holds encrypted files. Enter the password: ");
+  if (!answer || answer->empty()) {
+    out.Line("No password was entered.");
+    return std::nullopt;
+  }
+  return answer;
 }
 
 }  // namespace tavrix::innounp

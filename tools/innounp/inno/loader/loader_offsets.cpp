@@ -1,0 +1,104 @@
+#include "innounp/inno/loader/loader_offsets.h"
+
+#include <cstring>
+#include <string>
+#include <zlib.h>
+
+#include "innounp/inno/stream/byte_reader.h"
+#include "innounp/inno/loader/pe_resource.h"
+
+namespace tavrix::inno {
+
+namespace {
+
+constexpr std::uint64_t kFixedPointer = 0x30;
+constexpr std::uint32_t kInnoMagic = 0x6F6E6E49;  // "Inno"
+constexpr std::uint32_t kResourceName = 11111;
+// The table's identification since 5.1.5, and the one of 4.1.6 to 5.1.4 (which has no
+// revision field).
+constexpr char kTableId[12] = {'r', 'D', 'l', 'P', 't', 'S', '\xcd', '\xe6', '\xd7', '{', '\x0b', '*'};
+constexpr char kOldTableId[12] = {'r', 'D', 'l', 'P', 't', 'S', '0', '7', '\x87', 'e', 'V', 'x'};
+// Up to 5.1.4: ID, total size, exe offset, exe size, exe CRC, headers, data, table CRC.
+constexpr std::size_t kOldTableSize = 12 + 6 * 4 + 4;
+// Revision 1 (5.1.5 to 6.4): ID, revision, total size, exe offset, exe size, exe CRC,
+// headers, data, table CRC, all 32-bit.
+constexpr std::size_t kTableSize1 = 12 + 7 * 4 + 4;
+// Revision 2 (from 6.5): ID, revision, then 64-bit total size and exe offset, 32-bit exe
+// size and CRC, 64-bit headers and data offsets, 4 bytes of padding, table CRC.
+constexpr std::size_t kTableSize2 = 64;
+
+std::uint64_t LoadU64(const char* p) { return LoadU32(p) | static_cast<std::uint64_t>(LoadU32(p + 4)) << 32; }
+
+bool TableCrcHolds(const std::string& table) {
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(table.data()), static_cast<uInt>(table.size() - 4)));
+  return crc == LoadU32(&table[table.size() - 4]);
+}
+
+std::optional<LoaderOffsets> Checked(const InputFile& file, LoaderOffsets offsets) {
+  if (offsets.program >= file.Size()) offsets.programSize = 0;
+  if (offsets.headers >= file.Size() || offsets.data >= file.Size()) return std::nullopt;
+  return offsets;
+}
+
+std::optional<LoaderOffsets> ReadTable(const InputFile& file, std::uint64_t at) {
+  const std::string head = file.ReadAt(at, 16);
+  if (head.size() != 16) return std::nullopt;
+  LoaderOffsets offsets;
+  if (std::memcmp(head.data(), kOldTableId, 12) == 0) {
+    const std::string table = file.ReadAt(at, kOldTableSize);
+    if (table.size() != kOldTableSize || !TableCrcHolds(table)) return std::nullopt;
+    offsets.program = LoadU32(&table[12 + 1 * 4]);
+    offsets.programSize = LoadU32(&table[12 + 2 * 4]);
+    offsets.programCrc = LoadU32(&table[12 + 3 * 4]);
+    offsets.headers = LoadU32(&table[12 + 4 * 4]);
+    offsets.data = LoadU32(&table[12 + 5 * 4]);
+    return Checked(file, offsets);
+  }
+  if (std::memcmp(head.data(), kTableId, 12) != 0) return std::nullopt;
+  const std::uint32_t revision = LoadU32(&head[12]);
+  if (revision == 1) {
+    const std::string table = file.ReadAt(at, kTableSize1);
+    if (table.size() != kTableSize1 || !TableCrcHolds(table)) return std::nullopt;
+    offsets.program = LoadU32(&table[12 + 2 * 4]);
+    offsets.programSize = LoadU32(&table[12 + 3 * 4]);
+    offsets.programCrc = LoadU32(&table[12 + 4 * 4]);
+    offsets.headers = LoadU32(&table[12 + 5 * 4]);
+    offsets.data = LoadU32(&table[12 + 6 * 4]);
+  } else if (revision == 2) {
+    const std::string table = file.ReadAt(at, kTableSize2);
+    if (table.size() != kTableSize2 || !TableCrcHolds(table)) return std::nullopt;
+    offsets.program = LoadU64(&table[24]);
+    offsets.programSize = LoadU32(&table[32]);
+    offsets.programCrc = LoadU32(&table[36]);
+    offsets.headers = LoadU64(&table[40]);
+    offsets.data = LoadU64(&table[48]);
+  } else {
+    return std::nullopt;
+  }
+  return Checked(file, offsets);
+}
+
+}  // namespace
+
+std::optional<LoaderOffsets> LocateSetupData(const InputFile& file) {
+  const std::string start = file.ReadAt(0, 64);
+  if (start.compare(0, 23, "Inno Setup Setup Data (") == 0) {
+    // A first slice file: the first header block follows at once, its header checksummed.
+    const std::string block = file.ReadAt(64, 9);
+    if (block.size() == 9 &&
+        crc32(0, reinterpret_cast<const Bytef*>(block.data() + 4), 5) == LoadU32(block.data()))
+      return LoaderOffsets{0, 0};
+    return std::nullopt;
+  }
+  const std::string fixed = file.ReadAt(kFixedPointer, 12);
+  if (fixed.size() == 12 && LoadU32(&fixed[0]) == kInnoMagic &&
+      LoadU32(&fixed[4]) == ~LoadU32(&fixed[8])) {
+    if (auto offsets = ReadTable(file, LoadU32(&fixed[4]))) return offsets;
+  }
+  if (const auto resource = FindRcData(file, kResourceName))
+    if (resource->size >= kOldTableSize) return ReadTable(file, resource->offset);
+  return std::nullopt;
+}
+
+}  // namespace tavrix::inno

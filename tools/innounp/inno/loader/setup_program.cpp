@@ -1,0 +1,45 @@
+#include "innounp/inno/loader/setup_program.h"
+
+#include <zlib.h>
+
+#include "innounp/inno/stream/byte_reader.h"
+#include "innounp/inno/stream/call_filter.h"
+#include "innounp/inno/stream/header_block.h"
+
+namespace tavrix::inno {
+
+std::optional<std::string> ReadSetupProgram(const InputFile& file, const LoaderOffsets& offsets,
+                                            const SetupVersion& version) {
+  if (offsets.programSize == 0) return std::nullopt;
+  std::string stored;
+  try {
+    stored = ReadHeaderBlock(file, offsets.program, version >= V(6, 7, 0)).bytes;
+  } catch (const FormatError&) {
+    return std::nullopt;
+  }
+  if (stored.size() < offsets.programSize) return std::nullopt;
+  stored.resize(offsets.programSize);
+  // The transform of the compiler generation first, the other one should a compiler
+  // have paired them otherwise; the checksum tells which holds.
+  auto matches = [&](const std::string& program) {
+    return crc32(0, reinterpret_cast<const Bytef*>(program.data()), static_cast<uInt>(program.size())) ==
+           offsets.programCrc;
+  };
+  if (version < V(5, 2, 0)) {
+    std::string program;
+    auto decoder = CallFilterDecoder::Before52();
+    decoder.Decode(stored, program);
+    if (matches(program)) return program;
+  }
+  const bool newer = version >= V(5, 3, 9);
+  for (const bool flip : {newer, !newer}) {
+    std::string program = stored;
+    UndoCallTransform(program, flip);
+    if (crc32(0, reinterpret_cast<const Bytef*>(program.data()), static_cast<uInt>(program.size())) ==
+        offsets.programCrc)
+      return program;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tavrix::inno

@@ -1,0 +1,345 @@
+#include "innounp/inno/output/script_writer.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "innounp/inno/output/duplicate_names.h"
+#include "innounp/inno/output/shown_text.h"
+
+namespace tavrix::inno {
+
+namespace {
+
+std::string OneLine(const std::string& value);
+
+std::string Quoted(const std::string& value) {
+  std::string out = "\"";
+  for (const char c : OneLine(value)) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+// Line breaks inside a value are written as the script writes them, %n, so no stored
+// text can start a line (or a section) of its own.
+std::string OneLine(const std::string& value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
+    if (value[i] == '\r' || value[i] == '\n') out += "%n";
+    else if (static_cast<unsigned char>(value[i]) < 0x20) out += '_';  // other control bytes
+    else out += value[i];
+  }
+  return out;
+}
+
+std::string Join(const std::vector<std::string>& items, const char* separator) {
+  std::string out;
+  for (const auto& item : items) {
+    if (!out.empty()) out += separator;
+    out += item;
+  }
+  return out;
+}
+
+// One entry line: "Name: value; " pairs, empty values left out.
+class Entry {
+ public:
+  Entry& Quote(const char* name, const std::string& value) {
+    if (!value.empty()) parts_.push_back(std::string(name) + ": " + Quoted(value));
+    return *this;
+  }
+  Entry& Plain(const char* name, const std::string& value) {
+    if (!value.empty()) parts_.push_back(std::string(name) + ": " + OneLine(value));
+    return *this;
+  }
+  Entry& Conditions(const inno::Conditions& k) {
+    return Plain("Components", k.components).Plain("Tasks", k.tasks).Plain("Languages", k.languages)
+        .Plain("Check", k.check).Plain("BeforeInstall", k.beforeInstall)
+        .Plain("AfterInstall", k.afterInstall);
+  }
+  Entry& Versions(const WindowsVersions& w) {
+    return Plain("MinVersion", w.min).Plain("OnlyBelowVersion", w.onlyBelow);
+  }
+  Entry& Flags(const std::vector<std::string>& flags) { return Plain("Flags", Join(flags, " ")); }
+  std::string Line() const { return Join(parts_, "; "); }
+
+ private:
+  std::vector<std::string> parts_;
+};
+
+class Script {
+ public:
+  void Line(const std::string& text) { text_ += text + "\r\n"; }
+  // A section header with its entry lines; nothing when there are none.
+  void Section(const char* name, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    Line("");
+    Line(std::string("[") + name + "]");
+    for (const auto& l : lines) Line(l);
+  }
+  std::string Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const auto slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Flags with no [Setup] key of their own: told by other lines or by the compiler alone.
+bool IsInternal(std::string_view option) {
+  for (const char* name : {"Password", "EncryptionUsed", "ForceCloseApplications", "AppNameHasConsts",
+                           "WizardModern", "WizardBorderStyled", "WizardLightButtonsUnstyled",
+                           "WizardBevelsHidden", "SignedUninstaller"})
+    if (option == name) return true;
+  return false;
+}
+
+// Flags whose [Setup] key is on unless the script turns it off (the compiler's default
+// set; DisableWelcomePage joined it in 5.5.7).
+bool IsOnByDefault(std::string_view option, const SetupVersion& v) {
+  if (option == "DisableWelcomePage") return v >= V(5, 5, 7);
+  for (const char* name : {"DisableStartupPrompt", "CreateAppDir", "UsePreviousAppDir", "UsePreviousGroup",
+                           "UsePreviousSetupType", "UsePreviousTasks", "UsePreviousUserInfo",
+                           "UsePreviousLanguage", "UpdateUninstallLogAppName", "ShowComponentSizes",
+                           "FlatComponentsList", "AlwaysShowComponentsList", "AllowCancelDuringInstall",
+                           "AppendDefaultDirName", "AppendDefaultGroupName", "AllowUNCPath",
+                           "RestartIfNeededByRun", "WizardImageStretch", "CloseApplications",
+                           "RestartApplications", "AllowNetworkDrive", "UsePreviousPrivileges",
+                           "WizardKeepAspectRatio", "RedirectionGuard", "Uninstallable",
+                           "CreateUninstallRegKey", "WindowStartMaximized", "WindowShowCaption",
+                           "WindowResizable"})
+    if (option == name) return true;
+  return false;
+}
+
+std::vector<std::string> SetupLines(const SetupInfo& s) {
+  std::vector<std::string> lines;
+  for (const auto& [key, value] : s.setupValues)
+    if (!value.empty()) lines.push_back(key + "=" + OneLine(value));
+  // The script's own names for the methods.
+  static const char* const kMethods[] = {"none", "zip", "bzip", "lzma", "lzma2"};
+  lines.push_back(std::string("Compression=") + kMethods[static_cast<int>(s.header.compression)]);
+  lines.push_back("PrivilegesRequired=" + s.header.privilegesRequired);
+  if (!s.header.windows.min.empty()) lines.push_back("MinVersion=" + s.header.windows.min);
+  if (!s.header.windows.onlyBelow.empty()) lines.push_back("OnlyBelowVersion=" + s.header.windows.onlyBelow);
+  if (s.header.slicesPerDisk > 1) lines.push_back("SlicesPerDisk=" + std::to_string(s.header.slicesPerDisk));
+  if (s.header.password) lines.push_back("; The installer asks for a password");
+  if (s.header.encryptionUsed) lines.push_back("Encryption=yes");
+  if (s.header.encryptionUsed && s.header.passwordCheck.kind == PasswordHash::kPbkdf2Sha256)
+    lines.push_back("EncryptionKeyDerivation=pbkdf2/" + std::to_string(s.header.passwordCheck.iterations));
+  // Solid compression puts several files in one chunk.
+  std::set<std::pair<std::uint32_t, std::uint64_t>> chunks;
+  for (const auto& l : s.locations)
+    if (!chunks.insert({l.firstSlice, l.chunkOffset}).second) {
+      lines.push_back("SolidCompression=yes");
+      break;
+    }
+  if (!s.header.wizardStyle.empty()) lines.push_back("WizardStyle=" + s.header.wizardStyle);
+  if (!s.header.disableDirPage.empty()) lines.push_back("DisableDirPage=" + s.header.disableDirPage);
+  if (!s.header.disableProgramGroupPage.empty())
+    lines.push_back("DisableProgramGroupPage=" + s.header.disableProgramGroupPage);
+  for (const auto& file : InfoFiles(s))
+    if (file.language.empty()) lines.push_back(file.key + "=" + file.path);
+  SetupVersion layout = s.version;
+  layout.value = s.layout ? s.layout : s.version.value;
+  auto isSet = [&](std::string_view name) {
+    return std::find(s.header.options.begin(), s.header.options.end(), name) != s.header.options.end();
+  };
+  for (const char* name : OptionNames(layout)) {
+    const std::string_view option = name;
+    if (IsInternal(option)) continue;
+    if (option == "CloseApplications" && isSet("ForceCloseApplications")) {
+      lines.push_back("CloseApplications=force");
+    } else if (isSet(option)) {
+      lines.push_back(std::string(option) + "=yes");
+    } else if (IsOnByDefault(option, layout)) {
+      lines.push_back(std::string(option) + "=no");  // the compiler's default is yes
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string ListedPath(std::string path) {
+  std::string listed;
+  listed.reserve(path.size());
+  for (std::size_t i = 0; i < path.size();) {
+    const std::size_t n = Utf8SequenceAt(path, i);
+    const auto b = static_cast<unsigned char>(path[i]);
+    if (n == 0 || b < 0x20 || b == 0x7F) {
+      listed += '_';
+      ++i;
+    } else {
+      listed.append(path, i, n);
+      i += n;
+    }
+  }
+  return listed;
+}
+
+std::vector<InfoFile> InfoFiles(const SetupInfo& s) {
+  static const char* const kKeys[] = {"LicenseFile", "InfoBeforeFile", "InfoAfterFile"};
+  static const char* const kNames[] = {"License", "InfoBefore", "InfoAfter"};
+  std::vector<InfoFile> files;
+  const std::string* own[] = {&s.header.licenseText, &s.header.infoBeforeText, &s.header.infoAfterText};
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!own[i]->empty()) files.push_back({kKeys[i], "", std::string("embedded\\") + kNames[i] + ".txt", *own[i]});
+  for (const auto& l : s.languages) {
+    const std::string language = l.name.empty() ? std::string("default") : l.name;
+    const std::string* texts[] = {&l.licenseText, &l.infoBeforeText, &l.infoAfterText};
+    for (std::size_t i = 0; i < 3; ++i)
+      if (!texts[i]->empty())
+        files.push_back({kKeys[i], language,
+                         ListedPath("embedded\\" + std::string(kNames[i]) + "-" + language + ".txt"), *texts[i]});
+  }
+  return files;
+}
+
+std::string LanguageFileName(const LanguageEntry& language) {
+  return (language.name.empty() ? std::string("default") : language.name) + ".isl";
+}
+
+std::string WriteScript(const SetupInfo& s) {
+  Script script;
+  std::string first = ";InnoSetupVersion=" + s.version.Dotted();
+  if (s.version.unicode) first += " (Unicode)";
+  script.Line(first);
+  script.Section("Setup", SetupLines(s));
+
+  std::vector<std::string> lines;
+  const auto infoFiles = InfoFiles(s);
+  for (const auto& l : s.languages) {
+    Entry e;
+    e.Quote("Name", l.name).Quote("MessagesFile", "embedded\\" + LanguageFileName(l));
+    for (const auto& file : infoFiles)
+      if (file.language == (l.name.empty() ? std::string("default") : l.name)) e.Quote(file.key.c_str(), file.path);
+    lines.push_back(e.Line());
+  }
+  script.Section("Languages", lines);
+
+  lines.clear();
+  for (const auto& m : s.customMessages) {
+    std::string key = m.name;
+    if (m.language >= 0 && static_cast<std::size_t>(m.language) < s.languages.size())
+      key = s.languages[static_cast<std::size_t>(m.language)].name + "." + m.name;
+    lines.push_back(OneLine(key) + "=" + OneLine(m.value));
+  }
+  script.Section("CustomMessages", lines);
+
+  lines.clear();
+  for (const auto& t : s.types)
+    lines.push_back(Entry().Quote("Name", t.name).Quote("Description", t.description)
+                        .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
+                        .Flags(t.custom ? std::vector<std::string>{"iscustom"} : std::vector<std::string>{})
+                        .Line());
+  script.Section("Types", lines);
+
+  lines.clear();
+  for (const auto& c : s.components)
+    lines.push_back(Entry().Quote("Name", c.name).Quote("Description", c.description)
+                        .Plain("Types", c.types).Plain("Languages", c.languages).Plain("Check", c.check)
+                        .Versions(c.windows).Flags(c.flags).Line());
+  script.Section("Components", lines);
+
+  lines.clear();
+  for (const auto& t : s.tasks)
+    lines.push_back(Entry().Quote("Name", t.name).Quote("Description", t.description)
+                        .Quote("GroupDescription", t.groupDescription).Plain("Components", t.components)
+                        .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
+                        .Flags(t.flags).Line());
+  script.Section("Tasks", lines);
+
+  lines.clear();
+  for (const auto& d : s.dirs)
+    lines.push_back(Entry().Quote("Name", d.name).Conditions(d.conditions).Versions(d.windows)
+                        .Flags(d.flags).Line());
+  script.Section("Dirs", lines);
+
+  lines.clear();
+  // Stored files are named as the listing names them (copies for one name told apart).
+  std::vector<std::size_t> withData;
+  for (std::size_t i = 0; i < s.files.size(); ++i)
+    if (!s.files[i].uninstaller && s.files[i].location < s.locations.size() && !s.files[i].destination.empty())
+      withData.push_back(i);
+  std::vector<std::string> sources(s.files.size());
+  for (const auto& listed : NameCopies(s, withData)) sources[listed.entry] = listed.path;
+  for (std::size_t i = 0; i < s.files.size(); ++i) {
+    const FileEntry& f = s.files[i];
+    if (f.uninstaller) continue;
+    const bool stored = f.location < s.locations.size();
+    Entry e;
+    e.Quote("Source", stored ? sources[i] : f.source)
+        .Quote("DestDir", FolderOf(f.destination));
+    if (f.customDestName || !stored) e.Quote("DestName", NameOf(f.destination));
+    e.Quote("FontInstall", f.fontName).Quote("StrongAssemblyName", f.assemblyName)
+        .Conditions(f.conditions).Versions(f.windows);
+    std::vector<std::string> flags = f.flags;
+    if (!stored) flags.insert(flags.begin(), "external");
+    lines.push_back(e.Flags(flags).Line());
+  }
+  script.Section("Files", lines);
+
+  lines.clear();
+  for (const auto& i : s.icons)
+    lines.push_back(Entry().Quote("Name", i.name).Quote("Filename", i.filename)
+                        .Quote("Parameters", i.parameters).Quote("WorkingDir", i.workingDir)
+                        .Quote("IconFilename", i.iconFile).Quote("Comment", i.comment)
+                        .Quote("AppUserModelID", i.appUserModelId)
+                        .Plain("IconIndex", i.iconIndex ? std::to_string(i.iconIndex) : "")
+                        .Conditions(i.conditions).Versions(i.windows).Flags(i.flags).Line());
+  script.Section("Icons", lines);
+
+  lines.clear();
+  for (const auto& i : s.iniEntries) {
+    Entry e;
+    e.Quote("Filename", i.filename).Quote("Section", i.section).Quote("Key", i.key);
+    if (i.hasValue) e.Quote("String", i.value);
+    lines.push_back(e.Conditions(i.conditions).Versions(i.windows).Flags(i.flags).Line());
+  }
+  script.Section("INI", lines);
+
+  for (const auto* list : {&s.installDeletes, &s.uninstallDeletes}) {
+    lines.clear();
+    for (const auto& d : *list)
+      lines.push_back(Entry().Plain("Type", d.type).Quote("Name", d.name).Conditions(d.conditions)
+                          .Versions(d.windows).Line());
+    script.Section(list == &s.installDeletes ? "InstallDelete" : "UninstallDelete", lines);
+  }
+
+  lines.clear();
+  for (const auto& r : s.registry) {
+    Entry e;
+    e.Plain("Root", r.root).Quote("Subkey", r.subkey);
+    if (r.valueType != "none") e.Plain("ValueType", r.valueType);
+    e.Quote("ValueName", r.valueName).Quote("ValueData", r.valueData);
+    lines.push_back(e.Conditions(r.conditions).Versions(r.windows).Flags(r.flags).Line());
+  }
+  script.Section("Registry", lines);
+
+  for (const auto* list : {&s.runs, &s.uninstallRuns}) {
+    lines.clear();
+    for (const auto& r : *list)
+      lines.push_back(Entry().Quote("Filename", r.filename).Quote("Parameters", r.parameters)
+                          .Quote("WorkingDir", r.workingDir).Quote("RunOnceId", r.runOnceId)
+                          .Quote("StatusMsg", r.statusMsg).Quote("Verb", r.verb)
+                          .Quote("Description", r.description).Conditions(r.conditions)
+                          .Versions(r.windows).Flags(r.flags).Line());
+    script.Section(list == &s.runs ? "Run" : "UninstallRun", lines);
+  }
+  return script.Text();
+}
+
+}  // namespace tavrix::inno

@@ -1,0 +1,25 @@
+#include "innounp/inno/records/component_entry.h"
+
+namespace tavrix::inno {
+
+ComponentEntry ReadComponentEntry(ByteReader& r, const RecordContext& c) {
+  ComponentEntry e;
+  e.name = c.Text(r);
+  e.description = c.Text(r);
+  e.types = c.Text(r);
+  e.languages = c.Text(r);
+  e.check = c.Text(r);
+  r.U64();  // extra disk space
+  e.level = c.version >= V(6, 7, 0) ? r.U8() : r.I32();
+  r.Bool();  // used
+  e.windows = ReadWindowsVersions(r);
+  const auto flags = r.Flags(5);
+  static const char* const kNames[] = {"fixed", "restart", "disablenouninstallwarning", "exclusive",
+                                       "dontinheritcheck"};
+  for (unsigned i = 0; i < 5; ++i)
+    if (flags >> i & 1) e.flags.emplace_back(kNames[i]);
+  r.U64();  // size
+  return e;
+}
+
+}  // namespace tavrix::inno

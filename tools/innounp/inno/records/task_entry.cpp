@@ -1,0 +1,24 @@
+#include "innounp/inno/records/task_entry.h"
+
+namespace tavrix::inno {
+
+TaskEntry ReadTaskEntry(ByteReader& r, const RecordContext& c) {
+  TaskEntry t;
+  t.name = c.Text(r);
+  t.description = c.Text(r);
+  t.groupDescription = c.Text(r);
+  t.components = c.Text(r);
+  t.languages = c.Text(r);
+  t.check = c.Text(r);
+  t.level = c.version >= V(6, 7, 0) ? r.U8() : r.I32();
+  r.Bool();  // used
+  t.windows = ReadWindowsVersions(r);
+  const auto flags = r.Flags(5);
+  static const char* const kNames[] = {"exclusive", "unchecked", "restart", "checkedonce",
+                                       "dontinheritcheck"};
+  for (unsigned i = 0; i < 5; ++i)
+    if (flags >> i & 1) t.flags.emplace_back(kNames[i]);
+  return t;
+}
+
+}  // namespace tavrix::inno

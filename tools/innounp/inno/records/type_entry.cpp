@@ -1,0 +1,18 @@
+#include "innounp/inno/records/type_entry.h"
+
+namespace tavrix::inno {
+
+TypeEntry ReadTypeEntry(ByteReader& r, const RecordContext& c) {
+  TypeEntry t;
+  t.name = c.Text(r);
+  t.description = c.Text(r);
+  t.languages = c.Text(r);
+  t.check = c.Text(r);
+  t.windows = ReadWindowsVersions(r);
+  t.custom = r.Flags(1) != 0;
+  r.Enum(4, "type");
+  r.U64();  // size, worked out at install time
+  return t;
+}
+
+}  // namespace tavrix::inno
