@@ -53,8 +53,8 @@ TEST(RealInstallerCode, KeyboardDisplayListsItsProceduresByName) {
       "ISDOTNETDETECTED:\n",
       "INITIALIZESETUP:\n",
       "CALL          REGQUERYDWORDVALUE\n",
-      "UnicodeString('v4.7.2')",
-      "UnicodeString('Keyboard Display requires Microsoft .NET Framework 4.7.2.'#13#13'Please use",
+      "UnicodeString['v4.7.2']",
+      "UnicodeString['Keyboard Display requires Microsoft .NET Framework 4.7.2.'#13#13'Please use",
   };
   for (const auto& line : expected) EXPECT_NE(text.find(line), std::string::npos) << line;
 }
