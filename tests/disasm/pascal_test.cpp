@@ -251,6 +251,92 @@ INSTANTIATE_TEST_SUITE_P(
                     "a slot above the stack is used"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Objects: a constructor takes its class as a type number, properties are read and written on
+// the object, and an object used by several statements ("with") is created once.
+TEST(PascalSource, ClassMembersOpenArraysAndResultsUsedTwice) {
+  const std::string text = Source(R"(type class TNEWSTATICTEXT export TNEWSTATICTEXT
+type Cardinal
+type array 2 export !OPENARRAYOFUNICODESTRING
+type Byte export TWIZARDPAGE
+import CREATE class TNEWSTATICTEXT CREATE method 1 0
+import SETCAPTION class TNEWSTATICTEXT CAPTION write 1
+import GETSURFACE class TWIZARDPAGE SURFACE read 1
+import SETARRAYLENGTH bits 0
+import FMTMESSAGE bits 1 0 0
+import REGKEYEXISTS bits 1 0 0
+proc F -1 @6
+  PUSHTYPE T3
+  PUSHTYPE T6
+  ASSIGN Var2, Param1
+  PUSHTYPE T4
+  ASSIGN Var3, T4(3)
+  PUSHVAR Var1
+  CALL CREATE
+  POP
+  POP
+  POP
+  PUSHTYPE T2
+  ASSIGN Var2, T2('text')
+  PUSHTYPE T3
+  ASSIGN Var3, Var1
+  CALL SETCAPTION
+  POP
+  POP
+  PUSHTYPE T6
+  PUSHTYPE T6
+  ASSIGN Var3, Param1
+  PUSHVAR Var2
+  CALL GETSURFACE
+  POP
+  POP
+  PUSHTYPE T3
+  ASSIGN Var3, Var1
+  CALL SETCAPTION
+  POP
+  POP
+  POP
+  PUSHTYPE T2
+  PUSHTYPE T5
+  PUSHTYPE T0
+  ASSIGN Var3, T0(2)
+  PUSHVAR Var2
+  CALL SETARRAYLENGTH
+  POP
+  POP
+  ASSIGN Var2[0], T2('a')
+  ASSIGN Var2[1], G0
+  PUSHTYPE T2
+  ASSIGN Var3, T2('%1 %2')
+  PUSHVAR Var1
+  CALL FMTMESSAGE
+  POP
+  POP
+  POP
+  CALL LOG
+  POP
+  PUSHTYPE T1
+  PUSHTYPE T2
+  ASSIGN Var2, T2('Software')
+  PUSHTYPE T0
+  ASSIGN Var3, T0(-2113929214)
+  PUSHVAR Var1
+  CALL REGKEYEXISTS
+  POP
+  POP
+  POP
+  ASSIGN G4, Var1
+  POP
+  RET
+end
+)");
+  const std::vector<std::string> expected = {
+      "var\n  Temp1: TNEWSTATICTEXT;\nbegin\n  Temp1 := TNEWSTATICTEXT.CREATE(Param1);\n",
+      "  Temp1.CAPTION := ['text'];\n  Temp1.CAPTION := Param1.SURFACE;\n",
+      "  LOG(FMTMESSAGE(['%1 %2'], [\n      ['a'], G0]));\n",
+      "  G4 := REGKEYEXISTS(HKLM64, ['Software']);\n"};
+  for (const auto& part : expected) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
 TEST(PascalSource, JumpOutOfTheProcedureFallsBack) {
   std::string container = AssembleOrFail(std::string(kHead) + "proc BAD -1\n  JUMP L_a\nL_a:\n  RET\nend\n");
   container[container.size() - 5] = 0x40;  // the jump's distance: 64 bytes on, beyond the end

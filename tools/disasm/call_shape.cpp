@@ -43,7 +43,9 @@ void FromClassMember(std::string_view rest, CallShape& s) {
   if (!member.empty() && member.back() == '@') {
     member.pop_back();
     s.kind = CallShape::kPropertyWrite;
-  } else if (tail.size() == 4) {
+  } else if (tail.size() == 4 && tail[0] != 0) {
+    // A property's reader: a 4-byte count, never 0 as it takes in the object. A method's
+    // tail starts with a 0 (its calling convention).
     s.kind = CallShape::kPropertyRead;
     s.hasResult = true;
   } else {
@@ -61,7 +63,8 @@ void FromClassMember(std::string_view rest, CallShape& s) {
   std::uint32_t count = 0;
   std::memcpy(&count, tail.data(), 4);
   if (count > 64) return;
-  s.byReference.assign(count, false);
+  // The count takes in the object; a write passes the value after it as well.
+  s.byReference.assign(count + (s.kind == CallShape::kPropertyWrite ? 1 : 0), false);
   s.known = true;
 }
 
@@ -79,6 +82,9 @@ CallShape ShapeOf(const Container& c, std::uint32_t proc) {
     for (const auto& [byRef, type] : sig.params) s.byReference.push_back(byRef);
     return s;
   }
+  // The engine's array helpers are declared without their parameters.
+  if (p.name == "SETARRAYLENGTH") return s.known = true, s.byReference = {true, false}, s;
+  if (p.name == "GETARRAYLENGTH") return s.known = true, s.hasResult = true, s.byReference = {true}, s;
   const std::string_view decl = p.decl;
   if (decl.starts_with("dll:")) FromDll(decl.substr(4), c.build, s);
   else if (decl.starts_with("class:")) FromClassMember(decl.substr(6), s);

@@ -42,7 +42,9 @@ const char* const kMsgBoxType[] = {"mbInformation", "mbConfirmation", "mbError",
 const char* const kSetupStep[] = {"ssPreInstall", "ssInstall", "ssPostInstall", "ssDone"};
 const char* const kUninstallStep[] = {"usAppMutexCheck", "usUninstall", "usPostUninstall",
                                       "usDone"};
+const char* const kExecWait[] = {"ewNoWait", "ewWaitUntilTerminated", "ewWaitUntilIdle"};
 const Enumeration kEnumerations[] = {
+    {"TEXECWAIT", kExecWait, 3},
     {"BOOLEAN", kBoolean, 2},
     {"TMSGBOXTYPE", kMsgBoxType, 4},
     {"TSETUPSTEP", kSetupStep, 4},
@@ -52,8 +54,16 @@ const Enumeration kEnumerations[] = {
 const char* const kButtons[] = {"MB_OK", "MB_OKCANCEL", "MB_ABORTRETRYIGNORE",
                                 "MB_YESNOCANCEL", "MB_YESNO", "MB_RETRYCANCEL"};
 
+// The root keys, and their 32- and 64-bit views (flag bits 0x01000000 and 0x02000000).
 std::string RootKey(std::int64_t v) {
-  switch (static_cast<std::uint32_t>(v)) {
+  const auto key = static_cast<std::uint32_t>(v);
+  if ((key & 0xFCFFFFF8u) == 0x80000000u && (key & 0x03000000u) != 0) {
+    static const char* const kShort[] = {"HKCR", "HKCU", "HKLM", "HKU", "", "HKCC"};
+    const char* base = kShort[key & 7];
+    if (*base == 0 || (key & 0x03000000u) == 0x03000000u) return "";
+    return std::string(base) + ((key & 0x01000000u) ? "32" : "64");
+  }
+  switch (key) {
     case 0x80000000u: return "HKEY_CLASSES_ROOT";
     case 0x80000001u: return "HKEY_CURRENT_USER";
     case 0x80000002u: return "HKEY_LOCAL_MACHINE";
@@ -67,6 +77,15 @@ bool IsRegistryFunction(std::string_view name) {
   return name.starts_with("REGQUERY") || name.starts_with("REGWRITE") ||
          name.starts_with("REGDELETE") || name.starts_with("REGGET") ||
          name == "REGKEYEXISTS" || name == "REGVALUEEXISTS";
+}
+
+std::string PageName(std::int64_t n) {
+  static const char* const kPages[] = {"", "wpWelcome", "wpLicense", "wpPassword",
+                                       "wpInfoBefore", "wpUserInfo", "wpSelectDir",
+                                       "wpSelectComponents", "wpSelectProgramGroup",
+                                       "wpSelectTasks", "wpReady", "wpPreparing",
+                                       "wpInstalling", "wpInfoAfter", "wpFinished"};
+  return n >= 1 && n <= 14 ? kPages[n] : "";
 }
 
 }  // namespace
@@ -92,6 +111,15 @@ std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t
   if ((name == "MSGBOX" || name == "SUPPRESSIBLEMSGBOX") && index == 2 && n >= 0 && n < 6)
     return kButtons[n];
   if (IsRegistryFunction(name) && index == 0) return RootKey(n);
+  static const char* const kShow[] = {"SW_HIDE", "SW_SHOWNORMAL", "SW_SHOWMINIMIZED",
+                                      "SW_SHOWMAXIMIZED", "SW_SHOWNOACTIVATE", "SW_SHOW",
+                                      "SW_MINIMIZE", "SW_SHOWMINNOACTIVE", "SW_SHOWNA",
+                                      "SW_RESTORE", "SW_SHOWDEFAULT"};
+  const bool showArgument = ((name == "EXEC" || name == "EXECASORIGINALUSER") && index == 3) ||
+                            ((name == "SHELLEXEC" || name == "SHELLEXECASORIGINALUSER") && index == 4);
+  if (showArgument && n >= 0 && n <= 10) return kShow[n];
+  // The custom pages are placed after a page given by its number.
+  if (name.starts_with("CREATE") && name.ends_with("PAGE") && index == 0) return PageName(n);
   return "";
 }
 
@@ -105,19 +133,25 @@ std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::
                                          "IDIGNORE", "IDYES", "IDNO"};
   if ((left.starts_with("MSGBOX(") || left.starts_with("SUPPRESSIBLEMSGBOX(")) && n >= 1 && n <= 7)
     return kAnswers[n];
-  static const char* const kPages[] = {"", "wpWelcome", "wpLicense", "wpPassword",
-                                       "wpInfoBefore", "wpUserInfo", "wpSelectDir",
-                                       "wpSelectComponents", "wpSelectProgramGroup",
-                                       "wpSelectTasks", "wpReady", "wpPreparing",
-                                       "wpInstalling", "wpInfoAfter", "wpFinished"};
   const std::string& name = c.procs[proc].name;
   const bool pageEvent = name == "NEXTBUTTONCLICK" || name == "BACKBUTTONCLICK" ||
                          name == "SHOULDSKIPPAGE" || name == "CURPAGECHANGED" ||
                          name == "CANCELBUTTONCLICK";
-  if (pageEvent && left == "Param1" && n >= 1 && n <= 14) return kPages[n];
+  if (pageEvent && left == "Param1") return PageName(n);
   return "";
 }
 
-std::string PascalProcName(const Container& c, std::uint32_t proc) { return ProcName(c, proc); }
+std::string PascalProcName(const Container& c, std::uint32_t proc) {
+  // A DLL function imported without a script name goes by the function's own name.
+  if (proc < c.procs.size() && c.procs[proc].name.empty() && c.procs[proc].decl.starts_with("dll:")) {
+    const std::string& d = c.procs[proc].decl;
+    const auto dllEnd = d.find('\0', 4);
+    const auto fnEnd = dllEnd == std::string::npos ? dllEnd : d.find('\0', dllEnd + 1);
+    if (fnEnd != std::string::npos && fnEnd > dllEnd + 1) return Printable(d.substr(dllEnd + 1, fnEnd - dllEnd - 1));
+  }
+  // The engine's own helpers are stored as "!ASSIGNED": the script wrote Assigned.
+  const std::string name = ProcName(c, proc);
+  return name.size() > 1 && name[0] == '!' ? name.substr(1) : name;
+}
 
 }  // namespace tavrix::disasm

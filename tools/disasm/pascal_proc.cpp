@@ -5,7 +5,9 @@
 #include "disasm/pascal_proc.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "disasm/call_shape.h"
@@ -33,6 +35,16 @@ struct Slot {
   std::int64_t refSlot = -1;  // kRef to another slot (index into the stack)
   bool unreadCall = false;  // a call's result nobody has read: a statement when dropped
   const Value* constant = nullptr;  // the value is this constant: a call may name it
+  std::vector<std::string> elements;  // an open array built for a call: [a, b, c]
+  std::int64_t call = -1;  // the value is the result of the call at this instruction
+};
+
+// What one run learns for the next: the jumps that need labels, and the call results read
+// more than once (an object created for "with", a case selector), which get a variable of
+// their own so that the call is not repeated in the text.
+struct RunFacts {
+  std::set<std::int64_t> labels;
+  std::set<std::int64_t> kept;
 };
 
 Slot Typed(std::uint32_t type) {
@@ -50,9 +62,9 @@ constexpr int kMaxNesting = 200;  // deeper structure is written with gotos
 class Rebuilder {
  public:
   Rebuilder(const Container& c, std::uint32_t proc, const DecodedProc& d, const StackFacts& f,
-            std::size_t length, const PascalOptions& o, const std::set<std::int64_t>& labels)
+            std::size_t length, const PascalOptions& o, const RunFacts& known)
       : c_(c), proc_(proc), sig_(ReadSignature(c.procs[proc].decl)), d_(d), f_(f), length_(length), o_(o),
-        labels_(labels) {
+        labels_(known.labels), kept_(known.kept) {
     for (std::uint32_t k = 0; k < f.locals; ++k) stack_.push_back(Typed(f.localTypes[k]));
   }
 
@@ -62,7 +74,14 @@ class Rebuilder {
     if (!failure_.empty()) return (reason = failure_), false;
     return true;
   }
-  const std::set<std::int64_t>& Gotos() const { return gotos_; }
+  RunFacts Learned() const {
+    RunFacts f;
+    f.labels = gotos_;
+    for (const auto& [call, count] : reads_)
+      if (count > 1) f.kept.insert(call);
+    return f;
+  }
+  const std::vector<std::string>& Temps() const { return temps_; }
 
  private:
   // ---- output
@@ -120,11 +139,23 @@ class Rebuilder {
   Expr ReadVar(const VarRef& v) {
     Slot* s = Temp(v);
     if (s == nullptr) return Atom(NameOf(v));
+    if (IsOpenArray(*s)) return Atom(OpenArray(*s));
     return ReadSlot(*s, NameOf(v));
+  }
+  bool IsOpenArray(const Slot& s) const {
+    return s.type < c_.types.size() && c_.types[s.type].exportName.starts_with("!OPENARRAY");
+  }
+  static std::string OpenArray(const Slot& s) {
+    std::string out = "[";
+    for (std::size_t k = 0; k < s.elements.size(); ++k) out += (k ? ", " : "") + s.elements[k];
+    return out + "]";
   }
   Expr ReadSlot(Slot& s, const std::string& fallback) {
     switch (s.kind) {
-      case Slot::kValue: s.unreadCall = false; return s.value;
+      case Slot::kValue:
+        s.unreadCall = false;
+        if (s.call >= 0) ++reads_[s.call];
+        return s.value;
       case Slot::kRef:
         if (s.refSlot >= 0 && static_cast<std::size_t>(s.refSlot) < stack_.size())
           return ReadSlot(stack_[static_cast<std::size_t>(s.refSlot)], fallback);
@@ -160,18 +191,26 @@ class Rebuilder {
   }
 
   void Write(int indent, const Operand& op, const Expr& value) {
+    if (op.kind == Operand::kConstIndexed)
+      if (Slot* s = Temp(op.var); s != nullptr && IsOpenArray(*s)) {
+        if (op.index < 4096) {
+          if (s->elements.size() <= op.index) s->elements.resize(op.index + 1);
+          s->elements[op.index] = value.text;
+        }
+        return;
+      }
     if (op.kind == Operand::kVariable) {
       if (Slot* s = Temp(op.var)) {
         if (s->kind == Slot::kRef) {
           if (s->refSlot >= 0 && static_cast<std::size_t>(s->refSlot) < stack_.size()) {
             Slot& to = stack_[static_cast<std::size_t>(s->refSlot)];
-            to.kind = Slot::kValue, to.value = value, to.unreadCall = false, to.constant = nullptr;
+            to.kind = Slot::kValue, to.value = value, to.unreadCall = false, to.constant = nullptr, to.call = -1;
           } else {
             Assign(indent, s->refName, value);
           }
           return;
         }
-        s->kind = Slot::kValue, s->value = value, s->unreadCall = false, s->constant = nullptr;
+        s->kind = Slot::kValue, s->value = value, s->unreadCall = false, s->constant = nullptr, s->call = -1;
         return;
       }
     }
@@ -288,14 +327,29 @@ class Rebuilder {
     std::size_t top = stack_.size();
     Slot* result = shape.hasResult ? &stack_[--top] : nullptr;
     std::vector<Expr> args;
+    const bool sizesOpenArray = shape.byReference.size() == 2 && c_.procs[proc].name == "SETARRAYLENGTH" &&
+                                stack_[top - 1].kind == Slot::kRef && stack_[top - 1].refSlot >= 0 &&
+                                static_cast<std::size_t>(stack_[top - 1].refSlot) < stack_.size() &&
+                                IsOpenArray(stack_[static_cast<std::size_t>(stack_[top - 1].refSlot)]);
     for (std::size_t k = 0; k < shape.byReference.size(); ++k) {
       Slot& s = stack_[--top];
       std::string named;
       if (s.kind == Slot::kValue && s.constant != nullptr)
         named = ArgumentConstant(c_, proc, k, *s.constant);
+      // A constructor's object is the class, stored as its type number.
+      if (k == 0 && shape.kind == CallShape::kMethod && s.kind == Slot::kValue &&
+          s.constant != nullptr && s.constant->bytes.size() == 4) {
+        std::uint32_t type = 0;
+        std::memcpy(&type, s.constant->bytes.data(), 4);
+        if (type < c_.types.size()) classOf_ = TypeName(c_, type);
+      }
+      if (named.empty() && IsOpenArray(s)) named = OpenArray(s);
       args.push_back(named.empty() ? ReadSlot(s, "?") : Atom(named));
       if (s.kind == Slot::kValue) s.kind = Slot::kEmpty;
     }
+    const std::string classOf = std::move(classOf_);
+    classOf_.clear();
+    if (sizesOpenArray) return;  // the compiler's own step in building [a, b, c]
     std::string text;
     const std::string name = PascalProcName(c_, proc);
     switch (shape.kind) {
@@ -307,12 +361,21 @@ class Rebuilder {
           text += "]";
         }
         break;
-      case CallShape::kPropertyWrite:
-        if (args.size() < 2) return Fail("a property is written without a value");
-        Statement(indent, Wrapped(args[0], kAtom) + "." + shape.member + " := " + args[1].text);
+      case CallShape::kPropertyWrite: {
+        // The object, any index, then the value.
+        std::string target = Wrapped(args[0], kAtom) + "." + shape.member;
+        if (args.size() > 2) {
+          target += "[";
+          for (std::size_t k = 1; k + 1 < args.size(); ++k) target += (k > 1 ? ", " : "") + args[k].text;
+          target += "]";
+        }
+        Statement(indent, target + " := " + args.back().text);
         return;
+      }
       case CallShape::kMethod: {
-        text = (args.empty() ? name : Wrapped(args[0], kAtom) + ".") + shape.member;
+        std::string self = args.empty() ? name : Wrapped(args[0], kAtom);
+        if (shape.member == "CREATE" && !classOf.empty()) self = classOf;
+        text = self + "." + shape.member;
         if (args.size() > 1) {
           text += "(";
           for (std::size_t k = 1; k < args.size(); ++k) text += (k > 1 ? ", " : "") + args[k].text;
@@ -336,6 +399,16 @@ class Rebuilder {
     into->kind = Slot::kValue;
     into->value = Atom(text);
     into->unreadCall = true;
+    into->constant = nullptr;
+    into->call = current_;
+    if (kept_.count(current_)) {
+      const std::string name = "Temp" + std::to_string(temps_.size() + 1);
+      temps_.push_back(name + ": " + TypeName(c_, into->type));
+      Assign(indent, name, into->value);
+      into->value = Atom(name);
+      into->unreadCall = false;
+      into->call = -1;
+    }
   }
 
   // ---- control flow
@@ -389,6 +462,7 @@ class Rebuilder {
       } else if (i.opcode == kPopExceptionHandler) {
         ++at;  // the end of a handled part, reached only where the try shape was not matched
       } else {
+        current_ = at;
         Step(indent, i);
         ++at;
       }
@@ -446,6 +520,13 @@ class Rebuilder {
         } else {
           Assign(indent, target2, value);
         }
+        return elseEnd < 0 ? target : elseEnd;
+      }
+      // Nothing but temporaries changed: the jump was the short-circuit evaluation of
+      // "a and b" or "a or b", now folded into the temporary's expression.
+      if (lines_.size() == mark + 2) {
+        lines_.resize(mark);
+        lastAssign_ = before, lastValue_ = beforeValue;
         return elseEnd < 0 ? target : elseEnd;
       }
       Emit(indent, "end;");
@@ -522,9 +603,9 @@ class Rebuilder {
     std::string header = "while " + stay.text + " do";
     std::int64_t continueAt = head;
     // for: "v := a" before, "v <= b" as the test, Inc(v) last in the body.
-    const Instruction& step = d_.code[static_cast<std::size_t>(back - 1)];
-    if ((step.opcode == kInc || step.opcode == kDec) && stay.left && stay.right &&
-        (stay.op == "<=" || stay.op == ">=") && back - 1 > test) {
+    const Instruction& step = d_.code[static_cast<std::size_t>(std::max<std::int64_t>(back - 1, 0))];
+    if (back - 1 > test && (step.opcode == kInc || step.opcode == kDec) && stay.left && stay.right &&
+        (stay.op == "<=" || stay.op == ">=")) {
       const std::string v = Target(step.operands[0]);
       const std::string prefix = std::string(2 * indent, ' ') + v + " := ";
       if (stay.left->text == v && !lines_.empty() && lines_.back().starts_with(prefix) &&
@@ -597,6 +678,10 @@ class Rebuilder {
   std::size_t length_;
   const PascalOptions& o_;
   const std::set<std::int64_t>& labels_;
+  const std::set<std::int64_t>& kept_;
+  std::map<std::int64_t, int> reads_;
+  std::vector<std::string> temps_;
+  std::int64_t current_ = -1;
   std::vector<Slot> stack_;
   std::vector<Loop> loops_;
   std::vector<std::string> lines_;
@@ -604,6 +689,7 @@ class Rebuilder {
   Expr flag_;
   std::string lastAssign_;
   Expr lastValue_;
+  std::string classOf_;
   std::string failure_;
 };
 
@@ -618,17 +704,24 @@ RebuiltProc RebuildProc(const Container& c, std::uint32_t proc, const PascalOpti
   if (!ReadSignature(p.decl).known) return r.reason = "the declaration is not readable", r;
   const StackFacts f = AnalyseStack(d, code.size());
   if (!f.sound) return r.reason = f.reason, r;
-  // Twice: the first run finds which jumps need labels, the second writes them.
-  std::set<std::int64_t> labels;
-  for (int run = 0; run < 2; ++run) {
-    Rebuilder b(c, proc, d, f, code.size(), options, labels);
+  // A run learns which jumps need labels and which results need a variable; the next run
+  // writes them. Labels and variables only add to what the first run saw, so three runs do.
+  RunFacts known;
+  std::vector<std::string> temps;
+  for (int run = 0; run < 3; ++run) {
+    Rebuilder b(c, proc, d, f, code.size(), options, known);
     r.body.clear();
     if (!b.Run(r.body, r.reason)) return r;
-    if (b.Gotos() == labels) break;
-    labels = b.Gotos();
+    temps = b.Temps();
+    RunFacts learned = b.Learned();
+    learned.kept.insert(known.kept.begin(), known.kept.end());
+    if (learned.labels == known.labels && learned.kept == known.kept) break;
+    known = std::move(learned);
   }
   for (std::uint32_t k = 0; k < f.locals; ++k)
     r.locals.push_back("Local" + std::to_string(k + 1) + ": " + TypeName(c, f.localTypes[k]));
+  r.locals.insert(r.locals.end(), temps.begin(), temps.end());
+  const std::set<std::int64_t>& labels = known.labels;
   for (const std::int64_t l : labels)
     r.labels.push_back(LabelText(l < static_cast<std::int64_t>(d.code.size())
                                      ? d.code[static_cast<std::size_t>(l)].offset

@@ -68,6 +68,11 @@ StackFacts AnalyseStack(const DecodedProc& d, std::size_t length) {
     }
     return true;
   };
+  // Every jump, reached or not, must land on an instruction: the rebuilding reads them all.
+  for (const Instruction& i : d.code)
+    for (const std::int64_t t : i.targets)
+      if (t != kNoTarget && InstructionAt(d.code, t, length) < 0)
+        return (f.reason = "a jump lands outside the procedure or inside an instruction"), f;
   if (!reach(0, 0, f.reason)) return f;
   while (!work.empty()) {
     const std::size_t at = work.back();
