@@ -132,6 +132,28 @@ L_end:
 end
 )", {"  if G0 = 1 then\n  begin\n    G1 := 10;\n  end else if G0 = 2 then\n  begin\n"
      "    G1 := 20;\n  end;\n"}},
+        SourceCase{"CaseOf", R"(proc F -1
+  PUSHTYPE T0
+  ASSIGN Var1, G0
+  PUSHTYPE T1
+  CMPEQ Var2, T0(1), Var1
+  JUMPIFNOT Var2, L_two
+  ASSIGN G1, T0(10)
+  JUMP L_end
+L_two:
+  CMPEQ Var2, T0(2), Var1
+  JUMPIFNOT Var2, L_else
+  ASSIGN G1, T0(20)
+  JUMP L_end
+L_else:
+  ASSIGN G1, T0(0)
+L_end:
+  POP
+  POP
+  RET
+end
+)", {"  case G0 of\n    1:\n      begin\n        G1 := 10;\n      end;\n    2:\n      begin\n"
+     "        G1 := 20;\n      end;\n    else\n      begin\n        G1 := 0;\n      end;\n  end;\n"}},
         SourceCase{"WhileWithBreak", R"(proc F -1
   PUSHTYPE T1
 L_head:

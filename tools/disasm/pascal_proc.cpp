@@ -11,6 +11,7 @@
 #include <set>
 
 #include "disasm/call_shape.h"
+#include "disasm/case_chains.h"
 #include "disasm/instruction.h"
 #include "disasm/names.h"
 #include "disasm/pascal_expr.h"
@@ -718,6 +719,7 @@ RebuiltProc RebuildProc(const Container& c, std::uint32_t proc, const PascalOpti
     if (learned.labels == known.labels && learned.kept == known.kept) break;
     known = std::move(learned);
   }
+  FoldCaseChains(r.body);
   for (std::uint32_t k = 0; k < f.locals; ++k)
     r.locals.push_back("Local" + std::to_string(k + 1) + ": " + TypeName(c, f.localTypes[k]));
   r.locals.insert(r.locals.end(), temps.begin(), temps.end());
