@@ -359,6 +359,34 @@ end
   for (const auto& part : expected) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
+// Found by fuzzing: a registry root with the view bits and an unknown key, and a bad jump in
+// code no path reaches.
+TEST(PascalSource, OddRootKeysAndUnreachedBadJumps) {
+  const std::string text = Source(R"(import REGKEYEXISTS bits 1 0 0
+proc F -1
+  PUSHTYPE T1
+  PUSHTYPE T2
+  ASSIGN Var2, T2('x')
+  PUSHTYPE T0
+  ASSIGN Var3, T0(-2113929209)
+  PUSHVAR Var1
+  CALL REGKEYEXISTS
+  POP
+  POP
+  POP
+  ASSIGN G4, Var1
+  POP
+  RET
+end
+)");
+  EXPECT_NE(text.find("G4 := REGKEYEXISTS(-2113929209, ['x']);"), std::string::npos) << text;
+  std::string container = AssembleOrFail(std::string(kHead) + "proc BAD -1\n  RET\n  JUMP L_a\nL_a:\n  RET\nend\n");
+  container[container.size() - 5] = 0x40;  // the unreached jump: 64 bytes on, beyond the end
+  bool complete = false;
+  const std::string bad = Decompile(container, complete, DecompileMode::kPascal);
+  EXPECT_NE(bad.find("{ not rebuilt: a jump lands outside the procedure"), std::string::npos) << bad;
+}
+
 TEST(PascalSource, JumpOutOfTheProcedureFallsBack) {
   std::string container = AssembleOrFail(std::string(kHead) + "proc BAD -1\n  JUMP L_a\nL_a:\n  RET\nend\n");
   container[container.size() - 5] = 0x40;  // the jump's distance: 64 bytes on, beyond the end

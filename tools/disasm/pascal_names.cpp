@@ -59,6 +59,7 @@ std::string RootKey(std::int64_t v) {
   const auto key = static_cast<std::uint32_t>(v);
   if ((key & 0xFCFFFFF8u) == 0x80000000u && (key & 0x03000000u) != 0) {
     static const char* const kShort[] = {"HKCR", "HKCU", "HKLM", "HKU", "", "HKCC"};
+    if ((key & 7) > 5) return "";
     const char* base = kShort[key & 7];
     if (*base == 0 || (key & 0x03000000u) == 0x03000000u) return "";
     return std::string(base) + ((key & 0x01000000u) ? "32" : "64");
