@@ -406,9 +406,9 @@ TEST(PascalSource, DemoReadsAsItsScriptWithTheListingBeneath) {
       "{ event function }\nfunction INITIALIZESETUP(): BOOLEAN;\nbegin\n  try\n    G1 := 0;\n"
       "    G2 := GETTICKCOUNT;\n  finally\n    Result := True;\n  end;\nend;\n",
       "  G0 := EXPANDCONSTANT(['{cf}\\TavrixDemo\\shared.dat']);\n  Result := not FILEEXISTS(G0);\n",
-      "  if Param1 = wpReady then\n  begin\n    Result := MSGBOX(['Install Tavrix Demo now?'], "
+      "  if CurPageID = wpReady then\n  begin\n    Result := MSGBOX(['Install Tavrix Demo now?'], "
       "mbConfirmation, MB_YESNO) = IDYES;\n",
-      "  if Param1 = ssPostInstall then\n  begin\n    LOG(['Installed '] + INTTOSTR(G1) +\n"
+      "  if CurStep = ssPostInstall then\n  begin\n    LOG(['Installed '] + INTTOSTR(G1) +\n"
       "        [' time(s)']);\n",
       "// CURSTEPCHANGED:\n",
       "CMPEQ         Var1, Param1, TSETUPSTEP(2)\n"};

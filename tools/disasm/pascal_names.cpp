@@ -138,8 +138,34 @@ std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::
   const bool pageEvent = name == "NEXTBUTTONCLICK" || name == "BACKBUTTONCLICK" ||
                          name == "SHOULDSKIPPAGE" || name == "CURPAGECHANGED" ||
                          name == "CANCELBUTTONCLICK";
-  if (pageEvent && left == "Param1") return PageName(n);
+  if (pageEvent && (left == "CurPageID" || left == "PageID")) return PageName(n);
   return "";
+}
+
+std::vector<std::string> EventParamNames(const std::string& proc, std::size_t count) {
+  struct Event {
+    const char* name;
+    std::vector<std::string> params;
+  };
+  static const Event kEvents[] = {
+      {"NEXTBUTTONCLICK", {"CurPageID"}},
+      {"BACKBUTTONCLICK", {"CurPageID"}},
+      {"CANCELBUTTONCLICK", {"CurPageID", "Cancel", "Confirm"}},
+      {"SHOULDSKIPPAGE", {"PageID"}},
+      {"CURPAGECHANGED", {"CurPageID"}},
+      {"CURSTEPCHANGED", {"CurStep"}},
+      {"CURINSTALLPROGRESSCHANGED", {"CurProgress", "MaxProgress"}},
+      {"CHECKPASSWORD", {"Password"}},
+      {"CHECKSERIAL", {"Serial"}},
+      {"UPDATEREADYMEMO", {"Space", "NewLine", "MemoUserInfoInfo", "MemoDirInfo", "MemoTypeInfo",
+                           "MemoComponentsInfo", "MemoGroupInfo", "MemoTasksInfo"}},
+      {"REGISTERPREVIOUSDATA", {"PreviousDataKey"}},
+      {"PREPARETOINSTALL", {"NeedsRestart"}},
+      {"CURUNINSTALLSTEPCHANGED", {"CurUninstallStep"}},
+  };
+  for (const Event& e : kEvents)
+    if (proc == e.name && e.params.size() == count) return e.params;
+  return {};
 }
 
 std::string PascalProcName(const Container& c, std::uint32_t proc) {

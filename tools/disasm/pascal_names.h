@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "disasm/container.h"
 
@@ -21,6 +22,10 @@ std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t
 // (IDYES) or, in the page events, a wizard page (wpReady); empty otherwise.
 std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::string& left,
                              const Value& v);
+
+// The parameter names the setup program gives an event function with `count` parameters
+// (CurPageID, CurStep ...); empty for other procedures.
+std::vector<std::string> EventParamNames(const std::string& proc, std::size_t count);
 
 // A procedure's name in the source.
 std::string PascalProcName(const Container& c, std::uint32_t proc);

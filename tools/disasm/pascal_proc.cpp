@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -65,7 +66,8 @@ class Rebuilder {
   Rebuilder(const Container& c, std::uint32_t proc, const DecodedProc& d, const StackFacts& f,
             std::size_t length, const PascalOptions& o, const RunFacts& known)
       : c_(c), proc_(proc), sig_(ReadSignature(c.procs[proc].decl)), d_(d), f_(f), length_(length), o_(o),
-        labels_(known.labels), kept_(known.kept) {
+        labels_(known.labels), kept_(known.kept),
+        paramNames_(EventParamNames(c.procs[proc].name, sig_.params.size())) {
     for (std::uint32_t k = 0; k < f.locals; ++k) stack_.push_back(Typed(f.localTypes[k]));
   }
 
@@ -121,7 +123,13 @@ class Rebuilder {
         return "Local" + std::to_string(v.stackOffset);
       return "Temp" + std::to_string(v.stackOffset);
     }
-    return VarName(c_, sig_, v);
+    const std::string name = VarName(c_, sig_, v);
+    // An event function's parameters by the names the setup program gives them.
+    if (!paramNames_.empty() && name.starts_with("Param")) {
+      const std::size_t k = static_cast<std::size_t>(std::atoi(name.c_str() + 5));
+      if (k >= 1 && k <= paramNames_.size()) return paramNames_[k - 1];
+    }
+    return name;
   }
 
   std::uint32_t TypeOf(const VarRef& v) const {
@@ -683,6 +691,7 @@ class Rebuilder {
   std::map<std::int64_t, int> reads_;
   std::vector<std::string> temps_;
   std::int64_t current_ = -1;
+  std::vector<std::string> paramNames_;
   std::vector<Slot> stack_;
   std::vector<Loop> loops_;
   std::vector<std::string> lines_;

@@ -5,6 +5,7 @@
 #include "disasm/import_decl.h"
 #include "disasm/listing.h"
 #include "disasm/names.h"
+#include "disasm/pascal_names.h"
 
 namespace tavrix::disasm {
 
@@ -90,7 +91,14 @@ void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options
   }
   if (IsEventFunction(r.name)) out += "{ event function }\n";
   if (p == c.mainProc) out += "{ the script's main block }\n";
-  out += ScriptDeclaration(c, p) + ";\n";
+  std::string declaration = ScriptDeclaration(c, p);
+  const auto names = EventParamNames(r.name, ReadSignature(r.decl).params.size());
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string placeholder = "Param" + std::to_string(k + 1) + ":";
+    if (const auto at = declaration.find(placeholder); at != std::string::npos)
+      declaration.replace(at, placeholder.size(), names[k] + ":");
+  }
+  out += declaration + ";\n";
   if (!rebuilt.rebuilt) {
     out += "begin\n  { not rebuilt: " + Printable(rebuilt.reason) +
            "; the bytecode follows }\nend;\n" + Commented(listing);
