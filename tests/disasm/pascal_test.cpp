@@ -269,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "two paths meet with different stack depths"},
         HostileCase{"CallWithoutArguments", "proc BAD -1\n  CALL LOG\n  RET\nend\n",
                     "a call finds too few arguments"},
+        HostileCase{"SlotReferringToItself",
+                    "proc BAD -1\n  PUSHTYPE T0\n  SETPTR Var1, Var1\n  ASSIGN G0, Var1\n  POP\n  RET\nend\n",
+                    "slots refer to each other in a ring"},
         HostileCase{"SlotAboveTheStack", "proc BAD -1\n  ASSIGN G0, Var3\n  RET\nend\n",
                     "a slot above the stack is used"}),
     [](const auto& info) { return std::string(info.param.name); });

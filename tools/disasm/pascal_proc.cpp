@@ -159,7 +159,13 @@ class Rebuilder {
     for (std::size_t k = 0; k < s.elements.size(); ++k) out += (k ? ", " : "") + s.elements[k];
     return out + "]";
   }
-  Expr ReadSlot(Slot& s, const std::string& fallback) {
+  // A slot that refers to another is followed a bounded number of steps: hostile code can
+  // make slots refer to each other in a ring.
+  Expr ReadSlot(Slot& s, const std::string& fallback, int hops = 0) {
+    if (hops > 16) {
+      Fail("slots refer to each other in a ring");
+      return Atom(fallback);
+    }
     switch (s.kind) {
       case Slot::kValue:
         s.unreadCall = false;
@@ -167,7 +173,7 @@ class Rebuilder {
         return s.value;
       case Slot::kRef:
         if (s.refSlot >= 0 && static_cast<std::size_t>(s.refSlot) < stack_.size())
-          return ReadSlot(stack_[static_cast<std::size_t>(s.refSlot)], fallback);
+          return ReadSlot(stack_[static_cast<std::size_t>(s.refSlot)], fallback, hops + 1);
         return Atom(s.refName);
       default: return Atom(fallback);
     }
