@@ -1,4 +1,5 @@
-// Fuzz target: the decompiler library's reader and listing writer on arbitrary bytes.
+// Fuzz target: the decompiler library's reader, the rebuilding of the source and the listing
+// beneath it, on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   bool complete = false;
   const std::string text =
-      tavrix::disasm::Decompile(std::string(reinterpret_cast<const char*>(data), size), complete);
+      tavrix::disasm::Decompile(std::string(reinterpret_cast<const char*>(data), size), complete,
+                                tavrix::disasm::DecompileMode::kPascalWithListing);
   // The contract the program relies on: a failure always leads with the failure line.
   if (!complete && text.rfind(tavrix::disasm::kFailureLine, 0) != 0) __builtin_trap();
   return 0;

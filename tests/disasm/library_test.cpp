@@ -100,8 +100,17 @@ TEST_F(Helper, ExitCodesTellTheFailuresApart) {
   const std::string demo = Write("CompiledCode.bin", AssembleOrFail(DemoDescription()));
   const std::string out = Path("code.txt");
 
+  // By default the rebuilt source with the listing beneath; a switch picks one of the two.
   EXPECT_EQ(RunHelper({lib, demo, out}), 0);
-  EXPECT_NE(ReadWholeFile(out).find("CURSTEPCHANGED:\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(out).find("procedure CURSTEPCHANGED(CurStep: TSETUPSTEP);\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(out).find("// CURSTEPCHANGED:\n"), std::string::npos);
+  EXPECT_EQ(RunHelper({"--listing", lib, demo, out}), 0);
+  EXPECT_EQ(ReadWholeFile(out).find("procedure CURSTEPCHANGED(CurStep: TSETUPSTEP);\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(out).find("\nCURSTEPCHANGED:\n"), std::string::npos);
+  EXPECT_EQ(RunHelper({"--pascal", lib, demo, out}), 0);
+  EXPECT_NE(ReadWholeFile(out).find("procedure CURSTEPCHANGED(CurStep: TSETUPSTEP);\n"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(out).find("CURSTEPCHANGED:\n"), std::string::npos);
+  EXPECT_EQ(RunHelper({"--pascal", Standin("noexport"), demo, out}), 4);
 
   EXPECT_EQ(RunHelper({lib, Path("missing.bin"), out}), 0);  // the call ran: the file says why
   EXPECT_TRUE(StartsWithFailure(ReadWholeFile(out)));

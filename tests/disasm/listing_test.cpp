@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "viewer/string_literals.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(DemoListing, ShowsTablesDeclarationsAndResolvedInstructions) {
       "  00000011  ASSIGN        G1, Integer(0)\n",
       "  00000026  CALL          GETTICKCOUNT\n",
       "L_0000002E:\n  0000002E  ASSIGN        Result, BOOLEAN(1)\n",
-      "ASSIGN        Var2, AnsiString('{cf}\\TavrixDemo\\shared.dat')\n",
+      "ASSIGN        Var2, AnsiString['{cf}\\TavrixDemo\\shared.dat']\n",
       "  00000011  CMPEQ         Var1, Param1, Integer(10)\n",
       "  0000002E  JUMPFLAG      L_000000AE\n",
       "L_000000AE:\n  000000AE  RET\n",
@@ -88,15 +89,30 @@ INSTANTIATE_TEST_SUITE_P(
         OperandCase{"Int64", "ASSIGN Var1, T4(-9000000000)", "Int64(-9000000000)"},
         OperandCase{"Double", "ASSIGN Var1, T5(1.5)", "Double(1.5)"},
         OperandCase{"QuoteAndControlCharacter", "ASSIGN Var1, T6('it''s\tok')",
-                    "AnsiString('it''s'#9'ok')"},
-        OperandCase{"UnicodeText", "ASSIGN Var1, T7('Привет ✓')", "UnicodeString('Привет ✓')"},
-        OperandCase{"EmptyText", "ASSIGN Var1, T7('')", "UnicodeString('')"},
-        OperandCase{"Char", "ASSIGN Var1, T8('x')", "AnsiChar('x')"},
+                    "AnsiString['it''s'#9'ok']"},
+        OperandCase{"UnicodeText", "ASSIGN Var1, T7('Привет ✓')", "UnicodeString['Привет ✓']"},
+        OperandCase{"EmptyText", "ASSIGN Var1, T7('')", "UnicodeString['']"},
+        OperandCase{"Char", "ASSIGN Var1, T8('x')", "AnsiChar['x']"},
+        OperandCase{"BracketAfterAQuote", "ASSIGN Var1, T6(']a'']b]')",
+                    "AnsiString[#93'a'''#93'b]']"},
         OperandCase{"ConstantIndex", "ASSIGN Var1[3], Param1", "ASSIGN        Var1[3], Param1\n"},
         OperandCase{"VariableIndex", "ASSIGN Var1[Var2], G1", "ASSIGN        Var1[Var2], G1\n"},
         OperandCase{"CompareOperator", "CMPGT Var1, Param1, T3(2)", "CMPGT         Var1, Param1, Integer(2)\n"},
         OperandCase{"CallByName", "CALL F", "CALL          F\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The viewer's strings list reads what the listing writes: every text constant of the demo,
+// whole, from the line that uses it.
+TEST(DemoListing, StringsListFindsEveryTextConstant) {
+  bool complete = false;
+  const std::string text = Listing(AssembleOrFail(DemoDescription()), complete);
+  std::vector<std::string> found;
+  for (const auto& row : tavrix::FindStringLiterals(text)) found.push_back(row.literal);
+  const std::vector<std::string> expected = {"'{cf}\\TavrixDemo\\shared.dat'",
+                                             "'Install Tavrix Demo now?'", "'Installed '",
+                                             "' time(s)'"};
+  EXPECT_EQ(found, expected);
+}
 
 TEST(LongTexts, AreCutToKeepTheLineReadable) {
   const std::string description = "type AnsiString\nproc F -1\n  ASSIGN Var1, T0('" +
@@ -104,7 +120,7 @@ TEST(LongTexts, AreCutToKeepTheLineReadable) {
   bool complete = false;
   const std::string text = Listing(AssembleOrFail(description), complete);
   ASSERT_TRUE(complete);
-  EXPECT_NE(text.find("ASSIGN        Var1, AnsiString('" + std::string(65536, 'a') + "'...(100000 bytes))\n"),
+  EXPECT_NE(text.find("ASSIGN        Var1, AnsiString['" + std::string(65536, 'a') + "']...(100000 bytes)\n"),
             std::string::npos);
 }
 

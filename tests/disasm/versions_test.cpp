@@ -42,7 +42,7 @@ TEST_P(KnownBuilds, AreListedWhole) {
   EXPECT_NE(text.find("container build " + std::to_string(GetParam().build)), std::string::npos);
   EXPECT_NE(text.find(GetParam().arrayShown), std::string::npos) << text;
   EXPECT_NE(text.find("T2 = AnsiString ; exported as LASTTYPE\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("ASSIGN        G0, LASTTYPE('ok')\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ASSIGN        G0, LASTTYPE['ok']\n"), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Disasm, KnownBuilds,

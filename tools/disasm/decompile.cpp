@@ -6,6 +6,7 @@
 
 #include "disasm/container.h"
 #include "disasm/listing.h"
+#include "disasm/pascal_source.h"
 #include "disasm/reason.h"
 
 namespace tavrix::disasm {
@@ -34,21 +35,26 @@ bool ReadInput(const std::string& path, std::string& bytes, std::string& reason)
 
 }  // namespace
 
-std::string Decompile(std::string bytes, bool& complete) {
+std::string Decompile(std::string bytes, bool& complete, DecompileMode mode) {
   complete = false;
   Container c;
   std::string reason;
   if (!ReadContainer(std::move(bytes), c, reason)) return FailureText(reason, "");
-  std::string listing;
-  if (!WriteListing(c, listing, reason)) return FailureText(reason, listing);
+  std::string text;
+  const bool ok = mode == DecompileMode::kListing
+                      ? WriteListing(c, text, reason)
+                      : WritePascal(c, PascalOptions{}, mode == DecompileMode::kPascalWithListing,
+                                    text, reason);
+  if (!ok) return FailureText(reason, text);
   complete = true;
-  return listing;
+  return text;
 }
 
-DecompileResult DecompileFile(const std::string& inPath, const std::string& outPath) {
+DecompileResult DecompileFile(const std::string& inPath, const std::string& outPath,
+                              DecompileMode mode) {
   std::string bytes, reason, text;
   bool complete = false;
-  if (ReadInput(inPath, bytes, reason)) text = Decompile(std::move(bytes), complete);
+  if (ReadInput(inPath, bytes, reason)) text = Decompile(std::move(bytes), complete, mode);
   else text = FailureText(reason, "");
   std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
   if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())

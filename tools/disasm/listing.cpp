@@ -9,6 +9,7 @@
 #include "disasm/instruction.h"
 #include "disasm/mnemonics.h"
 #include "disasm/names.h"
+#include "disasm/proc_code.h"
 
 namespace tavrix::disasm {
 
@@ -40,32 +41,9 @@ std::string Attributes(const Container& c, const std::vector<Attribute>& list) {
   return out;
 }
 
-struct Decoded {
-  std::vector<Instruction> code;
-  bool complete = true;
-  std::string reason;  // why decoding stopped
-  std::uint32_t stoppedAt = 0;
-};
-
-Decoded DecodeProc(const Container& c, std::string_view code) {
-  Decoded d;
-  std::uint32_t at = 0;
-  while (at < code.size()) {
-    Instruction ins;
-    if (!DecodeInstruction(code, at, c, ins, d.reason)) {
-      d.complete = false;
-      d.stoppedAt = at;
-      break;
-    }
-    at += ins.size;
-    d.code.push_back(std::move(ins));
-  }
-  return d;
-}
-
 class ProcWriter {
  public:
-  ProcWriter(const Container& c, std::uint32_t proc, const Decoded& d, std::size_t length)
+  ProcWriter(const Container& c, std::uint32_t proc, const DecodedProc& d, std::size_t length)
       : c_(c), sig_(ReadSignature(c.procs[proc].decl)), d_(d), length_(length) {
     for (const Instruction& i : d.code)
       for (const std::int64_t t : i.targets)
@@ -141,13 +119,14 @@ class ProcWriter {
 
   const Container& c_;
   Signature sig_;
-  const Decoded& d_;
+  const DecodedProc& d_;
   std::size_t length_;
   std::vector<std::int64_t> labels_;  // sorted
 };
 
-// The installer's event functions, by the upper-case names the compiler stores: the setup
-// program calls these by name, so they are where reading a script starts.
+}  // namespace
+
+// The setup program calls these by name, so they are where reading a script starts.
 bool IsEventFunction(const std::string& name) {
   static const char* const kEvents[] = {
       "INITIALIZESETUP", "INITIALIZEWIZARD", "DEINITIALIZESETUP", "CURSTEPCHANGED",
@@ -194,24 +173,27 @@ void WriteTables(const Container& c, std::string& out) {
              (IsEventFunction(c.procs[p].name) ? " ; event function" : "") + "\n";
 }
 
-}  // namespace
+bool WriteProcListing(const Container& c, std::uint32_t p, std::string& out, std::string& reason) {
+  const ProcRecord& r = c.procs[p];
+  const std::string_view code = c.Code(r);
+  const DecodedProc d = DecodeProc(c, code);
+  out += "; P" + std::to_string(p) + " " + ScriptDeclaration(c, p) + "\n; " +
+         std::to_string(code.size()) + " bytes of bytecode at 0x" + Hex8(r.codeOffset) + "\n" +
+         ProcName(c, p) + ":\n";
+  ProcWriter(c, p, d, code.size()).Write(out);
+  if (d.complete) return true;
+  reason = "procedure " + ProcName(c, p) + " at 0x" + Hex8(d.stoppedAt) + ": " + d.reason;
+  return false;
+}
 
 bool WriteListing(const Container& c, std::string& out, std::string& reason) {
   WriteTables(c, out);
   bool ok = true;
   for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
-    const ProcRecord& r = c.procs[p];
-    if (r.imported) continue;
-    const std::string_view code = c.Code(r);
-    const Decoded d = DecodeProc(c, code);
-    out += "\n; P" + std::to_string(p) + " " + ScriptDeclaration(c, p) + "\n; " +
-           std::to_string(code.size()) + " bytes of bytecode at 0x" + Hex8(r.codeOffset) + "\n" +
-           ProcName(c, p) + ":\n";
-    ProcWriter(c, p, d, code.size()).Write(out);
-    if (!d.complete && ok) {
-      ok = false;
-      reason = "procedure " + ProcName(c, p) + " at 0x" + Hex8(d.stoppedAt) + ": " + d.reason;
-    }
+    if (c.procs[p].imported) continue;
+    out += "\n";
+    std::string why;
+    if (!WriteProcListing(c, p, out, why) && ok) ok = false, reason = why;
   }
   return ok;
 }

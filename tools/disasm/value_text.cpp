@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iconv.h>
+
 #include <string>
 
 #include "disasm/names.h"
@@ -36,13 +38,19 @@ std::string Extended80(const std::string& b) {
   return Shortest(negative ? -value : value);
 }
 
-// Quoted runs for printable characters, #n for the rest: 'abc'#13#10'def'.
+// Quoted runs for printable characters, #n for the rest: 'abc'#13#10'def'. A "]" that would
+// follow a quote is written #93: the text then never holds the "']" that ends a bracketed
+// literal for the strings list.
 class Quoter {
  public:
   void Printable(std::string_view utf8) {
-    if (!open_) out_ += '\'';
-    open_ = true;
     for (const char ch : utf8) {
+      if (ch == ']' && (!open_ || out_.back() == '\'')) {
+        Code(93);
+        continue;
+      }
+      if (!open_) out_ += '\'';
+      open_ = true;
       out_ += ch;
       if (ch == '\'') out_ += '\'';
     }
@@ -122,13 +130,32 @@ std::string Utf16Text(const std::string& bytes) {
 // Texts beyond this many bytes are cut in the listing: one line stays of a size a viewer handles.
 constexpr std::size_t kLongestShownText = 64 * 1024;
 
+// A text in brackets, ['...'], the form the viewer's strings list finds; a cut text says its
+// full size behind the brackets.
 std::string Shown(const std::string& bytes, std::string (*quote)(const std::string&)) {
-  if (bytes.size() <= kLongestShownText) return quote(bytes);
-  return quote(bytes.substr(0, kLongestShownText)) + "...(" + std::to_string(bytes.size()) +
-         " bytes)";
+  if (bytes.size() <= kLongestShownText) return "[" + quote(bytes) + "]";
+  return "[" + quote(bytes.substr(0, kLongestShownText)) + "]...(" +
+         std::to_string(bytes.size()) + " bytes)";
 }
 
-std::string Number(const Container& c, const Value& v) {
+// 8-bit text through a Windows code page, as UTF-16 for the quoting; empty when the code
+// page is unknown here or the bytes do not convert.
+std::string ThroughCodePage(const std::string& bytes, unsigned codePage) {
+  const std::string name = "CP" + std::to_string(codePage);
+  iconv_t cd = iconv_open("UTF-16LE", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+  std::string out(bytes.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size(), outLeft = out.size();
+  char* to = out.data();
+  const std::size_t r = iconv(cd, &in, &inLeft, &to, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1) || inLeft != 0) return "";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string Number(const Container& c, const Value& v, unsigned codePage = 0) {
   const std::string& b = v.bytes;
   switch (c.types[v.type].base) {
     case kU8: return std::to_string(Load<std::uint8_t>(b));
@@ -149,9 +176,15 @@ std::string Number(const Container& c, const Value& v) {
       frac.insert(0, 4 - frac.size(), '0');
       return (raw < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + frac;
     }
-    case kChar: return AnsiText(b);
-    case kWideChar: return Utf16Text(b);
-    case kAnsiString: case kPChar: return Shown(b, AnsiText);
+    case kChar: return Shown(b, AnsiText);
+    case kWideChar: return Shown(b, Utf16Text);
+    case kAnsiString: case kPChar: {
+      if (codePage != 0 && b.size() <= kLongestShownText) {
+        const std::string wide = ThroughCodePage(b, codePage);
+        if (!wide.empty()) return Shown(wide, Utf16Text);
+      }
+      return Shown(b, AnsiText);
+    }
     case kWideString: case kUnicodeString: return Shown(b, Utf16Text);
     case kProcPtr: return "@" + ProcName(c, Load<std::uint32_t>(b));
     default: {
@@ -170,7 +203,18 @@ std::string Number(const Container& c, const Value& v) {
 
 std::string ValueText(const Container& c, const Value& v) {
   if (v.type >= c.types.size()) return "?";
-  return TypeName(c, v.type) + "(" + Number(c, v) + ")";
+  switch (c.types[v.type].base) {
+    case kChar: case kWideChar: case kAnsiString: case kPChar: case kWideString:
+    case kUnicodeString:
+      return TypeName(c, v.type) + Number(c, v);  // already bracketed
+    default:
+      return TypeName(c, v.type) + "(" + Number(c, v) + ")";
+  }
+}
+
+std::string ConstantText(const Container& c, const Value& v, unsigned codePage) {
+  if (v.type >= c.types.size()) return "?";
+  return Number(c, v, codePage);
 }
 
 }  // namespace tavrix::disasm

@@ -242,6 +242,18 @@ class Assembler {
       if (w.size() <= bits || w[bits] != "bits") throw Error("dll import needs bits");
       p.decl = "dll:" + w[3] + '\0' + w[4] + '\0' + cc->second + static_cast<char>(delay) + '\0' +
                Bits(w, bits + 1);
+    } else if (w.size() >= 6 && w[2] == "class") {
+      // import <NAME> class <CLASS> <MEMBER> method <result> <modes...>
+      //                                     | read <count> | write <count>
+      std::string tail;
+      if (w[5] == "method") {
+        tail = std::string(1, '\0') + Bits(w, 6);
+      } else if ((w[5] == "read" || w[5] == "write") && w.size() == 7) {
+        Put32(tail, Number(w[6]));
+      } else {
+        throw Error("class import: method, read or write");
+      }
+      p.decl = "class:" + w[3] + "|" + w[4] + (w[5] == "write" ? "@" : "") + "|" + tail;
     } else if (w.size() != 2) {
       throw Error("bad import");
     }

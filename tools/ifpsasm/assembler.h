@@ -11,6 +11,9 @@ namespace tavrix::ifpsasm {
 //   var <type> [export <NAME>]                 next global variable
 //   import <NAME> [bits <r> <m>...]            engine-registered function: result flag, modes
 //   import <NAME> dll <file> <function> <convention> [delayload] bits <r> <m>...
+//   import <NAME> class <CLASS> <MEMBER> method <r> <m>...   a class's method, or its property
+//   import <NAME> class <CLASS> <MEMBER> read|write <count>  read or written (count: object
+//                                                           and index parameters)
 //   proc <NAME> <decl...> [main]               script procedure, decl as stored ("-1 @3 !5"),
 //     <MNEMONIC> <operand>, ...                then its instructions, in the listing's names,
 //   <label>:                                   labels,

@@ -1,0 +1,33 @@
+// How constants and procedures are written in the rebuilt source: texts in the bracketed form
+// the strings list finds, booleans and the setup API's enumerations by name, and the named
+// constants a call's declaration implies (MB_YESNO, HKEY_LOCAL_MACHINE ...).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "disasm/container.h"
+
+namespace tavrix::disasm {
+
+// A constant as a Pascal expression.
+std::string ConstantName(const Container& c, const Value& v, unsigned codePage);
+
+// The name of argument `index` (0 = first) of a call of `proc` when it is one of the setup
+// API's named constants; empty otherwise.
+std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t index,
+                             const Value& v);
+
+// The name of a constant compared with `left` in procedure `proc`: a message box's answer
+// (IDYES) or, in the page events, a wizard page (wpReady); empty otherwise.
+std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::string& left,
+                             const Value& v);
+
+// The parameter names the setup program gives an event function with `count` parameters
+// (CurPageID, CurStep ...); empty for other procedures.
+std::vector<std::string> EventParamNames(const std::string& proc, std::size_t count);
+
+// A procedure's name in the source.
+std::string PascalProcName(const Container& c, std::uint32_t proc);
+
+}  // namespace tavrix::disasm

@@ -1,0 +1,148 @@
+// Layout of the rebuilt source: a header comment, the global variables, the imports the
+// script declared, then every procedure with its var and label sections.
+#include "disasm/pascal_source.h"
+
+#include "disasm/import_decl.h"
+#include "disasm/listing.h"
+#include "disasm/names.h"
+#include "disasm/pascal_names.h"
+
+namespace tavrix::disasm {
+
+namespace {
+
+// Each line as a "//" comment, which no text inside can end early.
+std::string Commented(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out += "// " + text.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+// The strings list takes the first bracketed literal of a line. A line holding two gets
+// broken before the second, outside quotes, so that every literal starts a line of its own.
+std::string OneLiteralALine(const std::string& line) {
+  std::size_t indent = line.find_first_not_of(' ');
+  if (indent == std::string::npos) indent = 0;
+  std::string out;
+  bool quoted = false, seen = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (!quoted && line.compare(i, 2, "['") == 0) {
+      if (seen) {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += "\n" + std::string(indent + 4, ' ');
+      }
+      seen = true;
+    }
+    if (line[i] == '\'') quoted = !quoted;
+    out += line[i];
+  }
+  return out;
+}
+
+// In the listing beneath a rebuilt procedure the texts are shown in parentheses: the strings
+// list then finds each literal once, in the source above.
+std::string Unbracketed(std::string text) {
+  for (std::size_t at = 0; (at = text.find("['", at)) != std::string::npos;) text[at] = '(';
+  for (std::size_t at = 0; (at = text.find("']", at)) != std::string::npos;) text[at + 1] = ')';
+  return text;
+}
+
+void WriteGlobals(const Container& c, std::string& out) {
+  if (c.vars.empty()) return;
+  out += "var\n";
+  for (std::uint32_t v = 0; v < c.vars.size(); ++v) {
+    const VarRecord& r = c.vars[v];
+    const std::string name = r.exportName.empty() ? "G" + std::to_string(v) : Printable(r.exportName);
+    out += "  " + name + ": " + TypeName(c, r.type) + ";\n";
+  }
+  out += "\n";
+}
+
+// Functions of the setup program need no declaration; those the script imported from DLLs
+// and class members are noted with what the container keeps of them.
+void WriteImports(const Container& c, std::string& out) {
+  bool any = false;
+  for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
+    const ProcRecord& r = c.procs[p];
+    if (!r.imported || !r.decl.starts_with("dll:")) continue;
+    out += "{ " + ImportDeclaration(c, p) + " }\n";
+    any = true;
+  }
+  if (any) out += "\n";
+}
+
+void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options,
+               bool withListing, std::string& out, bool& decodable, std::string& reason) {
+  const ProcRecord& r = c.procs[p];
+  std::string listing, why;
+  decodable = WriteProcListing(c, p, listing, why);
+  if (!decodable) reason = why;
+  const RebuiltProc rebuilt = RebuildProc(c, p, options);
+  // The main block of an installer's script is empty: nothing to show but its listing.
+  if (p == c.mainProc && rebuilt.rebuilt && rebuilt.body.empty()) {
+    if (withListing) out += Commented(Unbracketed(listing));
+    return;
+  }
+  if (IsEventFunction(r.name)) out += "{ event function }\n";
+  if (p == c.mainProc) out += "{ the script's main block }\n";
+  std::string declaration = ScriptDeclaration(c, p);
+  const auto names = EventParamNames(r.name, ReadSignature(r.decl).params.size());
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string placeholder = "Param" + std::to_string(k + 1) + ":";
+    if (const auto at = declaration.find(placeholder); at != std::string::npos)
+      declaration.replace(at, placeholder.size(), names[k] + ":");
+  }
+  out += declaration + ";\n";
+  if (!rebuilt.rebuilt) {
+    out += "begin\n  { not rebuilt: " + Printable(rebuilt.reason) +
+           "; the bytecode follows }\nend;\n" + Commented(listing);
+    return;
+  }
+  if (!rebuilt.locals.empty()) {
+    out += "var\n";
+    for (const std::string& l : rebuilt.locals) out += "  " + l + ";\n";
+  }
+  if (!rebuilt.labels.empty()) {
+    out += "label\n ";
+    for (std::size_t k = 0; k < rebuilt.labels.size(); ++k)
+      out += (k ? ", " : " ") + rebuilt.labels[k];
+    out += ";\n";
+  }
+  out += "begin\n";
+  for (const std::string& line : rebuilt.body) out += OneLiteralALine(line) + "\n";
+  out += "end;\n";
+  if (withListing) out += Commented(Unbracketed(listing));
+}
+
+}  // namespace
+
+bool WritePascal(const Container& c, const PascalOptions& options, bool withListing,
+                 std::string& out, std::string& reason) {
+  out += "{ Rebuilt from the compiled [Code] section: IFPS container build " +
+         std::to_string(c.build) + ". Parameters, locals and globals are named by their place. }\n\n";
+  if (withListing) {
+    std::string tables;
+    WriteTables(c, tables);
+    out += Commented(Unbracketed(tables)) + "\n";
+  }
+  WriteGlobals(c, out);
+  WriteImports(c, out);
+  bool ok = true;
+  for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
+    if (c.procs[p].imported) continue;
+    bool decodable = true;
+    std::string why;
+    WriteProc(c, p, options, withListing, out, decodable, why);
+    out += "\n";
+    if (!decodable && ok) ok = false, reason = why;
+  }
+  return ok;
+}
+
+}  // namespace tavrix::disasm
