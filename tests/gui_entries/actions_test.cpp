@@ -73,7 +73,7 @@ TEST_F(EntriesTest, RunAsksMsg32WhenTheDesktopHasNoProgramForTheFile) {
   EXPECT_TRUE(opened_.empty());
   w.Menus().run1->trigger();  // Yes: the desktop offers its own choice
   ASSERT_EQ(messages_.shown.size(), 2u);
-  EXPECT_EQ(opened_, std::vector<std::string>{work + "readme_en.txt"});
+  EXPECT_EQ(opened_, std::vector<std::string>{work + "Copies/{app}/readme_en.txt"});
 }
 
 TEST_F(EntriesTest, InstallerPropertiesShowTheInstallerFileItself) {
