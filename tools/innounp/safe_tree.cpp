@@ -102,6 +102,7 @@ CreateStatus SafeTree::Create(const std::vector<std::string>& components, bool k
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temporary =
         ".innounp-" + std::to_string(getpid()) + "-" + std::to_string(++temporaries_) + ".tmp";
+    const EndingSignalsHeld held;
     const int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
       file = NewFile{fd, components, temporary, !keepExisting, GuardTemporary(folder, temporary.c_str())};
