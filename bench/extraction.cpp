@@ -78,11 +78,7 @@ void Measure(const std::string& name, const std::string& folder, const std::vect
     return;
   }
   OpenedPackage opened;
-  opened.state.ProgramFolder = bin;
-  opened.state.UnpackerFileName = "innounp.exe";
-  opened.state.WorkFolder = folder + "work/";
-  std::filesystem::create_directories(opened.state.WorkFolder);
-  OpenPackage(package, opened);
+  OpenPackage(package, bin, folder + "work/", opened);
 
   const std::string out = folder + "out/";
   double raw = 1e9, all = 1e9, selected = 1e9;

@@ -205,11 +205,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   OpenedPackage opened;
-  opened.state.ProgramFolder = bin;
-  opened.state.UnpackerFileName = "innounp.exe";
-  opened.state.WorkFolder = folder + "work/";
-  std::filesystem::create_directories(opened.state.WorkFolder);
-  OpenPackage(package, opened);
+  OpenPackage(package, bin, folder + "work/", opened);
   std::printf("%zu rows listed\n", opened.list.Count());
 
   const std::string out = folder + "out/";

@@ -2,6 +2,7 @@
 // time a job on the opened installer; also the window port of a job that shows nothing.
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/extraction_run.h"
@@ -20,7 +21,13 @@ struct OpenedPackage {
   FileList list;
 };
 
-inline void OpenPackage(const std::string& package, OpenedPackage& opened) {
+// Opens with the build's unpacker from programFolder and workFolder (created) as work folder.
+inline void OpenPackage(const std::string& package, const std::string& programFolder, const std::string& workFolder,
+                        OpenedPackage& opened) {
+  opened.state.ProgramFolder = programFolder;
+  opened.state.UnpackerFileName = "innounp.exe";
+  opened.state.WorkFolder = workFolder;
+  std::filesystem::create_directories(workFolder);
   LanguageTexts texts;
   PrintMessages messages;
   NullLog log;
