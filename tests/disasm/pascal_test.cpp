@@ -226,6 +226,74 @@ L_end:
   RET
 end
 )", {"  G4 := True and (G0 > 0);\n"}},
+        // "if FileExists(...) and (...) then": the call's result is read by the jump and by
+        // the "and", and still the call is written once, in the condition.
+        SourceCase{"ShortCircuitAndOnACallResult", R"(import FILEEXISTS bits 1 0
+proc F -1
+  PUSHTYPE T1
+  PUSHTYPE T2
+  ASSIGN Var2, T2('a.txt')
+  PUSHVAR Var1
+  CALL FILEEXISTS
+  POP
+  POP
+  JUMPIFNOT Var1, L_join
+  PUSHTYPE T1
+  CMPGT Var2, G0, T0(0)
+  AND Var1, Var2
+  POP
+L_join:
+  SETFLAGNOT Var1
+  POP
+  JUMPFLAG L_end
+  PUSHTYPE T2
+  ASSIGN Var1, T2('yes')
+  CALL LOG
+  POP
+L_end:
+  RET
+end
+)", {"begin\n  if FILEEXISTS(['a.txt']) and (G0 > 0) then\n  begin\n    LOG(['yes']);\n  end;\nend;"}},
+        // An open array whose elements are calls is built in a slot of its own and then
+        // copied into the argument's slot.
+        SourceCase{"OpenArrayBuiltApartAndCopied", R"(type array 2 export !OPENARRAYOFUNICODESTRING
+import SETARRAYLENGTH bits 0
+import FMTMESSAGE bits 1 0 0
+import INTTOSTR bits 1 0
+proc F -1
+  PUSHTYPE T2
+  PUSHTYPE T3
+  PUSHTYPE T3
+  PUSHTYPE T0
+  ASSIGN Var4, T0(2)
+  PUSHVAR Var3
+  CALL SETARRAYLENGTH
+  POP
+  POP
+  PUSHTYPE T2
+  PUSHTYPE T0
+  ASSIGN Var5, G0
+  PUSHVAR Var4
+  CALL INTTOSTR
+  POP
+  POP
+  ASSIGN Var3[0], Var4
+  POP
+  ASSIGN Var3[1], T2('b')
+  ASSIGN Var2, Var3
+  POP
+  PUSHTYPE T2
+  ASSIGN Var3, T2('%1 %2')
+  PUSHVAR Var1
+  CALL FMTMESSAGE
+  POP
+  POP
+  POP
+  CALL LOG
+  POP
+  RET
+end
+)", {"  LOG(FMTMESSAGE(['%1 %2'], [INTTOSTR(G0),\n      ['b']]));\n"}},
         SourceCase{"GotoWhereNoShapeFits", R"(proc F -1
   JUMP L_inside
 L_top:

@@ -1,9 +1,6 @@
-// The compiled [Code] of a real installer, when it can be had: keyboarddisplay.exe (compiler
-// 5.5.7, Unicode) from ../shared/real-installers, whose .iss source names its procedures.
-//
-// Hook: the container is taken from TAVRIX_REAL_CODE_FILE when that names an extracted
-// CompiledCode.bin, otherwise extracted with the built unpacker once it reads real installers.
-// Until one of the two yields the file the test is skipped, saying so.
+// The compiled [Code] of real installers from ../shared/real-installers, extracted with the
+// built unpacker, against the .iss sources they were built from. Skipped when the corpus is
+// absent.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,37 +10,32 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "pascal_outline.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kInstaller = fs::path(TAVRIX_SOURCE_DIR) / "../shared/real-installers/keyboarddisplay.exe";
+const fs::path kCorpus = fs::path(TAVRIX_SOURCE_DIR) / "../shared/real-installers";
 
-std::string ExtractWithTheUnpacker(const fs::path& work) {
+// embedded\CompiledCode.bin of `installer`, or "" when it cannot be had.
+std::string CompiledCodeOf(const std::string& installer) {
+  const fs::path exe = kCorpus / installer;
+  if (!fs::exists(exe)) return "";
+  const fs::path work = fs::temp_directory_path() / ("tavrix-real-code-" + std::to_string(::getpid()));
+  fs::create_directories(work);
   const std::string command = "\"" + std::string(TAVRIX_BIN_DIR) + "/innounp.exe\" -x -m -a -y -d\"" +
-                              work.string() + "/\" \"" + kInstaller.string() +
+                              work.string() + "/\" \"" + exe.string() +
                               "\" -cembedded CompiledCode.bin >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return "";
-  return tavrix::test::ReadWholeFile((work / "CompiledCode.bin").string());
-}
-
-std::string KeyboardDisplayCode() {
   std::string container;
-  if (const char* file = std::getenv("TAVRIX_REAL_CODE_FILE")) {
-    container = tavrix::test::ReadWholeFile(file);
-  } else if (fs::exists(kInstaller)) {
-    const fs::path work = fs::temp_directory_path() / ("tavrix-real-code-" + std::to_string(::getpid()));
-    fs::create_directories(work);
-    container = ExtractWithTheUnpacker(work);
-    fs::remove_all(work);
-  }
+  if (std::system(command.c_str()) == 0) container = tavrix::test::ReadWholeFile((work / "CompiledCode.bin").string());
+  fs::remove_all(work);
   return container.rfind("IFPS", 0) == 0 ? container : "";
 }
 
-constexpr const char* kNoCode =
-    "no compiled code of keyboarddisplay.exe: set TAVRIX_REAL_CODE_FILE, or this runs once the "
-    "unpacker extracts embedded\\CompiledCode.bin from real installers";
+std::string KeyboardDisplayCode() { return CompiledCodeOf("keyboarddisplay.exe"); }
+
+constexpr const char* kNoCode = "the real-installer corpus is not here";
 
 TEST(RealInstallerCode, KeyboardDisplayListsItsProceduresByName) {
   const std::string container = KeyboardDisplayCode();
@@ -114,6 +106,48 @@ TEST(RealInstallerCode, KeyboardDisplayRebuildsAsItsScript) {
     ASSERT_NE(found, std::string::npos) << "not found after " << at << ": " << part << "\n" << text;
     at = found + part.size();
   }
+}
+
+// Every corpus installer with [Code] and its script: the rebuilt source has the script's
+// procedures with as many parameters, and each procedure the same outline (control
+// structures, calls and literals in order).
+TEST(RealInstallerCode, RebuiltProceduresHaveTheirScriptsOutline) {
+  struct Case {
+    const char* installer;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"keyboarddisplay.exe", "keyboarddisplay.iss"},
+      {"isgdip-5.5.0.1u.exe", "isgdip-5.5.0.1u.iss"},
+      {"gamex-6.5.2.exe", "gamex-6.5.2.iss"},
+      {"chattybuddy-6.7.0.exe", "chattybuddy-6.7.0.iss"},
+  };
+  using tavrix::test::LiteralForm;
+  int compared = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.installer);
+    const std::string container = CompiledCodeOf(c.installer);
+    if (container.empty()) continue;
+    ++compared;
+    bool complete = false;
+    const std::string rebuilt = tavrix::disasm::Decompile(container, complete, tavrix::disasm::DecompileMode::kPascal);
+    ASSERT_TRUE(complete) << rebuilt.substr(0, 400);
+    const tavrix::test::PascalText source{
+        tavrix::test::CodeSection(tavrix::test::ReadWholeFile((kCorpus / c.script).string())), LiteralForm::kScript};
+    const tavrix::test::PascalText made{rebuilt, LiteralForm::kBracketed};
+    const auto calls = tavrix::test::CallNames(source, made);
+    const auto expected = tavrix::test::Outline(source, calls);
+    const auto actual = tavrix::test::Outline(made, calls);
+    ASSERT_FALSE(expected.empty());
+    for (const auto& [name, proc] : expected) {
+      const auto found = actual.find(name);
+      ASSERT_NE(found, actual.end()) << name << " is not rebuilt\n" << rebuilt;
+      EXPECT_EQ(found->second.params, proc.params) << name;
+      EXPECT_EQ(found->second.body, proc.body) << name << "\n" << rebuilt;
+    }
+    EXPECT_EQ(actual.size(), expected.size()) << rebuilt;
+  }
+  if (compared == 0) GTEST_SKIP() << kNoCode;
 }
 
 }  // namespace

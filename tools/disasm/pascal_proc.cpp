@@ -148,7 +148,7 @@ class Rebuilder {
   Expr ReadVar(const VarRef& v) {
     Slot* s = Temp(v);
     if (s == nullptr) return Atom(NameOf(v));
-    if (IsOpenArray(*s)) return Atom(OpenArray(*s));
+    if (IsOpenArray(*s) && s->kind != Slot::kValue) return Atom(OpenArray(*s));
     return ReadSlot(*s, NameOf(v));
   }
   bool IsOpenArray(const Slot& s) const {
@@ -358,7 +358,8 @@ class Rebuilder {
         std::memcpy(&type, s.constant->bytes.data(), 4);
         if (type < c_.types.size()) classOf_ = TypeName(c_, type);
       }
-      if (named.empty() && IsOpenArray(s)) named = OpenArray(s);
+      // An array built in place, or one built in a slot of its own and copied here.
+      if (named.empty() && IsOpenArray(s) && s.kind != Slot::kValue) named = OpenArray(s);
       args.push_back(named.empty() ? ReadSlot(s, "?") : Atom(named));
       if (s.kind == Slot::kValue) s.kind = Slot::kEmpty;
     }
@@ -498,7 +499,9 @@ class Rebuilder {
   std::int64_t IfAt(std::int64_t at, std::int64_t to, int indent) {
     const Instruction& i = d_.code[static_cast<std::size_t>(at)];
     const std::int64_t target = TargetIndex(i);
+    const std::map<std::int64_t, int> readsBefore = reads_;
     const Expr taken = JumpCondition(i);
+    const std::map<std::int64_t, int> readsByCondition = ReadsSince(readsBefore);
     if (target <= at || target > to) {  // no region of this block: a jump out
       Emit(indent, "if " + taken.text + " then");
       JumpStatement(indent + 1, target);
@@ -526,6 +529,7 @@ class Rebuilder {
                                 lastValue_.left && lastValue_.left->text == lastAssign_ &&
                                 cond.text == (lastValue_.op == "and" ? lastAssign_ : "not " + lastAssign_);
       if (shortCircuit) {
+        Unread(readsByCondition);
         const std::string target2 = lastAssign_;
         const Expr value = lastValue_;
         lines_.resize(mark);
@@ -540,6 +544,7 @@ class Rebuilder {
       // Nothing but temporaries changed: the jump was the short-circuit evaluation of
       // "a and b" or "a or b", now folded into the temporary's expression.
       if (lines_.size() == mark + 2) {
+        Unread(readsByCondition);
         lines_.resize(mark);
         lastAssign_ = before, lastValue_ = beforeValue;
         return elseEnd < 0 ? target : elseEnd;
@@ -565,6 +570,21 @@ class Rebuilder {
     lines_.insert(lines_.end(), body.begin(), body.end());
     Emit(indent, "end;");
     return elseEnd;
+  }
+
+  // The call results read since `before`, and how often.
+  std::map<std::int64_t, int> ReadsSince(const std::map<std::int64_t, int>& before) const {
+    std::map<std::int64_t, int> since;
+    for (const auto& [call, count] : reads_) {
+      const auto was = before.find(call);
+      const int earlier = was == before.end() ? 0 : was->second;
+      if (count > earlier) since[call] = count - earlier;
+    }
+    return since;
+  }
+  // A condition folded into "a and b" is no read of its own: its call stays in the expression.
+  void Unread(const std::map<std::int64_t, int>& reads) {
+    for (const auto& [call, count] : reads) reads_[call] -= count;
   }
 
   // Whether the lines from `mark` are one if statement at `indent`.
