@@ -70,12 +70,20 @@ bool Chain(const std::vector<std::string>& lines, std::size_t at, std::vector<Br
 
 }  // namespace
 
-void FoldCaseChains(std::vector<std::string>& lines) {
-  for (std::size_t at = 0; at < lines.size(); ++at) {
+namespace {
+
+// Copies lines[from, ...) into `out` with each chain folded; the lines are moved out as they
+// are passed, each once for every chain around it, so that a long procedure costs no more
+// than its length.
+void FoldInto(std::vector<std::string>& lines, std::size_t from, std::vector<std::string>& out) {
+  for (std::size_t at = from; at < lines.size();) {
     std::vector<Branch> branches;
     std::string selector;
     std::size_t end = 0;
-    if (!Chain(lines, at, branches, selector, end)) continue;
+    if (!Chain(lines, at, branches, selector, end)) {
+      out.push_back(std::move(lines[at++]));
+      continue;
+    }
     const std::string pad(lines[at].find_first_not_of(' '), ' ');
     std::vector<std::string> folded = {pad + "case " + selector + " of"};
     for (const Branch& b : branches) {
@@ -85,10 +93,19 @@ void FoldCaseChains(std::vector<std::string>& lines) {
       folded.push_back(pad + "    end;");
     }
     folded.push_back(pad + "end;");
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                lines.begin() + static_cast<std::ptrdiff_t>(end));
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), folded.begin(), folded.end());
+    out.push_back(std::move(folded[0]));
+    FoldInto(folded, 1, out);  // chains inside the branches
+    at = end;
   }
+}
+
+}  // namespace
+
+void FoldCaseChains(std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  FoldInto(lines, 0, out);
+  lines = std::move(out);
 }
 
 }  // namespace tavrix::disasm

@@ -5,6 +5,7 @@
 #include "disasm/pascal_proc.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,7 @@ class Rebuilder {
         labels_(known.labels), kept_(known.kept),
         paramNames_(EventParamNames(c.procs[proc].name, sig_.params.size())) {
     for (std::uint32_t k = 0; k < f.locals; ++k) stack_.push_back(Typed(f.localTypes[k]));
+    FindBackEdges();
   }
 
   bool Run(std::vector<std::string>& body, std::string& reason) {
@@ -169,7 +171,7 @@ class Rebuilder {
     switch (s.kind) {
       case Slot::kValue:
         s.unreadCall = false;
-        if (s.call >= 0) ++reads_[s.call];
+        if (s.call >= 0) ++reads_[s.call], readLog_.push_back(s.call);
         return s.value;
       case Slot::kRef:
         if (s.refSlot >= 0 && static_cast<std::size_t>(s.refSlot) < stack_.size())
@@ -444,13 +446,21 @@ class Rebuilder {
     return i.opcode == kGotoIf ? e : Negate(e);
   }
 
-  // The last back edge in [from, to) that comes back to `head`.
-  std::int64_t BackEdge(std::int64_t head, std::int64_t to) const {
-    for (std::int64_t j = to - 1; j >= head; --j) {
-      const Instruction& i = d_.code[static_cast<std::size_t>(j)];
-      if ((IsJump(i) || IsConditional(i)) && TargetIndex(i) == head) return j;
+  // The jumps back to each instruction, in order: a loop's head and its back edges.
+  void FindBackEdges() {
+    for (std::size_t j = 0; j < d_.code.size(); ++j) {
+      const Instruction& i = d_.code[j];
+      if (!IsJump(i) && !IsConditional(i)) continue;
+      const std::int64_t target = TargetIndex(i);
+      if (target >= 0 && target <= static_cast<std::int64_t>(j)) backEdges_[target].push_back(static_cast<std::int64_t>(j));
     }
-    return -1;
+  }
+  // The last back edge in [head, to) that comes back to `head`.
+  std::int64_t BackEdge(std::int64_t head, std::int64_t to) const {
+    const auto edges = backEdges_.find(head);
+    if (edges == backEdges_.end()) return -1;
+    const auto after = std::lower_bound(edges->second.begin(), edges->second.end(), to);
+    return after == edges->second.begin() ? -1 : *std::prev(after);
   }
 
   void Walk(std::int64_t from, std::int64_t to, int indent) {
@@ -499,9 +509,10 @@ class Rebuilder {
   std::int64_t IfAt(std::int64_t at, std::int64_t to, int indent) {
     const Instruction& i = d_.code[static_cast<std::size_t>(at)];
     const std::int64_t target = TargetIndex(i);
-    const std::map<std::int64_t, int> readsBefore = reads_;
+    const std::size_t readsBefore = readLog_.size();
     const Expr taken = JumpCondition(i);
-    const std::map<std::int64_t, int> readsByCondition = ReadsSince(readsBefore);
+    const std::vector<std::int64_t> readsByCondition(readLog_.begin() + static_cast<std::ptrdiff_t>(readsBefore),
+                                                     readLog_.end());
     if (target <= at || target > to) {  // no region of this block: a jump out
       Emit(indent, "if " + taken.text + " then");
       JumpStatement(indent + 1, target);
@@ -572,19 +583,9 @@ class Rebuilder {
     return elseEnd;
   }
 
-  // The call results read since `before`, and how often.
-  std::map<std::int64_t, int> ReadsSince(const std::map<std::int64_t, int>& before) const {
-    std::map<std::int64_t, int> since;
-    for (const auto& [call, count] : reads_) {
-      const auto was = before.find(call);
-      const int earlier = was == before.end() ? 0 : was->second;
-      if (count > earlier) since[call] = count - earlier;
-    }
-    return since;
-  }
   // A condition folded into "a and b" is no read of its own: its call stays in the expression.
-  void Unread(const std::map<std::int64_t, int>& reads) {
-    for (const auto& [call, count] : reads) reads_[call] -= count;
+  void Unread(const std::vector<std::int64_t>& calls) {
+    for (const std::int64_t call : calls) --reads_[call];
   }
 
   // Whether the lines from `mark` are one if statement at `indent`.
@@ -715,11 +716,13 @@ class Rebuilder {
   const std::set<std::int64_t>& labels_;
   const std::set<std::int64_t>& kept_;
   std::map<std::int64_t, int> reads_;
+  std::vector<std::int64_t> readLog_;  // every read of a call's result, in order
   std::vector<std::string> temps_;
   std::int64_t current_ = -1;
   std::vector<std::string> paramNames_;
   std::vector<Slot> stack_;
   std::vector<Loop> loops_;
+  std::map<std::int64_t, std::vector<std::int64_t>> backEdges_;
   std::vector<std::string> lines_;
   std::set<std::int64_t> gotos_;
   Expr flag_;
