@@ -66,20 +66,6 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   const std::string salt = "pwsalt01";
   const std::string passwordBytes = u ? tavrix::inno::PasswordBytes(o.password, true) : o.password;
 
-  // The one chunk: every file back to back, compressed, then perhaps encrypted.
-  std::string plain;
-  for (const auto& f : files) plain += f.bytes;
-  std::string packed(plain.size() + plain.size() / 2 + 1024, '\0');
-  if (o.method == RealFormatOptions::Method::kZlib) {
-    uLongf n = packed.size();
-    compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
-    packed.resize(n);
-  } else {
-    unsigned n = static_cast<unsigned>(packed.size());
-    BZ2_bzBuffToBuffCompress(packed.data(), &n, plain.data(), static_cast<unsigned>(plain.size()), 9, 0, 0);
-    packed.resize(n);
-  }
-  std::string chunk = "zlb\x1a";
   const bool v64 = o.version64 && u;
   const bool v643 = v64 && o.version643;
   // 6.4: a key derived from the password, a random base nonce, a check value.
@@ -90,18 +76,53 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
                       reinterpret_cast<const unsigned char*>(keySalt.data()), 16, o.iterations, EVP_sha256(), 32,
                       reinterpret_cast<unsigned char*>(key.data()));
   }
-  const std::uint32_t chunkOffset = 12, firstSlice = 0;
-  if (encrypted && v64) {
-    tavrix::inno::XChaCha20(key, tavrix::inno::ChunkNonce(baseNonce, chunkOffset, firstSlice))
-        .Crypt(packed.data(), packed.size());
-  } else if (encrypted) {
-    const std::string chunkSalt = "chunk-01";
-    tavrix::inno::Arc4(tavrix::inno::ChunkKey(tavrix::inno::PasswordHash::kSha1, chunkSalt, passwordBytes), 1000)
-        .Crypt(packed.data(), packed.size());
-    chunk += chunkSalt;
+  const std::uint32_t firstSlice = 0;
+  // One chunk: its files back to back, compressed, then perhaps encrypted; its mark first.
+  auto makeChunk = [&](const std::string& plain, std::uint32_t chunkOffset, std::uint64_t& packedSize) {
+    std::string packed(plain.size() + plain.size() / 2 + 1024, '\0');
+    if (o.method == RealFormatOptions::Method::kZlib) {
+      uLongf n = packed.size();
+      compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
+      packed.resize(n);
+    } else {
+      unsigned n = static_cast<unsigned>(packed.size());
+      BZ2_bzBuffToBuffCompress(packed.data(), &n, const_cast<char*>(plain.data()), static_cast<unsigned>(plain.size()), 9, 0, 0);
+      packed.resize(n);
+    }
+    std::string chunk = "zlb\x1a";
+    if (encrypted && v64) {
+      tavrix::inno::XChaCha20(key, tavrix::inno::ChunkNonce(baseNonce, chunkOffset, firstSlice))
+          .Crypt(packed.data(), packed.size());
+    } else if (encrypted) {
+      const std::string chunkSalt = "chunk-01";
+      tavrix::inno::Arc4(tavrix::inno::ChunkKey(tavrix::inno::PasswordHash::kSha1, chunkSalt, passwordBytes), 1000)
+          .Crypt(packed.data(), packed.size());
+      chunk += chunkSalt;
+    }
+    packedSize = packed.size();
+    return chunk + packed;
+  };
+  // Where each file's data lies: its chunk's offset and size, and its offset in the chunk.
+  struct Placed {
+    std::uint32_t chunkOffset;
+    std::uint64_t chunkSize, offsetInChunk;
+  };
+  std::vector<Placed> placed;
+  std::string chunk;  // all chunks back to back, as they lie after the slice header
+  if (o.chunkPerFile) {
+    for (const auto& f : files) {
+      std::uint64_t size = 0;
+      const auto offset = static_cast<std::uint32_t>(12 + chunk.size());
+      chunk += makeChunk(f.bytes, offset, size);
+      placed.push_back({offset, size, 0});
+    }
+  } else {
+    std::string plain;
+    std::uint64_t size = 0;
+    for (const auto& f : files) placed.push_back({12, 0, plain.size()}), plain += f.bytes;
+    chunk = makeChunk(plain, 12, size);
+    for (auto& p : placed) p.chunkSize = size;
   }
-  chunk += packed;
-  const std::uint64_t chunkSize = packed.size();
 
   Out h;
   const char* const kTexts[] = {"AppName", "AppVerName", "AppId", "AppCopyright", "AppPublisher",
@@ -183,11 +204,11 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
 
   const std::size_t sliceSize = (chunk.size() + o.slices - 1) / std::max<std::size_t>(o.slices, 1);
   Out l;
-  std::uint64_t offset = 0;
-  for (const auto& f : files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto& f = files[i];
     const std::uint32_t last = static_cast<std::uint32_t>((chunk.size() - 1) / sliceSize);
-    l.U32(firstSlice), l.U32(last), l.U32(chunkOffset);
-    l.U64(offset), l.U64(f.bytes.size()), l.U64(chunkSize);
+    l.U32(firstSlice), l.U32(last), l.U32(placed[i].chunkOffset);
+    l.U64(placed[i].offsetInChunk), l.U64(f.bytes.size()), l.U64(placed[i].chunkSize);
     l.Raw(Digest(v64 ? EVP_sha256() : EVP_sha1(), f.bytes));
     l.U64(131000000000000000ull);  // a date in 2016
     l.U64(0);
@@ -198,7 +219,6 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
       l.U16((1u << 2) | (1u << 7) | (encrypted ? 1u << 6 : 0u));
       if (v64) l.U8(0);  // sign mode
     }
-    offset += f.bytes.size();
   }
 
   std::string main = std::string(v643 ? "Inno Setup Setup Data (6.4.3)"

@@ -22,9 +22,10 @@ struct RealFormatOptions {
   enum class Method { kZlib, kBzip2 } method = Method::kZlib;
   std::string password;               // non-empty: every file encrypted
   std::size_t slices = 1;             // the data is split evenly over this many slice files
+  bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
 };
 
 // Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced) and returns the main
-// file's path. All files go into one chunk.
+// file's path. All files go into one chunk, or each into its own (one slice only).
 std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
                                      const RealFormatOptions& options);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "innounp/chunk_prefetch.h"
 #include "innounp/inno/stream/call_filter.h"
 #include "innounp/inno/crypto/checksum.h"
 #include "innounp/inno/stream/chunk_reader.h"
@@ -33,7 +34,7 @@ class RealExtraction {
   RealExtraction(const inno::RealInstaller& r, const Options& o, Console& c)
       : installer_(r), s_(r.info), o_(o), out_(c), test_(o.command == Command::kTest),
         slices_(r.path, r.offsets.data, s_.header.slicesPerDisk,
-                [&c](const std::string& path) { c.Line("Reading slice " + path); }) {}
+                [this](const std::string& path) { ShowSlice(path); }) {}
 
   int Run(const std::vector<Selected>& selected);
 
@@ -46,9 +47,14 @@ class RealExtraction {
   // False when a file could not be put in place (a failure of the run).
   bool CloseOutputs(std::vector<Output>& outputs, bool intact, std::int64_t fileTime);
   Outcome Text(const Selected& s);
-  Outcome Chunk(const std::vector<std::uint32_t>& locations,
+  Outcome Chunk(std::size_t planned, const std::vector<std::uint32_t>& locations,
                 const std::map<std::uint32_t, std::vector<const Selected*>>& byLocation);
-  Outcome Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
+  PlannedChunk Plan(const std::vector<std::uint32_t>& locations) const;
+  std::uint64_t Needed(const std::vector<std::uint32_t>& locations) const;
+  inno::DataStatus OpenChunk(std::size_t planned, bool again, const inno::FileLocation& first,
+                             std::uint64_t needed, std::unique_ptr<DecodedChunk>& chunk);
+  void ShowSlice(const std::string& path);
+  Outcome Location(DecodedChunk& chunk, const inno::FileLocation& l,
                    std::vector<Output>& outputs, const std::string& shown);
 
   const inno::RealInstaller& installer_;
@@ -58,6 +64,8 @@ class RealExtraction {
   bool test_;
   inno::SliceReader slices_;
   SafeTree tree_;
+  std::optional<ChunkPrefetch> prefetch_;  // the chunks decoded on other cores
+  std::string sliceShown_;  // the slice file last named on the console
   // Left uninitialised: each piece is written before it is read.
   std::unique_ptr<char[]> piece_{new char[kPiece]};
   // Whether the password's key could be derived (6.4 installers store how).
@@ -151,7 +159,7 @@ void RealExtraction::Corrupted(const char* cause, const std::string& shown) {
             "): " + shown);
 }
 
-RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const inno::FileLocation& l,
+RealExtraction::Outcome RealExtraction::Location(DecodedChunk& chunk, const inno::FileLocation& l,
                                                  std::vector<Output>& outputs, const std::string& shown) {
   inno::FileChecksum checksum(l.checksumKind);
   std::optional<inno::CallFilterDecoder> filter;
@@ -192,16 +200,65 @@ RealExtraction::Outcome RealExtraction::Location(inno::ChunkReader& chunk, const
   return Outcome::kDone;
 }
 
-RealExtraction::Outcome RealExtraction::Chunk(
-    const std::vector<std::uint32_t>& locations,
-    const std::map<std::uint32_t, std::vector<const Selected*>>& byLocation) {
-  const inno::FileLocation& first = s_.locations[locations.front()];
+std::uint64_t RealExtraction::Needed(const std::vector<std::uint32_t>& locations) const {
   std::uint64_t needed = 0;
   for (const auto index : locations) {
     const auto& l = s_.locations[index];
     needed = std::max(needed, l.offsetInChunk + std::min<std::uint64_t>(l.size, 1ull << 40));
   }
-  std::unique_ptr<inno::ChunkReader> chunk;
+  return needed;
+}
+
+// What a worker needs to decode a chunk ahead: encrypted chunks only with the key given
+// on the command line (a typed password comes when the extraction reaches them).
+PlannedChunk RealExtraction::Plan(const std::vector<std::uint32_t>& locations) const {
+  PlannedChunk p;
+  p.first = s_.locations[locations.front()];
+  p.needed = Needed(locations);
+  for (const auto index : locations) {
+    const auto& l = s_.locations[index];
+    p.bounds.push_back(l.offsetInChunk);
+    p.bounds.push_back(l.offsetInChunk + std::min<std::uint64_t>(l.size, 1ull << 40));
+  }
+  std::sort(p.bounds.begin(), p.bounds.end());
+  p.prefetch = !p.first.encrypted || key_.has_value();
+  if (key_) p.secret = *key_;
+  return p;
+}
+
+void RealExtraction::ShowSlice(const std::string& path) {
+  if (path == sliceShown_) return;
+  sliceShown_ = path;
+  out_.Line("Reading slice " + path);
+}
+
+// The chunk from its start: decoded ahead by a worker when the plan had it, else here (and
+// always when it is opened `again` to go back in it).
+inno::DataStatus RealExtraction::OpenChunk(std::size_t planned, bool again, const inno::FileLocation& first,
+                                           std::uint64_t needed, std::unique_ptr<DecodedChunk>& chunk) {
+  chunk.reset();
+  if (prefetch_ && !again) {
+    if (auto taken = prefetch_->Take(planned)) {
+      for (const std::string& path : taken->slices->opened) ShowSlice(path);
+      taken->slices->forward = [this](const std::string& path) { ShowSlice(path); };
+      chunk = std::move(taken->chunk);
+      return taken->opened;
+    }
+  }
+  auto reader = std::make_unique<inno::ChunkReader>(slices_, first, s_.header.compression, needed,
+                                                    key_.value_or(inno::ChunkSecret{}));
+  const inno::DataStatus opened = reader->Open();
+  if (opened == inno::DataStatus::kOk) chunk = std::make_unique<DecodedChunk>(std::move(reader));
+  return opened;
+}
+
+RealExtraction::Outcome RealExtraction::Chunk(
+    std::size_t planned, const std::vector<std::uint32_t>& locations,
+    const std::map<std::uint32_t, std::vector<const Selected*>>& byLocation) {
+  const inno::FileLocation& first = s_.locations[locations.front()];
+  const std::uint64_t needed = Needed(locations);
+  std::unique_ptr<DecodedChunk> chunk;
+  bool opened = false;  // a chunk opened again starts over on this thread
   std::uint64_t position = 0;
   int failures = 0;
   for (const auto index : locations) {
@@ -225,18 +282,18 @@ RealExtraction::Outcome RealExtraction::Chunk(
     // Once a chunk's stream is broken, its later files fail at once with the same cause:
     // decoding it again from its start for each of them would take time quadratic in
     // its size.
-    if (streamStatus_ != inno::DataStatus::kOk && chunk) {
+    if (streamStatus_ != inno::DataStatus::kOk && opened) {
       CloseOutputs(outputs, false, 0);
       if (DataFailure(streamStatus_, shown) == Outcome::kFatal) return Outcome::kFatal;
       ++failures;
       continue;
     }
-    if (!chunk || l.offsetInChunk < position) {
-      chunk = std::make_unique<inno::ChunkReader>(slices_, first, s_.header.compression, needed,
-                                                  key_.value_or(inno::ChunkSecret{}));
+    if (!opened || l.offsetInChunk < position) {
+      const inno::DataStatus status = OpenChunk(planned, opened, first, needed, chunk);
+      opened = true;
       position = 0;
       streamStatus_ = inno::DataStatus::kOk;
-      switch (chunk->Open()) {
+      switch (status) {
         case inno::DataStatus::kOk: break;
         case inno::DataStatus::kMissingSlice:
           out_.Line("Critical error: Could not find a necessary file: \"" + slices_.FailedPath() + "\"");
@@ -305,11 +362,20 @@ int RealExtraction::Run(const std::vector<Selected>& selected) {
     const auto& l = s_.locations[index];
     chunks[{l.firstSlice, l.chunkOffset}].push_back(index);
   }
+  std::vector<PlannedChunk> plan;
   for (auto& [key, locations] : chunks) {
     std::stable_sort(locations.begin(), locations.end(), [&](std::uint32_t a, std::uint32_t b) {
       return s_.locations[a].offsetInChunk < s_.locations[b].offsetInChunk;
     });
-    const Outcome outcome = Chunk(locations, byLocation);
+    plan.push_back(Plan(locations));
+  }
+  if (PrefetchWorkers(plan) > 0)
+    prefetch_.emplace(PrefetchSource{installer_.path, installer_.offsets.data, s_.header.slicesPerDisk,
+                                     s_.header.compression},
+                      std::move(plan));
+  std::size_t planned = 0;
+  for (auto& [key, locations] : chunks) {
+    const Outcome outcome = Chunk(planned++, locations, byLocation);
     if (outcome == Outcome::kFatal) return 1;
     if (outcome == Outcome::kFailed) ++failures;
   }
