@@ -49,18 +49,22 @@ void ExpectAllWritten(const std::vector<RealFormatFile>& files, const UnpackerRu
 }
 
 TEST(ChunkPerFile, EveryFileIsWrittenWholeInItsOrder) {
+  using Method = RealFormatOptions::Method;
   struct Case {
     const char* name;
     bool version64;
     std::string password;
+    Method method;
   };
   const auto files = Files();
-  for (const Case& c : {Case{"6.1 plain", false, ""}, Case{"6.1 with ARC4", false, "key"},
-                        Case{"6.4 with XChaCha20", true, "key"}}) {
+  for (const Case& c : {Case{"6.1 zlib", false, "", Method::kZlib}, Case{"6.1 LZMA", false, "", Method::kLzma},
+                        Case{"6.1 with ARC4", false, "key", Method::kZlib},
+                        Case{"6.4 with XChaCha20", true, "key", Method::kLzma}}) {
     SCOPED_TRACE(c.name);
     ScratchFolder work;
     RealFormatOptions options;
     options.chunkPerFile = true;
+    options.method = c.method;
     options.version64 = c.version64;
     options.password = c.password;
     const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);

@@ -225,8 +225,9 @@ TEST(RealFormatDamage, LaterFilesOfABrokenChunkFailAtOnceWithTheSameCause) {
     // Every file is still named, and the first ones are whole.
     EXPECT_NE(run.output.find("\n#300 {app}\\f299.txt\n"), std::string::npos) << run.output;
     // (bzip2 checks its 900 KB block as a whole, so there the first file fails too.)
-    if (method == RealFormatOptions::Method::kZlib)
+    if (method == RealFormatOptions::Method::kZlib) {
       EXPECT_EQ(ReadFile(work.Path() / "out/{app}/f0.txt"), files[0].bytes);
+    }
     EXPECT_FALSE(std::filesystem::exists(work.Path() / "out/{app}/f299.txt"));
   }
 }

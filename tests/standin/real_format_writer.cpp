@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bzlib.h>
 #include <fstream>
+#include <lzma.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -84,6 +85,18 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
       uLongf n = packed.size();
       compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
       packed.resize(n);
+    } else if (o.method == RealFormatOptions::Method::kLzma) {
+      // Raw LZMA after its five property bytes: lc/lp/pb, then the dictionary size.
+      lzma_options_lzma lzma{};
+      lzma_lzma_preset(&lzma, 2);
+      const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &lzma}, {LZMA_VLI_UNKNOWN, nullptr}};
+      Out props;
+      props.U8((lzma.pb * 5 + lzma.lp) * 9 + lzma.lc);
+      props.U32(lzma.dict_size);
+      std::size_t n = 0;
+      lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size(),
+                             reinterpret_cast<std::uint8_t*>(packed.data()), &n, packed.size());
+      packed = props.s + packed.substr(0, n);
     } else {
       unsigned n = static_cast<unsigned>(packed.size());
       BZ2_bzBuffToBuffCompress(packed.data(), &n, const_cast<char*>(plain.data()), static_cast<unsigned>(plain.size()), 9, 0, 0);
@@ -167,7 +180,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   h.U8(1), h.U8(0), h.U8(2);      // log mode, dir exists warning, privileges
   if (u) h.U8(0);                 // privilege overrides
   h.U8(1), h.U8(0);               // language dialog, detection
-  h.U8(o.method == RealFormatOptions::Method::kZlib ? 1 : 2);
+  h.U8(o.method == RealFormatOptions::Method::kZlib ? 1 : o.method == RealFormatOptions::Method::kBzip2 ? 2 : 3);
   if (!v64) h.U8(0), h.U8(0);     // architectures
   h.U8(0), h.U8(0);               // disable dir page, group page
   h.U64(0);                       // uninstall display size
@@ -199,7 +212,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   }
   if (u) h.U32(0), h.U32(0);    // no wizard images
   else h.Str(""), h.Str("");
-  h.Str("");                    // decompressor library
+  if (o.method != RealFormatOptions::Method::kLzma) h.Str("");  // decompressor library
   if (encrypted && !v64) h.Str("");  // decryption library
 
   const std::size_t sliceSize = (chunk.size() + o.slices - 1) / std::max<std::size_t>(o.slices, 1);

@@ -1,6 +1,6 @@
 // Writes small installers in the real compiler's format (data versions 5.5.0 ANSI,
 // 6.1.0, 6.4.0.1 and 6.4.3 Unicode) for the cases the corpus lacks: slices, encryption (ARC4 and
-// 6.4's XChaCha20), zlib and bzip2.
+// 6.4's XChaCha20), zlib, bzip2 and LZMA, solid or a chunk a file.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ struct RealFormatOptions {
   std::uint32_t codepage = 1252;      // the language's code page (ANSI only)
   std::string languageName = "English";
   std::string appName = "Sample";
-  enum class Method { kZlib, kBzip2 } method = Method::kZlib;
+  enum class Method { kZlib, kBzip2, kLzma } method = Method::kZlib;
   std::string password;               // non-empty: every file encrypted
   std::size_t slices = 1;             // the data is split evenly over this many slice files
   bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
