@@ -26,6 +26,7 @@ inline double Seconds(Clock::time_point since) {
 // a busy machine disturbs less. Seconds; -1 when it could not start.
 struct ChildTimes {
   double wall = -1, cpu = -1;
+  long peakKb = -1;  // the most memory it held (resident), in kilobytes
 };
 
 // One plain child process with its output going straight into a file.
@@ -48,6 +49,7 @@ inline ChildTimes TimedRun(const std::vector<std::string>& args, const std::stri
   t.wall = Seconds(start);
   auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
   t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  t.peakKb = usage.ru_maxrss;
   return t;
 }
 
