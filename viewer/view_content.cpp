@@ -30,8 +30,9 @@ ViewerContent IniContent(std::string text) {
 }
 
 ViewerContent CodeContent(std::string text, bool isListing) {
-  return {ViewKind::Code, std::move(text), isListing ? Highlighter::Assembler : Highlighter::Ini,
-          {}, false, isListing};
+  Highlighter highlighter = Highlighter::Ini;
+  if (isListing) highlighter = text.starts_with("{") ? Highlighter::Pascal : Highlighter::Assembler;
+  return {ViewKind::Code, std::move(text), highlighter, {}, false, isListing};
 }
 
 ViewerContent FileContent(std::string fileName, std::string text) {

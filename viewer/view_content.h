@@ -10,7 +10,7 @@ class LanguageTexts;
 // Stored as the window's tag; the numbers are the ones the settings and menus use.
 enum class ViewKind { None = 0, Registry = 1, Ini = 2, Code = 3, Script = 4, File = 5 };
 
-enum class Highlighter { None, Ini, InnoScript, Assembler };
+enum class Highlighter { None, Ini, InnoScript, Assembler, Pascal };
 
 // One content as the main window hands it over; build it with the functions below.
 struct ViewerContent {
@@ -25,7 +25,8 @@ struct ViewerContent {
 ViewerContent ScriptContent(std::string text);
 ViewerContent RegistryContent(std::string text);
 ViewerContent IniContent(std::string text);
-// A decompiled listing, or (isListing false) a message standing in for it.
+// A decompiled listing (the rebuilt Pascal source, which opens with a { comment, or the
+// bytecode listing alone), or (isListing false) a message standing in for it.
 ViewerContent CodeContent(std::string text, bool isListing);
 // A file taken from the installer: the colouring follows its extension (.ini and .reg as
 // INI, .iss as a script, with its section list); others are plain text.

@@ -59,6 +59,7 @@ TEST(ViewerContent, EachKindsCaptionColouringAndSaveOffer) {
       {RegistryContent("r"), "Section: [Registry]", Highlighter::Ini, "dump.reg", {".reg", ".txt"}},
       {IniContent("i"), "Section: [INI]", Highlighter::Ini, "dump.ini", {".ini", ".txt"}},
       {CodeContent("c", true), "Section: [Code]", Highlighter::Assembler, "code.txt", {".txt"}},
+      {CodeContent("{ Rebuilt }\nbegin\nend;\n", true), "Section: [Code]", Highlighter::Pascal, "code.txt", {".txt"}},
       {CodeContent("c", false), "Section: [Code]", Highlighter::Ini, "code.txt", {".txt"}},
       {ScriptContent("s"), "File: install_script.iss", Highlighter::InnoScript, "install_script.iss",
        {".iss", ".txt"}},

@@ -66,6 +66,25 @@ void ColourListing(QsciScintilla* e) {
   e->SendScintilla(Sci::SCI_STYLESETITALIC, 1ul, 0L);
 }
 
+// Rebuilt [Code] source: its keywords (Pascal's, and the words the rebuilding writes), the
+// listing beneath each procedure in comments.
+constexpr const char* kRebuiltPascalKeywords =
+    "and array begin case const div do downto else end except exit break continue finally for "
+    "function goto if in label mod not of or procedure record repeat shl shr then to try type "
+    "until var while with xor result true false nil";
+
+void ColourPascal(QsciScintilla* e) {
+  e->SendScintilla(Sci::SCI_SETKEYWORDS, 0ul, kRebuiltPascalKeywords);
+  for (int comment : {2, 3, 4}) Colour(e, comment, QColor(128, 128, 128));
+  Colour(e, 7, QColor(255, 100, 26));    // number
+  Colour(e, 8, QColor(255, 100, 26));    // hexadecimal number
+  Colour(e, 9, QColor(0, 0, 200));       // keyword
+  Colour(e, 10, QColor(44, 105, 167));   // string
+  Colour(e, 11, QColor(44, 105, 167));   // string left open at the line's end
+  Colour(e, 12, QColor(44, 105, 167));   // #13 and its kind
+  e->SendScintilla(Sci::SCI_STYLESETBOLD, 9ul, 1L);
+}
+
 void ColourIni(QsciScintilla* e) {
   Colour(e, 1, QColor(0, 128, 0));       // comment
   Colour(e, 2, QColor(120, 0, 240));     // section
@@ -81,6 +100,7 @@ void StyleEditor(QsciScintilla* e, Highlighter highlighter, const ViewerFontSett
   if (highlighter == Highlighter::Ini) lexer = Sci::SCLEX_PROPERTIES;
   if (highlighter == Highlighter::InnoScript) lexer = Sci::SCLEX_INNOSETUP;
   if (highlighter == Highlighter::Assembler) lexer = Sci::SCLEX_ASM;
+  if (highlighter == Highlighter::Pascal) lexer = Sci::SCLEX_PASCAL;
   e->SendScintilla(Sci::SCI_SETLEXER, lexer);
 
   const QByteArray face = QByteArray::fromStdString(font.name);
@@ -90,6 +110,7 @@ void StyleEditor(QsciScintilla* e, Highlighter highlighter, const ViewerFontSett
   if (highlighter == Highlighter::Ini) ColourIni(e);
   if (highlighter == Highlighter::InnoScript) ColourScript(e);
   if (highlighter == Highlighter::Assembler) ColourListing(e);
+  if (highlighter == Highlighter::Pascal) ColourPascal(e);
   // The gutter's numbers follow the text font.
   e->SendScintilla(Sci::SCI_STYLESETFONT, Sci::STYLE_LINENUMBER, face.constData());
 }
