@@ -92,20 +92,20 @@ DetectionOutcome DetectEncryptedFiles(EntryContext& context, bool manual) {
 
   EncryptedResult result;
   if (listing) {
-    const DetectionCommand run = [&c](const std::string& command) {
-      return AsDetectionRun(c.runner.RunUnpacker(command));
+    const RunCommand run = [&c](const std::string& command) {
+      return c.runner.RunUnpacker(command);
     };
     result = DetectEncryptedByListing(c.list, TestInputs(c), run, hooks);
   } else {
     // The whole-installer run is logged and checked; the runs per file are quiet and end
     // at the first slice they would have to read.
     bool first = true;
-    const DetectionCommand run = [&c, &first](const std::string& command) {
+    const RunCommand run = [&c, &first](const std::string& command) {
       if (first) {
         first = false;
-        return AsDetectionRun(c.runner.RunUnpacker(command));
+        return c.runner.RunUnpacker(command);
       }
-      return AsDetectionRun(c.runner.RunUnpackerQuiet(command, true, false));
+      return c.runner.RunUnpackerQuiet(command, true, false);
     };
     result = DetectEncryptedByTest(c.list, TestInputs(c), run, hooks);
     loop.Flush();
@@ -161,16 +161,16 @@ DetectionOutcome DetectBundledInstallers(EntryContext& context) {
   };
 
   bool first = true;
-  const DetectionCommand run = [&](const std::string& command) {
+  const RunCommand run = [&](const std::string& command) {
     if (first) {
       first = false;
-      return AsDetectionRun(c.runner.RunUnpacker(command));
+      return c.runner.RunUnpacker(command);
     }
     if (!context.hasEncryptedFiles) {
       frame.Activity("MainSbt10");
-      return AsDetectionRun(c.runner.RunUnpacker(command, true));
+      return c.runner.RunUnpacker(command, true);
     }
-    return AsDetectionRun(c.runner.RunUnpackerQuiet(command, false, false));
+    return c.runner.RunUnpackerQuiet(command, false, false);
   };
   const BundledResult result = DetectBundled(c.list, inputs, run, hooks);
   loop.Flush();

@@ -39,13 +39,6 @@ void EntryJobFrame::RestartFrom(std::int64_t start) {
   c_.window.StartElapsedTimer(start_);
 }
 
-DetectionRun AsDetectionRun(RunResult result) {
-  DetectionRun run;
-  run.end = result.Completed() ? RunEnd::Completed : result.Stopped() ? RunEnd::Stopped : RunEnd::Failed;
-  run.output = std::move(result.output);
-  return run;
-}
-
 bool InstallerStillThere(OpenContext& context) {
   const std::string& installer = context.state.LoadedInstaller;
   if (FileExists(installer)) return true;

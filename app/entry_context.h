@@ -45,9 +45,6 @@ class EntryJobFrame {
   bool wasBusy_ = false;
 };
 
-// A runner's result as the detections and entry operations read it.
-DetectionRun AsDetectionRun(RunResult result);
-
 // "Msg70" with the installer's path when it is gone; true when it is there.
 bool InstallerStillThere(OpenContext& context);
 

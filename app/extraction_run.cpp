@@ -13,15 +13,6 @@ std::string Status(const LanguageTexts& texts, const char* key) {
   return texts.Get("MainSbt5") + " " + texts.Get(key);
 }
 
-UnpackerOutcome OutcomeOf(const RunResult& result) {
-  switch (result.outcome) {
-    case RunOutcome::Completed: return UnpackerOutcome::Completed;
-    case RunOutcome::Stopped: return UnpackerOutcome::Stopped;
-    case RunOutcome::Failed: break;
-  }
-  return UnpackerOutcome::Failed;
-}
-
 // Hands the window only the positions that move its bar by a visible step, while the
 // runner keeps counting every file.
 class SteppedProgress final : public ProgressPort {
@@ -95,7 +86,7 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
       UnpackerRunner runner(c.environment, texts, RunnerPorts{c.messages, c.log, stepped, c.events});
       RunResult run = runner.RunUnpacker(*plan.command, true, request.input.installer);
       result.ran = true;
-      result.outcome = OutcomeOf(run);
+      result.outcome = run.outcome;
       finish.outcome = result.outcome;
       finish.output = std::move(run.output);
     }

@@ -60,9 +60,9 @@ void OpenBundledInstance(EntryContext& context, std::size_t row, bool forced, co
     inputs.window = window;
     inputs.forced = forced;
     inputs.now = now;
-    const DetectionCommand run = [&](const std::string& command) {
+    const RunCommand run = [&](const std::string& command) {
       frame.Activity("MainSbt10");
-      return AsDetectionRun(c.runner.RunUnpacker(command, true));
+      return c.runner.RunUnpacker(command, true);
     };
     instance = PrepareBundledInstance(c.list, row, inputs, run);
   }
@@ -101,9 +101,9 @@ std::optional<std::string> FetchEntry(EntryContext& context, std::size_t row) {
   FetchResult fetched;
   {
     EntryJobFrame frame(c, nullptr, false);
-    const DetectionCommand run = [&](const std::string& command) {
+    const RunCommand run = [&](const std::string& command) {
       frame.Activity("MainSbt10");
-      return AsDetectionRun(c.runner.RunUnpacker(command));
+      return c.runner.RunUnpacker(command);
     };
     fetched = FetchToWorkFolder(c.list.Caption(row), c.list.Name(row), c.list.Bytes(row), InputsOf(context), run);
   }

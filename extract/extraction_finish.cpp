@@ -99,8 +99,8 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                               FinishPorts ports) {
   FinishResult result;
   result.endAction = input.endAction;
-  const bool stopped = plan.runFailed || input.stopFlag || input.outcome == UnpackerOutcome::Stopped;
-  const bool ran = !stopped && input.outcome == UnpackerOutcome::Completed &&
+  const bool stopped = plan.runFailed || input.stopFlag || input.outcome == RunOutcome::Stopped;
+  const bool ran = !stopped && input.outcome == RunOutcome::Completed &&
                    !TrimControl(input.output).empty();
   if (ran) {
     if (!plan.renames.empty()) {

@@ -13,17 +13,14 @@
 #include "script/script_state.h"
 #include "settings/language_texts.h"
 #include "settings/message_text.h"
+#include "unpacker/run_result.h"
 
 namespace tavrix {
-
-// How the run ended: it finished, it failed (the runner has shown its message), or the
-// user stopped it.
-enum class UnpackerOutcome { Completed, Failed, Stopped };
 
 struct FinishInput {
   std::string folder;  // F, ending with the host separator
   ExtractMode mode = ExtractMode::All;
-  UnpackerOutcome outcome = UnpackerOutcome::Completed;
+  RunOutcome outcome = RunOutcome::Completed;
   std::string output;     // the unpacker's output
   bool stopFlag = false;  // StopFlag when the run returned
   // The main window's check-mark items and the [Code] view command's state.

@@ -57,17 +57,17 @@ TEST_F(FinishTest, CompletedRunRenamesReportsAndTakesTheChosenAction) {
 TEST_F(FinishTest, FailedStoppedOrEmptyRunsDoNothingButTheStoredActionAfterAFailure) {
   struct Case {
     const char* name;
-    UnpackerOutcome outcome;
+    RunOutcome outcome;
     std::string output;
     bool stopFlag;
     bool runFailed;
     bool acts;
   } cases[] = {
-      {"Failed", UnpackerOutcome::Failed, "x", false, false, true},
-      {"EmptyOutput", UnpackerOutcome::Completed, " \r\n", false, false, true},
-      {"Stopped", UnpackerOutcome::Stopped, "x", true, false, false},
-      {"StopFlagAfterCompletion", UnpackerOutcome::Completed, "x", true, false, false},
-      {"NothingFromTheScript", UnpackerOutcome::Completed, "x", false, true, false},
+      {"Failed", RunOutcome::Failed, "x", false, false, true},
+      {"EmptyOutput", RunOutcome::Completed, " \r\n", false, false, true},
+      {"Stopped", RunOutcome::Stopped, "x", true, false, false},
+      {"StopFlagAfterCompletion", RunOutcome::Completed, "x", true, false, false},
+      {"NothingFromTheScript", RunOutcome::Completed, "x", false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
