@@ -24,7 +24,7 @@ CodeDumpWriter DecompiledCodeDump(AppState& state, RunnerEnvironment environment
     CodeSectionResult result = DecompileCode(inputs, run, ports.events, texts);
     if (!result.message.empty()) throw std::runtime_error(result.message);
     if (!result.usable || result.stopped) return false;
-    state.Script.DecompiledCode = result.text;
+    state.Script.DecompiledCode = result.Cached();
     // A file that cannot be written is the dump's failure, told as the other dumps' are.
     if (!WriteIntoFolder(folder, kCodeListingName, result.text)) throw std::runtime_error(kCodeListingName);
     return true;

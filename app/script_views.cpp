@@ -4,7 +4,6 @@
 #include "core/ascii_text.h"
 #include "extract/extract_options.h"
 #include "platform/code_page.h"
-#include "script/code_section.h"
 #include "script/ini_dump.h"
 #include "script/registry_export.h"
 
@@ -60,9 +59,6 @@ ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice,
   return IniContent(DisplayText(std::move(text), false));
 }
 
-ViewerContent CodeView(const std::string& decompiledCode, const LanguageTexts& texts) {
-  const bool listing = IsCodeListing(decompiledCode, texts) && decompiledCode != texts.Get("Msg36");
-  return CodeContent(decompiledCode, listing);
-}
+ViewerContent CodeView(const CachedCode& code) { return CodeContent(code.text, code.listing); }
 
 }  // namespace tavrix

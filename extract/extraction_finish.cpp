@@ -33,13 +33,6 @@ bool RunDump(const std::function<bool()>& dump, const char* failureKey, const La
   }
 }
 
-bool CachedCodeIsUsable(const std::string& code, const LanguageTexts& texts) {
-  if (code.empty()) return false;
-  std::string_view first = std::string_view(code).substr(0, code.find_first_of("\r\n"));
-  return first.find(texts.Get("Msg39")) == std::string_view::npos &&
-         first.find(texts.Get("Msg40")) == std::string_view::npos;
-}
-
 ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
                        const LanguageTexts& texts, FinishPorts& ports) {
   ReportParts parts;
@@ -56,11 +49,11 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
   }
   if (input.dumpCode && input.codeSectionEnabled && clear(kCodeDumpName)) {
     ports.status(Status(texts, "MainSbt15"));
-    const std::string cached = input.script ? input.script->DecompiledCode : std::string();
+    const CachedCode cached = input.script ? input.script->DecompiledCode : CachedCode{};
     parts.code = RunDump(
         [&] {
-          if (!CachedCodeIsUsable(cached, texts)) return dumps.code(folder);
-          if (!WriteIntoFolder(folder, kCodeDumpName, cached)) throw std::runtime_error(kCodeDumpName);
+          if (!cached.listing) return dumps.code(folder);  // not decompiled yet, or it failed
+          if (!WriteIntoFolder(folder, kCodeDumpName, cached.text)) throw std::runtime_error(kCodeDumpName);
           return true;
         },
         "Msg14", texts, ports.messages);

@@ -29,8 +29,8 @@ struct FinishInput {
   bool codeSectionEnabled = false;
   bool dumpIni = false;
   bool processEmbedded = false;
-  // The script, whether its [CustomMessages] were converted in memory, and the cached
-  // decompiled [Code] text (empty when not decompiled yet).
+  // The script (with the cached decompiled [Code]) and whether its [CustomMessages] were
+  // converted in memory.
   const ScriptState* script = nullptr;
   bool customMessagesConverted = false;
   int endAction = 4;  // as stored

@@ -10,9 +10,6 @@ namespace tavrix {
 
 namespace {
 
-
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
 // The error listing with its first line replaced by the Msg40 text; the reasons stay.
 std::string WithFailureMessage(const std::string& errorListing, const LanguageTexts& texts) {
   const std::size_t end = errorListing.find('\n');
@@ -70,11 +67,6 @@ CodeSectionResult DecompileCode(const CodeSectionInputs& inputs, const RunComman
   }
   RemoveWorkFiles(inputs.workFolder);
   return result;
-}
-
-bool IsCodeListing(const std::string& text, const LanguageTexts& texts) {
-  const std::string first = FirstLine(text);
-  return first.find(texts.Get("Msg39")) == std::string::npos && first.find(texts.Get("Msg40")) == std::string::npos;
 }
 
 }  // namespace tavrix

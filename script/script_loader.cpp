@@ -25,7 +25,7 @@ bool LoadScript(const std::string& workFolder, ScriptState& state,
   in.close();
 
   state.Lines = SplitLines(content);
-  state.DecompiledCode.clear();
+  state.DecompiledCode = {};
   state.CustomMessageStore.Clear();
   if (context.rebuildJumpMenu) context.rebuildJumpMenu(state.Lines);
 

@@ -100,25 +100,32 @@ TEST_F(FinishTest, DumpsAddTheirLinesAndAThrowingDumpIsReportedAndLeftOut) {
             " -The [INI] section was dumped successfully.\r\n\r\nWhat would you like to do now?");
 }
 
-TEST_F(FinishTest, CachedCodeIsSavedUnlessItHoldsAFailureText) {
+// The cache says whether it holds a listing, so a failure decompiled in one interface
+// language is still known for one after the user switched to another.
+TEST_F(FinishTest, CachedCodeIsSavedUnlessItHoldsAFailureWhateverTheLanguage) {
   input.dumpCode = input.codeSectionEnabled = true;
-  script.DecompiledCode = "; code\r\nbegin\r\n";
+  const CachedCode failure{texts.Get("Msg40") + "\r\n; reason: the decompiler crashed\r\n", false};
+  const CachedCode noCode{texts.Get("Msg39"), false};
+  const CachedCode listing{"; code\r\nbegin\r\n", true};
+  texts.Set("Msg39", "Kein [Code]-Abschnitt.");
+  texts.Set("Msg40", "Der [Code]-Abschnitt konnte nicht dekompiliert werden.");
+  for (const CachedCode& cached : {failure, noCode}) {
+    script.DecompiledCode = cached;
+    Finish();  // falls back to the [Code] dump, which writes nothing here
+    EXPECT_FALSE(test::Exists(temp / "code.txt")) << cached.text;
+    EXPECT_EQ(messages.shown.back().text.find(texts.Get("Msg13")), std::string::npos) << cached.text;
+  }
+  script.DecompiledCode = listing;
   Finish();
-  EXPECT_EQ(test::ReadFile(temp / "code.txt"), "; code\r\nbegin\r\n");
+  EXPECT_EQ(test::ReadFile(temp / "code.txt"), listing.text);
   EXPECT_NE(messages.shown.back().text.find(texts.Get("Msg13")), std::string::npos);
-
-  std::filesystem::remove(temp / "code.txt");
-  script.DecompiledCode = texts.Get("Msg40") + "\r\n";
-  Finish();  // falls back to the [Code] dump, which writes nothing yet
-  EXPECT_FALSE(test::Exists(temp / "code.txt"));
-  EXPECT_EQ(messages.shown.back().text.find(texts.Get("Msg13")), std::string::npos);
 }
 
 // A file the run itself put under a dump's name is the installer's: the dump is left out and
 // the report says why. What lay there before the run is an earlier dump and is replaced.
 TEST_F(FinishTest, ADumpNeverReplacesAFileTheRunExtracted) {
   input.dumpRegistry = input.dumpCode = input.codeSectionEnabled = true;
-  script.DecompiledCode = "; code\r\n";
+  script.DecompiledCode = {"; code\r\n", true};
   test::WriteFile(temp / "code.txt", "an earlier dump");
   input.dumpNames = DumpNameGuard::Before(temp.Path());
   test::WriteFile(temp / "dump.reg", "the installer's own file");  // written by the run
@@ -134,7 +141,7 @@ TEST_F(FinishTest, ADumpNeverReplacesAFileTheRunExtracted) {
 
 TEST_F(FinishTest, ACodeDumpThatCannotBeWrittenSaysSo) {
   input.dumpCode = input.codeSectionEnabled = true;
-  script.DecompiledCode = "; code\r\n";
+  script.DecompiledCode = {"; code\r\n", true};
   std::filesystem::create_directory(temp / "code.txt");  // in the way of the file
   Finish();
   ASSERT_EQ(messages.shown.size(), 2u);
