@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include <exception>
 
 #include "core/ascii_text.h"
 #include "script/ini_dump.h"
@@ -17,20 +17,23 @@ std::string Status(const LanguageTexts& texts, const char* key) {
   return texts.Get("MainSbt5") + " " + texts.Get(key);
 }
 
-// Runs one dump (through pure when it is pure work); a dump that throws is reported with
-// its own message and left out.
-bool RunDump(const std::function<bool()>& dump, const char* failureKey, const LanguageTexts& texts,
+// Runs one dump (through pure when it is pure work); a failed dump is reported with its own
+// message and the reason beneath it, and left out of the report.
+bool RunDump(const std::function<DumpResult()>& dump, const char* failureKey, const LanguageTexts& texts,
              MessagePort& messages, const PureWork& pure = {}) {
-  try {
-    bool written = false;
-    RunPureWork(pure, [&] { written = dump(); });
-    return written;
-  } catch (const std::exception&) {
-    MessageRequest request = OkMessage(texts.Get(failureKey), MsgKind::Error, texts);
-    request.owner = "TForm1";
-    messages.MsgDlg(request);
-    return false;
-  }
+  DumpResult result;
+  RunPureWork(pure, [&] {
+    try {
+      result = dump();
+    } catch (const std::exception& error) {  // out of memory, or a file system that failed
+      result = {false, error.what()};
+    }
+  });
+  if (result.error.empty()) return result.written;
+  MessageRequest request = OkMessage(texts.Get(failureKey) + "\r\n\r\n" + result.error, MsgKind::Error, texts);
+  request.owner = "TForm1";
+  messages.MsgDlg(request);
+  return false;
 }
 
 ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
@@ -53,8 +56,7 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
     parts.code = RunDump(
         [&] {
           if (!cached.listing) return dumps.code(folder);  // not decompiled yet, or it failed
-          if (!WriteIntoFolder(folder, kCodeDumpName, cached.text)) throw std::runtime_error(kCodeDumpName);
-          return true;
+          return WriteDumpFile(folder, kCodeDumpName, cached.text);
         },
         "Msg14", texts, ports.messages);
   }
@@ -85,6 +87,11 @@ bool WriteIntoFolder(const std::string& folder, const std::string& name, const s
     written += static_cast<std::size_t>(n);
   }
   return close(fd) == 0 && written == text.size();
+}
+
+DumpResult WriteDumpFile(const std::string& folder, const std::string& name, const std::string& text) {
+  if (WriteIntoFolder(folder, name, text)) return {true, {}};
+  return {false, name + " could not be written into " + folder};
 }
 
 FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& input,

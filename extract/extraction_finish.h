@@ -60,5 +60,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
 
 // Writes text as a new file of that name directly inside folder, never through a link.
 bool WriteIntoFolder(const std::string& folder, const std::string& name, const std::string& text);
+// The same as a dump's result: a file that cannot be written is the dump's error.
+DumpResult WriteDumpFile(const std::string& folder, const std::string& name, const std::string& text);
 
 }  // namespace tavrix

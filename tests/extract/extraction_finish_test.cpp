@@ -86,15 +86,15 @@ TEST_F(FinishTest, FailedStoppedOrEmptyRunsDoNothingButTheStoredActionAfterAFail
   }
 }
 
-TEST_F(FinishTest, DumpsAddTheirLinesAndAThrowingDumpIsReportedAndLeftOut) {
+TEST_F(FinishTest, DumpsAddTheirLinesAndAFailedDumpIsReportedWithItsReasonAndLeftOut) {
   input.dumpRegistry = input.dumpCode = input.codeSectionEnabled = input.dumpIni = true;
   SectionDumps dumps;
-  dumps.registry = [](const std::string&) { return true; };
-  dumps.code = [](const std::string&) -> bool { throw std::runtime_error("decompiler"); };
-  dumps.ini = [](const std::string&) { return true; };
+  dumps.registry = [](const std::string&) { return DumpResult{true, {}}; };
+  dumps.code = [](const std::string&) { return DumpResult{false, "the decompiler could not be started"}; };
+  dumps.ini = [](const std::string&) { return DumpResult{true, {}}; };
   Finish(dumps);
   ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14"));
+  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14") + "\r\n\r\nthe decompiler could not be started");
   EXPECT_EQ(messages.shown[1].text,
             "Extraction finished.\r\n -The [Registry] section was dumped successfully.\r\n"
             " -The [INI] section was dumped successfully.\r\n\r\nWhat would you like to do now?");
@@ -131,7 +131,7 @@ TEST_F(FinishTest, ADumpNeverReplacesAFileTheRunExtracted) {
   test::WriteFile(temp / "dump.reg", "the installer's own file");  // written by the run
   int registryDumps = 0;
   SectionDumps dumps = test::NoDumps();
-  dumps.registry = [&](const std::string&) { return ++registryDumps, true; };
+  dumps.registry = [&](const std::string&) { return ++registryDumps, DumpResult{true, {}}; };
   Finish(dumps);
   EXPECT_EQ(registryDumps, 0);
   EXPECT_EQ(test::ReadFile(temp / "dump.reg"), "the installer's own file");
@@ -145,7 +145,7 @@ TEST_F(FinishTest, ACodeDumpThatCannotBeWrittenSaysSo) {
   std::filesystem::create_directory(temp / "code.txt");  // in the way of the file
   Finish();
   ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14"));
+  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14") + "\r\n\r\ncode.txt could not be written into " + input.folder);
 }
 
 TEST_F(FinishTest, RefusedRenamesAreListedInTheReport) {
