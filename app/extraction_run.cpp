@@ -76,8 +76,10 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
   finish.customMessagesConverted = state.Script.CMSectionConverted;
   finish.endAction = request.endAction;
 
-  if (begin.started) {
-    if (plan.runFailed || !plan.command) state.StopFlag = true;  // nothing to extract
+  // A plan with nothing to run ends as a stopped job does (no report, no end action), while
+  // StopFlag keeps meaning only that the user pressed Stop.
+  const bool nothingToRun = plan.runFailed || !plan.command;
+  if (begin.started && !nothingToRun) {
     if (!state.StopFlag) {
       finish.dumpNames = DumpNameGuard::Before(finish.folder);
       c.progress.SetProgressMax(plan.progressMax);
@@ -101,7 +103,7 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
                       pure};
     result.finish = FinishExtraction(plan, finish, request.dumps, texts, ports);
   } else {
-    result.finish.endAction = request.endAction;
+    result.finish.endAction = request.endAction;  // steps stay empty: nothing happens after
   }
 
   // Clean-up, whatever happened.
