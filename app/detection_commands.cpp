@@ -7,6 +7,7 @@
 #include "extract/bundled_detection.h"
 #include "extract/encrypted_detection.h"
 #include "platform/folders.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
@@ -125,7 +126,7 @@ DetectionOutcome DetectBundledInstallers(EntryContext& context) {
   if (!context.hasEncryptedFiles) {
     const std::uint64_t needed = CandidateBytes(c.list, candidates);
     if (!EnoughFreeSpace(platform::FreeSpace(c.state.WorkFolder), needed)) {
-      c.messages.MsgDlg(OkMessage(FillPattern(c.texts.Get("Msg63"), {c.state.WorkFolder}), MsgKind::Error, c.texts));
+      c.messages.MsgDlg(OkMessage(FillPattern(c.texts.Get(kNotEnoughSpace), {c.state.WorkFolder}), MsgKind::Error, c.texts));
       return outcome;
     }
   }
@@ -155,7 +156,7 @@ DetectionOutcome DetectBundledInstallers(EntryContext& context) {
     // The time the message is open does not count.
     c.progress.StopElapsedTimer();
     std::int64_t elapsed = c.clock.NowMilliseconds() - frame.StartTick();
-    c.messages.MsgDlg(OkMessage(c.texts.Get("Msg41"), MsgKind::Information, c.texts));
+    c.messages.MsgDlg(OkMessage(c.texts.Get(kEncryptedNeedPassword), MsgKind::Information, c.texts));
     if (elapsed > 100) elapsed -= 100;
     frame.RestartFrom(c.clock.NowMilliseconds() - elapsed);
   };
@@ -181,10 +182,10 @@ DetectionOutcome DetectBundledInstallers(EntryContext& context) {
   if (result.found > 0) c.state.BundledFound = true;
   if (result.wrongPassword) {
     MessageRequest request;
-    request.text = c.texts.Get("Msg58") + c.texts.Get("Msg51");
+    request.text = c.texts.Get(kWrongPassword) + c.texts.Get(kSeeUnpackerLog);
     request.kind = MsgKind::Error;
     request.buttons = MsgButton::Ok | MsgButton::Abort;  // Abort carries the Log caption
-    request.captions = {c.texts.Get("MsgDlgBtn3"), c.texts.Get("MsgDlgBtn9")};
+    request.captions = {c.texts.Get(kButtonOk), c.texts.Get(kButtonLog)};
     if (c.messages.MsgDlg(request) == MsgResult::Abort) context.log.Show();
     return outcome;
   }

@@ -1,6 +1,7 @@
 #include "app/entry_context.h"
 
 #include "core/file_exists.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
@@ -43,7 +44,7 @@ bool InstallerStillThere(OpenContext& context) {
   const std::string& installer = context.state.LoadedInstaller;
   if (FileExists(installer)) return true;
   context.messages.MsgDlg(
-      OkMessage(FillPattern(context.texts.Get("Msg70"), {installer}), MsgKind::Error, context.texts));
+      OkMessage(FillPattern(context.texts.Get(kFileDoesNotExist), {installer}), MsgKind::Error, context.texts));
   return false;
 }
 

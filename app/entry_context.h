@@ -45,7 +45,7 @@ class EntryJobFrame {
   bool wasBusy_ = false;
 };
 
-// "Msg70" with the installer's path when it is gone; true when it is there.
+// The kFileDoesNotExist message with the installer's path when it is gone; true when it is there.
 bool InstallerStillThere(OpenContext& context);
 
 }  // namespace tavrix

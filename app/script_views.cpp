@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "script/ini_dump.h"
 #include "script/registry_export.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -49,13 +50,13 @@ ViewerContent ScriptView(const ScriptState& script) {
 
 ViewerContent RegistryView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts) {
   std::string text = RegistryViewText(script.Lines, ViewDumpInputs(script, choice));
-  if (text.empty()) return RegistryContent(texts.Get("Msg37"));
+  if (text.empty()) return RegistryContent(texts.Get(kNoRegistrySection));
   return RegistryContent(DisplayText(std::move(text), false));
 }
 
 ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts) {
   std::string text = IniViewText(script.Lines, ViewDumpInputs(script, choice));
-  if (text.empty()) return IniContent(texts.Get("Msg38"));
+  if (text.empty()) return IniContent(texts.Get(kNoIniSection));
   return IniContent(DisplayText(std::move(text), false));
 }
 

@@ -6,6 +6,7 @@
 #include "core/ascii_text.h"
 #include "platform/code_page.h"
 #include "extract/entry_command_run.h"
+#include "settings/message_keys.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
@@ -76,7 +77,7 @@ bool WrongPassword(std::string_view output) {
 
 bool PasswordNeeded(std::string_view output) { return ContainsNoCase(output, "no password"); }
 
-std::string_view BundledCountMessage(std::size_t found) { return found == 1 ? "Msg42" : "Msg43"; }
+std::string_view BundledCountMessage(std::size_t found) { return found == 1 ? kOneBundledInstallerFound : kBundledInstallersFound; }
 
 BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const RunCommand& run,
                             const BundledHooks& hooks) {

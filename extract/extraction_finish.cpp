@@ -8,6 +8,7 @@
 
 #include "core/ascii_text.h"
 #include "script/ini_dump.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -19,7 +20,7 @@ std::string Status(const LanguageTexts& texts, const char* key) {
 
 // Runs one dump (through pure when it is pure work); a failed dump is reported with its own
 // message and the reason beneath it, and left out of the report.
-bool RunDump(const std::function<DumpResult()>& dump, const char* failureKey, const LanguageTexts& texts,
+bool RunDump(const std::function<DumpResult()>& dump, std::string_view failureKey, const LanguageTexts& texts,
              MessagePort& messages, const PureWork& pure = {}) {
   DumpResult result;
   RunPureWork(pure, [&] {
@@ -48,7 +49,7 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
   };
   if (input.dumpRegistry && clear(kRegistryDumpName)) {
     ports.status(Status(texts, "MainSbt14"));
-    parts.registry = RunDump([&] { return dumps.registry(folder); }, "Msg12", texts, ports.messages, ports.pure);
+    parts.registry = RunDump([&] { return dumps.registry(folder); }, kRegistryDumpFailed, texts, ports.messages, ports.pure);
   }
   if (input.dumpCode && input.codeSectionEnabled && clear(kCodeDumpName)) {
     ports.status(Status(texts, "MainSbt15"));
@@ -58,11 +59,11 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
           if (!cached.listing) return dumps.code(folder);  // not decompiled yet, or it failed
           return WriteDumpFile(folder, kCodeDumpName, cached.text);
         },
-        "Msg14", texts, ports.messages);
+        kCodeDumpFailed, texts, ports.messages);
   }
   if (input.dumpIni && clear(kDumpedIniFolder)) {
     ports.status(Status(texts, "MainSbt16"));
-    parts.ini = RunDump([&] { return dumps.ini(folder); }, "Msg16", texts, ports.messages, ports.pure);
+    parts.ini = RunDump([&] { return dumps.ini(folder); }, kIniDumpFailed, texts, ports.messages, ports.pure);
   }
   if (input.processEmbedded && input.mode == ExtractMode::All && input.customMessagesConverted &&
       input.script && clear(kConvertedScriptName))
@@ -112,7 +113,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                                               request.text = text;
                                               request.kind = MsgKind::Error;
                                               request.buttons = MsgButton::Abort | MsgButton::Ignore;
-                                              request.captions = {texts.Get("MsgDlgBtn5"), texts.Get("MsgDlgBtn7")};
+                                              request.captions = {texts.Get(kButtonAbort), texts.Get(kButtonIgnore)};
                                               request.owner = "TForm1";
                                               return ports.messages.MsgDlg(request) != MsgResult::Abort;
                                             },
