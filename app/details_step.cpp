@@ -2,6 +2,7 @@
 
 #include "core/ascii_text.h"
 #include "core/file_exists.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 
@@ -43,13 +44,13 @@ bool FillPropertiesDetails(const std::string& installer, const std::string& unpa
                            const ScriptLines& script, const RunCommand& run, const LanguageTexts& texts,
                            MessagePort& messages, PropertiesDetails& details) {
   if (!FileExists(installer)) {
-    ShowError(messages, texts, FormatWithPath(texts.Get("Msg70"), installer));
+    ShowError(messages, texts, FormatWithPath(texts.Get(kFileDoesNotExist), installer));
     return false;
   }
   const RunResult result = RunDetails(run, unpackerFileName, installer, true);
   const std::string output = JoinLines(SplitLines(result.output));
   if (!result.Completed() || TrimControl(output).empty()) {
-    ShowError(messages, texts, texts.Get("Msg49"));
+    ShowError(messages, texts, texts.Get(kPropertiesError));
     return false;
   }
   details = PropertiesDetailsFromOutput(output, script, texts);

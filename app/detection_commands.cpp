@@ -7,6 +7,7 @@
 #include "extract/bundled_detection.h"
 #include "extract/encrypted_detection.h"
 #include "platform/folders.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
@@ -92,20 +93,20 @@ DetectionOutcome DetectEncryptedFiles(EntryContext& context, bool manual) {
 
   EncryptedResult result;
   if (listing) {
-    const DetectionCommand run = [&c](const std::string& command) {
-      return AsDetectionRun(c.runner.RunUnpacker(command));
+    const RunCommand run = [&c](const std::string& command) {
+      return c.runner.RunUnpacker(command);
     };
     result = DetectEncryptedByListing(c.list, TestInputs(c), run, hooks);
   } else {
     // The whole-installer run is logged and checked; the runs per file are quiet and end
     // at the first slice they would have to read.
     bool first = true;
-    const DetectionCommand run = [&c, &first](const std::string& command) {
+    const RunCommand run = [&c, &first](const std::string& command) {
       if (first) {
         first = false;
-        return AsDetectionRun(c.runner.RunUnpacker(command));
+        return c.runner.RunUnpacker(command);
       }
-      return AsDetectionRun(c.runner.RunUnpackerQuiet(command, true, false));
+      return c.runner.RunUnpackerQuiet(command, true, false);
     };
     result = DetectEncryptedByTest(c.list, TestInputs(c), run, hooks);
     loop.Flush();
@@ -125,7 +126,7 @@ DetectionOutcome DetectBundledInstallers(EntryContext& context) {
   if (!context.hasEncryptedFiles) {
     const std::uint64_t needed = CandidateBytes(c.list, candidates);
     if (!EnoughFreeSpace(platform::FreeSpace(c.state.WorkFolder), needed)) {
-      c.messages.MsgDlg(OkMessage(FillPattern(c.texts.Get("Msg63"), {c.state.WorkFolder}), MsgKind::Error, c.texts));
+      c.messages.MsgDlg(OkMessage(FillPattern(c.texts.Get(kNotEnoughSpace), {c.state.WorkFolder}), MsgKind::Error, c.texts));
       return outcome;
     }
   }
@@ -155,22 +156,22 @@ DetectionOutcome DetectBundledInstallers(EntryContext& context) {
     // The time the message is open does not count.
     c.progress.StopElapsedTimer();
     std::int64_t elapsed = c.clock.NowMilliseconds() - frame.StartTick();
-    c.messages.MsgDlg(OkMessage(c.texts.Get("Msg41"), MsgKind::Information, c.texts));
+    c.messages.MsgDlg(OkMessage(c.texts.Get(kEncryptedNeedPassword), MsgKind::Information, c.texts));
     if (elapsed > 100) elapsed -= 100;
     frame.RestartFrom(c.clock.NowMilliseconds() - elapsed);
   };
 
   bool first = true;
-  const DetectionCommand run = [&](const std::string& command) {
+  const RunCommand run = [&](const std::string& command) {
     if (first) {
       first = false;
-      return AsDetectionRun(c.runner.RunUnpacker(command));
+      return c.runner.RunUnpacker(command);
     }
     if (!context.hasEncryptedFiles) {
       frame.Activity("MainSbt10");
-      return AsDetectionRun(c.runner.RunUnpacker(command, true));
+      return c.runner.RunUnpacker(command, true);
     }
-    return AsDetectionRun(c.runner.RunUnpackerQuiet(command, false, false));
+    return c.runner.RunUnpackerQuiet(command, false, false);
   };
   const BundledResult result = DetectBundled(c.list, inputs, run, hooks);
   loop.Flush();
@@ -181,10 +182,10 @@ DetectionOutcome DetectBundledInstallers(EntryContext& context) {
   if (result.found > 0) c.state.BundledFound = true;
   if (result.wrongPassword) {
     MessageRequest request;
-    request.text = c.texts.Get("Msg58") + c.texts.Get("Msg51");
+    request.text = c.texts.Get(kWrongPassword) + c.texts.Get(kSeeUnpackerLog);
     request.kind = MsgKind::Error;
     request.buttons = MsgButton::Ok | MsgButton::Abort;  // Abort carries the Log caption
-    request.captions = {c.texts.Get("MsgDlgBtn3"), c.texts.Get("MsgDlgBtn9")};
+    request.captions = {c.texts.Get(kButtonOk), c.texts.Get(kButtonLog)};
     if (c.messages.MsgDlg(request) == MsgResult::Abort) context.log.Show();
     return outcome;
   }

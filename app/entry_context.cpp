@@ -1,6 +1,7 @@
 #include "app/entry_context.h"
 
 #include "core/file_exists.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
@@ -39,18 +40,11 @@ void EntryJobFrame::RestartFrom(std::int64_t start) {
   c_.window.StartElapsedTimer(start_);
 }
 
-DetectionRun AsDetectionRun(RunResult result) {
-  DetectionRun run;
-  run.end = result.Completed() ? RunEnd::Completed : result.Stopped() ? RunEnd::Stopped : RunEnd::Failed;
-  run.output = std::move(result.output);
-  return run;
-}
-
 bool InstallerStillThere(OpenContext& context) {
   const std::string& installer = context.state.LoadedInstaller;
   if (FileExists(installer)) return true;
   context.messages.MsgDlg(
-      OkMessage(FillPattern(context.texts.Get("Msg70"), {installer}), MsgKind::Error, context.texts));
+      OkMessage(FillPattern(context.texts.Get(kFileDoesNotExist), {installer}), MsgKind::Error, context.texts));
   return false;
 }
 

@@ -45,10 +45,7 @@ class EntryJobFrame {
   bool wasBusy_ = false;
 };
 
-// A runner's result as the detections and entry operations read it.
-DetectionRun AsDetectionRun(RunResult result);
-
-// "Msg70" with the installer's path when it is gone; true when it is there.
+// The kFileDoesNotExist message with the installer's path when it is gone; true when it is there.
 bool InstallerStillThere(OpenContext& context);
 
 }  // namespace tavrix

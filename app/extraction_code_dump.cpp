@@ -1,13 +1,11 @@
 #include "app/extraction_code_dump.h"
 
-#include <stdexcept>
-
 #include "extract/extraction_finish.h"
 #include "script/code_section.h"
 
 namespace tavrix {
 
-CodeDumpWriter DecompiledCodeDump(AppState& state, RunnerEnvironment environment, const LanguageTexts& texts,
+DumpWriter DecompiledCodeDump(AppState& state, RunnerEnvironment environment, const LanguageTexts& texts,
                                   CodeDumpPorts ports) {
   return [&state, environment = std::move(environment), &texts, ports](const std::string& folder) {
     // Quiet: the log keeps the extraction's own output.
@@ -22,12 +20,10 @@ CodeDumpWriter DecompiledCodeDump(AppState& state, RunnerEnvironment environment
     inputs.decompiler.programFolder = state.ProgramFolder;
     inputs.decompiler.stopFlag = &state.StopFlag;
     CodeSectionResult result = DecompileCode(inputs, run, ports.events, texts);
-    if (!result.message.empty()) throw std::runtime_error(result.message);
-    if (!result.usable || result.stopped) return false;
-    state.Script.DecompiledCode = result.text;
-    // A file that cannot be written is the dump's failure, told as the other dumps' are.
-    if (!WriteIntoFolder(folder, kCodeListingName, result.text)) throw std::runtime_error(kCodeListingName);
-    return true;
+    if (!result.message.empty()) return DumpResult{false, result.message};
+    if (!result.usable || result.stopped) return DumpResult{};
+    state.Script.DecompiledCode = result.Cached();
+    return WriteDumpFile(folder, kCodeDumpName, result.text);
   };
 }
 

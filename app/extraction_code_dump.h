@@ -17,9 +17,9 @@ struct CodeDumpPorts {
 };
 
 // The writer keeps state, texts and the ports by reference. A listing it obtains also
-// becomes the cached decompiled code. A decompiler that cannot be started throws (the
-// job shows the [Code] dump's message); no listing means nothing written.
-CodeDumpWriter DecompiledCodeDump(AppState& state, RunnerEnvironment environment, const LanguageTexts& texts,
+// becomes the cached decompiled code. A decompiler that cannot be started is the dump's
+// error (the job shows it under the [Code] dump's message); no listing means nothing written.
+DumpWriter DecompiledCodeDump(AppState& state, RunnerEnvironment environment, const LanguageTexts& texts,
                                   CodeDumpPorts ports);
 
 }  // namespace tavrix

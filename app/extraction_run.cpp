@@ -13,15 +13,6 @@ std::string Status(const LanguageTexts& texts, const char* key) {
   return texts.Get("MainSbt5") + " " + texts.Get(key);
 }
 
-UnpackerOutcome OutcomeOf(const RunResult& result) {
-  switch (result.outcome) {
-    case RunOutcome::Completed: return UnpackerOutcome::Completed;
-    case RunOutcome::Stopped: return UnpackerOutcome::Stopped;
-    case RunOutcome::Failed: break;
-  }
-  return UnpackerOutcome::Failed;
-}
-
 // Hands the window only the positions that move its bar by a visible step, while the
 // runner keeps counting every file.
 class SteppedProgress final : public ProgressPort {
@@ -85,8 +76,10 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
   finish.customMessagesConverted = state.Script.CMSectionConverted;
   finish.endAction = request.endAction;
 
-  if (begin.started) {
-    if (plan.runFailed || !plan.command) state.StopFlag = true;  // nothing to extract
+  // A plan with nothing to run ends as a stopped job does (no report, no end action), while
+  // StopFlag keeps meaning only that the user pressed Stop.
+  const bool nothingToRun = plan.runFailed || !plan.command;
+  if (begin.started && !nothingToRun) {
     if (!state.StopFlag) {
       finish.dumpNames = DumpNameGuard::Before(finish.folder);
       c.progress.SetProgressMax(plan.progressMax);
@@ -95,7 +88,7 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
       UnpackerRunner runner(c.environment, texts, RunnerPorts{c.messages, c.log, stepped, c.events});
       RunResult run = runner.RunUnpacker(*plan.command, true, request.input.installer);
       result.ran = true;
-      result.outcome = OutcomeOf(run);
+      result.outcome = run.outcome;
       finish.outcome = result.outcome;
       finish.output = std::move(run.output);
     }
@@ -110,7 +103,7 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
                       pure};
     result.finish = FinishExtraction(plan, finish, request.dumps, texts, ports);
   } else {
-    result.finish.endAction = request.endAction;
+    result.finish.endAction = request.endAction;  // steps stay empty: nothing happens after
   }
 
   // Clean-up, whatever happened.

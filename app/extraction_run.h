@@ -63,7 +63,7 @@ struct ExtractionJobRequest {
 struct ExtractionJobResult {
   bool started = false;  // false: the old list file stayed (Msg2), nothing changed
   bool ran = false;      // the unpacker was started
-  UnpackerOutcome outcome = UnpackerOutcome::Stopped;
+  RunOutcome outcome = RunOutcome::Stopped;
   FinishResult finish;   // report, end action to store, what was done after
 };
 

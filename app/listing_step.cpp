@@ -7,6 +7,7 @@
 #include "contents/file_list.h"
 #include "contents/format_size.h"
 #include "contents/type_icon_index.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 
@@ -111,7 +112,7 @@ ListingResult ListInstallerFiles(const std::string& installerPath, OpenContext& 
       result.folderMenu = BuildFolderMenu(folders, options);
       result.menusBuilt = true;
       if (result.folderMenu.failed) {
-        context.messages.MsgDlg(OkMessage(texts.Get("Msg29"), MsgKind::Error, texts));
+        context.messages.MsgDlg(OkMessage(texts.Get(kCannotLoadFolderMenu), MsgKind::Error, texts));
       }
     }
 

@@ -7,6 +7,7 @@
 #include "app/open_pipeline.h"
 #include "app/unpacker_choice.h"
 #include "core/file_exists.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
@@ -18,7 +19,7 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
-void ShowInformation(MessagePort& messages, const LanguageTexts& texts, const char* key) {
+void ShowInformation(MessagePort& messages, const LanguageTexts& texts, std::string_view key) {
   messages.MsgDlg(OkMessage(texts.Get(key), MsgKind::Information, texts));
 }
 
@@ -53,10 +54,10 @@ void OpenPipeline::HandleDrop(const std::vector<std::string>& paths) {
       c_.window.ShowInstallerSearch(paths);
       break;
     case DropAction::Busy:
-      ShowInformation(c_.messages, c_.texts, "Msg22");
+      ShowInformation(c_.messages, c_.texts, kPleaseWait);
       break;
     case DropAction::Unsupported:
-      ShowInformation(c_.messages, c_.texts, "Msg23");
+      ShowInformation(c_.messages, c_.texts, kOnlyInstallerFiles);
       break;
     case DropAction::Open:
       OpenInstaller(paths.front(), OpenEntry::Drop);
@@ -71,10 +72,10 @@ void OpenPipeline::OpenRecent(const std::string& path) {
     return;
   }
   MessageRequest request;
-  request.text = c_.texts.Get("Msg24");
+  request.text = c_.texts.Get(kRecentFileMissing);
   request.kind = MsgKind::Error;
   request.buttons = MsgButton::Yes | MsgButton::No;
-  request.captions = {c_.texts.Get("MsgDlgBtn1"), c_.texts.Get("MsgDlgBtn2")};
+  request.captions = {c_.texts.Get(kButtonYes), c_.texts.Get(kButtonNo)};
   if (c_.messages.MsgDlg(request) != MsgResult::Yes) return;
   c_.recent.Remove(path);
   c_.window.RecentFilesChanged(c_.recent);

@@ -3,6 +3,7 @@
 #include "app/open_pipeline.h"
 #include "core/ascii_text.h"
 #include "settings/language_texts.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
@@ -12,14 +13,14 @@ int GateMode(int forceISLoad) { return forceISLoad >= 0 && forceISLoad <= 2 ? fo
 MessageRequest NotInstallerWarning(OpenEntry entry, int forceISLoad, const LanguageTexts& texts) {
   const bool startUp = entry == OpenEntry::StartUp;
   const bool ignore = GateMode(forceISLoad) == 1;
-  MessageRequest request = OkMessage(texts.Get("Msg48"), MsgKind::Warning, texts);
+  MessageRequest request = OkMessage(texts.Get(kOpenedFileNotAnInstaller), MsgKind::Warning, texts);
   if (startUp) {
     request.buttons |= MsgButton::Abort;
-    request.captions.push_back(texts.Get("MsgDlgBtn8"));
+    request.captions.push_back(texts.Get(kButtonExit));
   }
   if (ignore) {
     request.buttons |= MsgButton::Ignore;
-    request.captions.push_back(texts.Get("MsgDlgBtn7"));
+    request.captions.push_back(texts.Get(kButtonIgnore));
   }
   return request;
 }

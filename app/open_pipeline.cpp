@@ -12,6 +12,7 @@
 #include "contents/installer_identification.h"
 #include "platform/code_page.h"
 #include "platform/folders.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 #include "unpacker/command_lines.h"
 
@@ -26,8 +27,8 @@ void ShowError(MessagePort& messages, const LanguageTexts& texts, std::string te
 // Msg18, and the likely cause when the work folder's disk is full.
 std::string MissingScriptMessage(const std::string& workFolder, const LanguageTexts& texts) {
   const std::optional<std::uint64_t> free = platform::FreeSpace(workFolder);
-  if (free && *free == 0) return texts.Get("Msg18") + "\n\nNo space left on device: " + workFolder;
-  return texts.Get("Msg18");
+  if (free && *free == 0) return texts.Get(kScriptFileMissing) + "\n\nNo space left on device: " + workFolder;
+  return texts.Get(kScriptFileMissing);
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ bool OpenPipeline::FetchScript(const std::string& path, bool force) {
   const std::string scriptFile = state.WorkFolder + kScriptFileName;
   std::error_code error;
   if (std::filesystem::exists(scriptFile, error) && !std::filesystem::remove(scriptFile, error)) {
-    ShowError(c_.messages, texts, texts.Get("Msg4"));
+    ShowError(c_.messages, texts, texts.Get(kCannotDeleteOldScript));
     return false;
   }
   const auto command = ScriptCommand(state.UnpackerFileName, path, state.WorkFolder);
@@ -154,7 +155,7 @@ bool OpenPipeline::FetchScript(const std::string& path, bool force) {
     // the previous installer stays loaded, with its list usable again.
     FetchFailed();
     c_.window.EnableList(true);
-    ShowError(c_.messages, texts, texts.Get("Msg18"));
+    ShowError(c_.messages, texts, texts.Get(kScriptFileMissing));
     return false;
   }
   return true;  // Timer3 keeps running; the listing stops it

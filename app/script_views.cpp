@@ -4,9 +4,9 @@
 #include "core/ascii_text.h"
 #include "extract/extract_options.h"
 #include "platform/code_page.h"
-#include "script/code_section.h"
 #include "script/ini_dump.h"
 #include "script/registry_export.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -50,19 +50,16 @@ ViewerContent ScriptView(const ScriptState& script) {
 
 ViewerContent RegistryView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts) {
   std::string text = RegistryViewText(script.Lines, ViewDumpInputs(script, choice));
-  if (text.empty()) return RegistryContent(texts.Get("Msg37"));
+  if (text.empty()) return RegistryContent(texts.Get(kNoRegistrySection));
   return RegistryContent(DisplayText(std::move(text), false));
 }
 
 ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts) {
   std::string text = IniViewText(script.Lines, ViewDumpInputs(script, choice));
-  if (text.empty()) return IniContent(texts.Get("Msg38"));
+  if (text.empty()) return IniContent(texts.Get(kNoIniSection));
   return IniContent(DisplayText(std::move(text), false));
 }
 
-ViewerContent CodeView(const std::string& decompiledCode, const LanguageTexts& texts) {
-  const bool listing = IsCodeListing(decompiledCode, texts) && decompiledCode != texts.Get("Msg36");
-  return CodeContent(decompiledCode, listing);
-}
+ViewerContent CodeView(const CachedCode& code) { return CodeContent(code.text, code.listing); }
 
 }  // namespace tavrix

@@ -37,8 +37,8 @@ ViewerContent ScriptView(const ScriptState& script);
 ViewerContent RegistryView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts);
 // The dump's text, or the Msg38 text when the section yields nothing.
 ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice, const LanguageTexts& texts);
-// A decompiled listing with the assembler colouring, or a message (Msg36, Msg39, Msg40
+// A decompiled listing with the assembler colouring, or a failure's message (Msg39, Msg40
 // and what follows it) with the INI colouring and no strings list.
-ViewerContent CodeView(const std::string& decompiledCode, const LanguageTexts& texts);
+ViewerContent CodeView(const CachedCode& code);
 
 }  // namespace tavrix

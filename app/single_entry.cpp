@@ -8,6 +8,7 @@
 #include "extract/entry_fetch.h"
 #include "platform/folders.h"
 #include "settings/external_editor_command.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
@@ -60,18 +61,18 @@ void OpenBundledInstance(EntryContext& context, std::size_t row, bool forced, co
     inputs.window = window;
     inputs.forced = forced;
     inputs.now = now;
-    const DetectionCommand run = [&](const std::string& command) {
+    const RunCommand run = [&](const std::string& command) {
       frame.Activity("MainSbt10");
-      return AsDetectionRun(c.runner.RunUnpacker(command, true));
+      return c.runner.RunUnpacker(command, true);
     };
     instance = PrepareBundledInstance(c.list, row, inputs, run);
   }
   switch (instance.outcome) {
     case BundledInstanceOutcome::Start:
       if (!starter.startNewInstance || !starter.startNewInstance(instance.arguments))
-        ShowMessage(c, c.texts.Get("Msg27"), MsgKind::Error);
+        ShowMessage(c, c.texts.Get(kCannotOpenFile), MsgKind::Error);
       break;
-    case BundledInstanceOutcome::FolderFailed: ShowMessage(c, c.texts.Get("Msg47"), MsgKind::Error); break;
+    case BundledInstanceOutcome::FolderFailed: ShowMessage(c, c.texts.Get(kCannotCreateTempFolder), MsgKind::Error); break;
     default: break;  // nothing to open, or the runner told the user
   }
 }
@@ -79,10 +80,10 @@ void OpenBundledInstance(EntryContext& context, std::size_t row, bool forced, co
 // Msg32: the file has no program of its own; Yes hands it to the desktop all the same.
 bool ConfirmWithoutAssociation(OpenContext& c) {
   MessageRequest ask;
-  ask.text = c.texts.Get("Msg32");
+  ask.text = c.texts.Get(kNoAssociatedProgram);
   ask.kind = MsgKind::Confirmation;
   ask.buttons = MsgButton::Yes | MsgButton::No;
-  ask.captions = {c.texts.Get("MsgDlgBtn1"), c.texts.Get("MsgDlgBtn2")};
+  ask.captions = {c.texts.Get(kButtonYes), c.texts.Get(kButtonNo)};
   return c.messages.MsgDlg(ask) == MsgResult::Yes;
 }
 
@@ -101,9 +102,9 @@ std::optional<std::string> FetchEntry(EntryContext& context, std::size_t row) {
   FetchResult fetched;
   {
     EntryJobFrame frame(c, nullptr, false);
-    const DetectionCommand run = [&](const std::string& command) {
+    const RunCommand run = [&](const std::string& command) {
       frame.Activity("MainSbt10");
-      return AsDetectionRun(c.runner.RunUnpacker(command));
+      return c.runner.RunUnpacker(command);
     };
     fetched = FetchToWorkFolder(c.list.Caption(row), c.list.Name(row), c.list.Bytes(row), InputsOf(context), run);
   }
@@ -115,7 +116,7 @@ std::optional<std::string> FetchEntry(EntryContext& context, std::size_t row) {
       return fetched.localCopy;
     case FetchOutcome::Reused: return fetched.localCopy;
     case FetchOutcome::CopyInUse:
-      ShowMessage(c, FillPattern(c.texts.Get("Msg31"), {c.list.Name(row)}), MsgKind::Error);
+      ShowMessage(c, FillPattern(c.texts.Get(kFileInUse), {c.list.Name(row)}), MsgKind::Error);
       return std::nullopt;
     case FetchOutcome::NameRefused:
       ShowMessage(c, "The name of this entry cannot be used for a file on this system:\n" + c.list.Path(row),
@@ -142,7 +143,7 @@ void RunEntry(EntryContext& context, std::size_t row, const ProgramStarter& star
       started = starter.openWithDesktop && starter.openWithDesktop(*copy);
       break;
   }
-  if (!started) ShowMessage(c, c.texts.Get("Msg27"), MsgKind::Error);
+  if (!started) ShowMessage(c, c.texts.Get(kCannotOpenFile), MsgKind::Error);
 }
 
 void ViewEntryInEditor(EntryContext& context, std::size_t row, int editor, const ProgramStarter& starter) {
@@ -152,10 +153,10 @@ void ViewEntryInEditor(EntryContext& context, std::size_t row, int editor, const
   const std::string& program = c.settings.editors.FileEditorPath[index];
   if (program.empty()) {
     MessageRequest ask;
-    ask.text = c.texts.Get("Msg45");
+    ask.text = c.texts.Get(kFileEditorNotAssigned);
     ask.kind = MsgKind::Confirmation;
     ask.buttons = MsgButton::Yes | MsgButton::No;
-    ask.captions = {c.texts.Get("MsgDlgBtn1"), c.texts.Get("MsgDlgBtn2")};
+    ask.captions = {c.texts.Get(kButtonYes), c.texts.Get(kButtonNo)};
     if (c.messages.MsgDlg(ask) == MsgResult::Yes && starter.configureEditor) starter.configureEditor(editor);
     return;
   }
@@ -167,12 +168,12 @@ void ViewEntryInEditor(EntryContext& context, std::size_t row, int editor, const
   } else {
     const auto resolved = ResolveEditorProgram(program, platform::ProgramSearchPath());
     if (!resolved) {
-      ShowMessage(c, c.texts.Get("Msg34"), MsgKind::Error);
+      ShowMessage(c, c.texts.Get(kFileEditorMissing), MsgKind::Error);
       return;
     }
     started = starter.start && starter.start(EditorArguments(*resolved, c.settings.editors.FileEditorCmd[index], *copy));
   }
-  if (!started) ShowMessage(c, c.texts.Get("Msg27"), MsgKind::Error);
+  if (!started) ShowMessage(c, c.texts.Get(kCannotOpenFile), MsgKind::Error);
 }
 
 void TryOpenEntry(EntryContext& context, std::size_t row, const WindowRect& window, const ProgramStarter& starter,
@@ -189,14 +190,14 @@ void TryOpenEntry(EntryContext& context, std::size_t row, const WindowRect& wind
       return;
     case TryOpenStep::WarnAndMarkNo:
       c.list.SetBundled(row, BundledState::No);
-      ShowMessage(c, c.texts.Get("Msg48"), MsgKind::Warning);
+      ShowMessage(c, c.texts.Get(kOpenedFileNotAnInstaller), MsgKind::Warning);
       return;
     case TryOpenStep::AskThenForce: {
       MessageRequest ask;
-      ask.text = c.texts.Get("Msg48");
+      ask.text = c.texts.Get(kOpenedFileNotAnInstaller);
       ask.kind = MsgKind::Warning;
       ask.buttons = MsgButton::Ok | MsgButton::Ignore;
-      ask.captions = {c.texts.Get("MsgDlgBtn3"), c.texts.Get("MsgDlgBtn7")};
+      ask.captions = {c.texts.Get(kButtonOk), c.texts.Get(kButtonIgnore)};
       if (c.messages.MsgDlg(ask) != MsgResult::Ignore) return;
       c.list.SetBundled(row, BundledState::Candidate);
       OpenBundledInstance(context, row, true, window, starter, now);

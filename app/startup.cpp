@@ -6,13 +6,14 @@
 #include "app/unpacker_choice.h"
 #include "app/work_folder.h"
 #include "core/file_exists.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 
 namespace tavrix {
 
 namespace {
 
-void ShowOkMessage(MessagePort& messages, const LanguageTexts& texts, const std::string& key,
+void ShowOkMessage(MessagePort& messages, const LanguageTexts& texts, std::string_view key,
                    MsgKind kind) {
   messages.MsgDlg(OkMessage(texts.Get(key), kind, texts));
 }
@@ -32,7 +33,7 @@ bool PrepareWorkFolder(AppState& state, const std::string& tempFolder, const std
   state.WorkFolder = CreateFreshWorkFolder(tempFolder, now);
   if (!state.WorkFolder.empty()) return true;
   state.BusyFlag = true;
-  ShowOkMessage(messages, texts, "Msg47", MsgKind::Error);
+  ShowOkMessage(messages, texts, kCannotCreateTempFolder, MsgKind::Error);
   return false;
 }
 
@@ -41,7 +42,7 @@ std::optional<std::string> PrepareUnpacker(AppState& state, const std::string& c
   state.UnpackerFileName = ChooseUnpackerFileName(state.ProgramFolder, customName);
   if (state.UnpackerFileName.empty()) {
     state.BusyFlag = true;
-    ShowOkMessage(messages, texts, "Msg21", MsgKind::Information);
+    ShowOkMessage(messages, texts, kUnpackerNotFound, MsgKind::Information);
     return std::nullopt;
   }
   return DownloadCommandCaption(texts,
@@ -56,7 +57,7 @@ bool OpensAtStartup(const StartupParameters& params, const AppState& state) {
 
 bool ReportMissingInstaller(const StartupParameters& params, MessagePort& messages, const LanguageTexts& texts) {
   if (params.installer.empty() || FileExists(params.installer)) return false;
-  messages.MsgDlg(OkMessage(FillPattern(texts.Get("Msg70"), {params.installer}), MsgKind::Error, texts));
+  messages.MsgDlg(OkMessage(FillPattern(texts.Get(kFileDoesNotExist), {params.installer}), MsgKind::Error, texts));
   return true;
 }
 

@@ -65,7 +65,7 @@ void StandInFigures() {
     const std::size_t split = slash == std::string::npos ? 0 : slash + 1;
     list.Add(path.substr(0, split), path.substr(split), 16, 0, BundledState::No, -1);
   }
-  const DetectionRun run{RunEnd::Completed, ReadAll(folder + "k.txt")};
+  const RunResult run{RunOutcome::Completed, 0, ReadAll(folder + "k.txt")};
   const auto start = Clock::now();
   MarkFromEncryptedListing(list, run, {});
   const double mark = Seconds(start);
@@ -108,7 +108,7 @@ int main() {
   Time("find next, #bundled, none", [&] { search.Find(list, selection, "#bundled", anyCase, false, false); });
 
   // -k output naming every tenth row.
-  DetectionRun listed{RunEnd::Completed, "; Version detected: 5500\n"};
+  RunResult listed{RunOutcome::Completed, 0, "; Version detected: 5500\n"};
   for (std::size_t row = 0; row < kRows; row += 10) listed.output += list.Path(row) + "\n";
   listed.output += "10000 file(s) are encrypted\n";
   Time("encrypted marking, 10,000 of 100,000 listed", [&] { MarkFromEncryptedListing(list, listed, {}); });

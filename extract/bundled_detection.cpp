@@ -6,6 +6,7 @@
 #include "core/ascii_text.h"
 #include "platform/code_page.h"
 #include "extract/entry_command_run.h"
+#include "settings/message_keys.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
@@ -76,9 +77,9 @@ bool WrongPassword(std::string_view output) {
 
 bool PasswordNeeded(std::string_view output) { return ContainsNoCase(output, "no password"); }
 
-std::string_view BundledCountMessage(std::size_t found) { return found == 1 ? "Msg42" : "Msg43"; }
+std::string_view BundledCountMessage(std::size_t found) { return found == 1 ? kOneBundledInstallerFound : kBundledInstallersFound; }
 
-BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const DetectionCommand& run,
+BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const RunCommand& run,
                             const BundledHooks& hooks) {
   BundledResult result;
   if (list.Count() == 0) return result;
@@ -94,9 +95,9 @@ BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const D
   const std::vector<std::size_t> candidates = BundledCandidates(list);
   const auto opening = DetailsCommand(inputs.unpacker, inputs.installer, false);
   if (!opening) return result;
-  const DetectionRun first = run(*opening);
+  const RunResult first = run(*opening);
   if (RunGaveNothing(first)) {
-    result.stopped = first.end == RunEnd::Stopped;
+    result.stopped = first.outcome == RunOutcome::Stopped;
     return result;
   }
 
@@ -109,10 +110,10 @@ BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const D
         cleanUp();
         return result;
       }
-      const DetectionRun extraction = run(*command);
+      const RunResult extraction = run(*command);
       if (hooks.detection.log) hooks.detection.log(extraction.output);
       if (RunGaveNothing(extraction)) {
-        result.stopped = extraction.end == RunEnd::Stopped;
+        result.stopped = extraction.outcome == RunOutcome::Stopped;
         cleanUp();
         return result;
       }
@@ -139,7 +140,7 @@ BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const D
                                                       inputs.passwordEnabled, inputs.password,
                                                       EntryListFile(inputs.workFolder));
       if (!name || !command) continue;
-      const DetectionRun extraction = RunEntryCommand(*command, run);
+      const RunResult extraction = RunEntryCommand(*command, run);
       if (hooks.detection.log) hooks.detection.log(extraction.output);
       if (WrongPassword(extraction.output)) {
         result.wrongPassword = true;
@@ -149,7 +150,7 @@ BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const D
         toldPasswordNeeded = true;
         if (hooks.passwordNeeded) hooks.passwordNeeded();
       }
-      if (extraction.end == RunEnd::Stopped) {
+      if (extraction.outcome == RunOutcome::Stopped) {
         result.stopped = true;
         break;
       }

@@ -69,7 +69,7 @@ struct BundledResult {
 // The whole detection after the common frame: clears the test folder, runs the unpacker,
 // marks the candidates and clears the test folder again. Names from the installer only ever
 // land below the test folder; links found there are not followed.
-BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const DetectionCommand& run,
+BundledResult DetectBundled(FileList& list, const BundledInputs& inputs, const RunCommand& run,
                             const BundledHooks& hooks);
 
 // Message key of the result: one installer, or any other count.

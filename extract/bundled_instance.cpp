@@ -22,7 +22,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 BundledInstance PrepareBundledInstance(const FileList& list, std::size_t row, const BundledInstanceInputs& inputs,
-                                       const DetectionCommand& run) {
+                                       const RunCommand& run) {
   BundledInstance instance;
   if (row >= list.Count()) return instance;
   std::vector<std::string> sorted;
@@ -56,13 +56,13 @@ BundledInstance PrepareBundledInstance(const FileList& list, std::size_t row, co
   const auto command = InstanceExtractCommand(inputs.fetch.unpacker, inputs.fetch.installer, *folder, first.folder,
                                               listFile, inputs.fetch.withEmbedded, inputs.fetch.passwordEnabled,
                                               inputs.fetch.password);
-  DetectionRun extraction;
+  RunResult extraction;
   if (command && WriteText(listFile, InstanceListText(instance.files, copied))) extraction = run(*command);
   std::filesystem::remove(listFile, error);
 
   if (RunGaveNothing(extraction)) {
     instance.outcome =
-        extraction.end == RunEnd::Stopped ? BundledInstanceOutcome::Stopped : BundledInstanceOutcome::Failed;
+        extraction.outcome == RunOutcome::Stopped ? BundledInstanceOutcome::Stopped : BundledInstanceOutcome::Failed;
     std::filesystem::remove_all(*folder, error);  // a link inside is removed, not followed
     return instance;
   }

@@ -39,6 +39,6 @@ struct BundledInstance {
 // row: the entry whose local copy is already in the work folder (FetchToWorkFolder).
 // The list file TTOList.txt is deleted at the end in every case.
 BundledInstance PrepareBundledInstance(const FileList& list, std::size_t row, const BundledInstanceInputs& inputs,
-                                       const DetectionCommand& run);
+                                       const RunCommand& run);
 
 }  // namespace tavrix

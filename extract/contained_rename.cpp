@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "extract/file_hash.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -138,13 +139,13 @@ RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<
     if (keepResponsive && ++done % kRenamesBetweenEvents == 0) keepResponsive();
     const std::string source = RenameSourcePath(folder, rename);
     const std::string target = RenameTargetPath(folder, rename);
-    auto problem = [&](const char* key, std::initializer_list<std::string_view> values) {
+    auto problem = [&](std::string_view key, std::initializer_list<std::string_view> values) {
       if (!ask(FillPattern(texts.Get(key), values))) outcome.aborted = true;
     };
     auto refuse = [&](std::string_view reason) { outcome.refused.push_back(RefusedLine(rename, reason)); };
 
     if (HasInvalidCharacter(rename.from) || HasInvalidCharacter(rename.to)) {
-      problem("Msg7", {source, target});
+      problem(kRenameToInvalidName, {source, target});
     } else if (!StaysInFolder(rename.from) || !StaysInFolder(rename.to) ||
                !std::all_of(rename.folder.begin(), rename.folder.end(), StaysInFolder)) {
       refuse(kLeavesFolder);
@@ -167,9 +168,9 @@ RenameOutcome RenameExtractedFiles(const std::string& folder, const std::vector<
         case Step::Kept: break;
         case Step::Link: refuse(kLinkInPath); break;
         case Step::NotAFile: refuse(kNotAFile); break;
-        case Step::SourceMissing: problem("Msg10", {source}); break;
-        case Step::DeleteFailed: problem("Msg9", {target}); break;
-        case Step::RenameFailed: problem("Msg8", {source, target}); break;
+        case Step::SourceMissing: problem(kCannotFindFile, {source}); break;
+        case Step::DeleteFailed: problem(kCannotDeleteFile, {target}); break;
+        case Step::RenameFailed: problem(kCannotRenameFile, {source, target}); break;
       }
     }
     if (outcome.aborted) break;

@@ -4,8 +4,8 @@
 
 namespace tavrix {
 
-bool RunGaveNothing(const DetectionRun& run) {
-  return run.end != RunEnd::Completed || TrimControl(run.output).empty();
+bool RunGaveNothing(const RunResult& run) {
+  return run.outcome != RunOutcome::Completed || TrimControl(run.output).empty();
 }
 
 }  // namespace tavrix

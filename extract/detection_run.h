@@ -1,26 +1,16 @@
-// What the detections need to know of one unpacker run: how it ended and what it printed.
+// What the detections need around their unpacker runs: whether a run's output can be read,
+// and what they report back to the window between entries.
 #pragma once
 #include <functional>
 #include <string>
 
+#include "unpacker/run_result.h"
+
 namespace tavrix {
 
-// Completed: the run ended on its own; Failed: the runner reported one of its failures
-// (already shown to the user); Stopped: the user pressed Stop.
-enum class RunEnd { Completed, Failed, Stopped };
-
-struct DetectionRun {
-  RunEnd end = RunEnd::Failed;
-  std::string output;
-};
-
 // A run whose output cannot be read: not completed, or nothing printed. The verdict is the
-// run's end, never words in the output (a listed name may read "error").
-bool RunGaveNothing(const DetectionRun& run);
-
-// Runs one unpacker command line; the windows pass the runner here. (Named apart from the
-// runner's own RunCommand, whose result carries more.)
-using DetectionCommand = std::function<DetectionRun(const std::string& commandLine)>;
+// run's outcome, never words in the output (a listed name may read "error").
+bool RunGaveNothing(const RunResult& run);
 
 // Everything a detection loop reports back to the window between entries.
 struct DetectionHooks {

@@ -38,10 +38,10 @@ std::vector<std::string> EncryptedPaths(std::string_view output) {
   return lines;
 }
 
-EncryptedResult MarkFromEncryptedListing(FileList& list, const DetectionRun& run, const DetectionHooks& hooks) {
+EncryptedResult MarkFromEncryptedListing(FileList& list, const RunResult& run, const DetectionHooks& hooks) {
   EncryptedResult result;
   if (RunGaveNothing(run)) {
-    result.stopped = run.end == RunEnd::Stopped;
+    result.stopped = run.outcome == RunOutcome::Stopped;
     return result;
   }
   // Each listed line may mark one row: duplicates in the listing need duplicates here.
@@ -74,15 +74,15 @@ EncryptedResult MarkFromEncryptedListing(FileList& list, const DetectionRun& run
   return result;
 }
 
-EncryptionState TestRunVerdict(const DetectionRun& run) {
-  if (run.end == RunEnd::Stopped) return EncryptionState::Untested;
+EncryptionState TestRunVerdict(const RunResult& run) {
+  if (run.outcome == RunOutcome::Stopped) return EncryptionState::Untested;
   if (ContainsNoCase(run.output, "no password")) return EncryptionState::Encrypted;
   // A failed run says nothing about the file; it stays untested rather than "no".
-  if (run.end == RunEnd::Failed) return EncryptionState::Untested;
+  if (run.outcome == RunOutcome::Failed) return EncryptionState::Untested;
   return EncryptionState::NotEncrypted;
 }
 
-EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInputs& inputs, const DetectionCommand& run,
+EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInputs& inputs, const RunCommand& run,
                                          const DetectionHooks& hooks) {
   if (list.Count() == 0) return {};
   const auto command = EncryptedListCommand(inputs.unpacker, inputs.installer, inputs.withEmbedded);
@@ -90,15 +90,15 @@ EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInpu
   return MarkFromEncryptedListing(list, run(*command), hooks);
 }
 
-EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs& inputs, const DetectionCommand& run,
+EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs& inputs, const RunCommand& run,
                                       const DetectionHooks& hooks) {
   EncryptedResult result;
   if (list.Count() == 0) return result;
   const auto opening = DetailsCommand(inputs.unpacker, inputs.installer, false);
   if (!opening) return result;
-  const DetectionRun first = run(*opening);
+  const RunResult first = run(*opening);
   if (RunGaveNothing(first)) {
-    result.stopped = first.end == RunEnd::Stopped;
+    result.stopped = first.outcome == RunOutcome::Stopped;
     return result;
   }
   result.ok = true;
@@ -114,13 +114,13 @@ EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs&
                                               list.Path(row), inputs.withEmbedded, EntryListFile(inputs.workFolder));
     if (!command) continue;  // a name the unpacker cannot be given stays untested
     list.SetEncryption(row, EncryptionState::Testing);
-    const DetectionRun test = RunEntryCommand(*command, run);
+    const RunResult test = RunEntryCommand(*command, run);
     if (hooks.log) hooks.log(test.output);
     const EncryptionState verdict = Stop(hooks) ? EncryptionState::Untested : TestRunVerdict(test);
     list.SetEncryption(row, verdict);
     if (verdict == EncryptionState::Encrypted) ++result.encrypted;
     if (hooks.progress) hooks.progress(row + 1);
-    if (test.end == RunEnd::Stopped) {
+    if (test.outcome == RunOutcome::Stopped) {
       result.stopped = true;
       break;
     }

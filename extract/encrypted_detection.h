@@ -30,11 +30,11 @@ struct EncryptedResult {
 // Listing method over output already gathered: every untested row becomes encrypted when
 // its lower-cased path is one of the listed lines (each line used once), otherwise "no".
 // Linear in rows plus output.
-EncryptedResult MarkFromEncryptedListing(FileList& list, const DetectionRun& run, const DetectionHooks& hooks);
+EncryptedResult MarkFromEncryptedListing(FileList& list, const RunResult& run, const DetectionHooks& hooks);
 
 // Verdict of one test run: encrypted when the output says "no password"; "no" when it
 // completed without saying so; untested when stopped or failed for another reason.
-EncryptionState TestRunVerdict(const DetectionRun& run);
+EncryptionState TestRunVerdict(const RunResult& run);
 
 struct EncryptedTestInputs {
   std::string unpacker;
@@ -45,11 +45,11 @@ struct EncryptedTestInputs {
 
 // Test method: the whole-installer run first, then one test run per untested row, each row
 // shown as "pro" while it runs.
-EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs& inputs, const DetectionCommand& run,
+EncryptedResult DetectEncryptedByTest(FileList& list, const EncryptedTestInputs& inputs, const RunCommand& run,
                                       const DetectionHooks& hooks);
 
 // Listing method end to end: the -k run through run, then MarkFromEncryptedListing.
-EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInputs& inputs, const DetectionCommand& run,
+EncryptedResult DetectEncryptedByListing(FileList& list, const EncryptedTestInputs& inputs, const RunCommand& run,
                                          const DetectionHooks& hooks);
 
 }  // namespace tavrix

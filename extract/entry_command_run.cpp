@@ -7,10 +7,10 @@ namespace tavrix {
 
 std::string EntryListFile(const std::string& workFolder) { return workFolder + "EntryList.txt"; }
 
-DetectionRun RunEntryCommand(const EntryCommand& command, const DetectionCommand& run) {
+RunResult RunEntryCommand(const EntryCommand& command, const RunCommand& run) {
   if (command.listFile.empty()) return run(command.line);
   if (!WriteFileList(command.listFile, {command.entryPath}, platform::SystemCodePages().oem)) return {};
-  DetectionRun result = run(command.line);
+  RunResult result = run(command.line);
   RemoveFileList(command.listFile);
   return result;
 }

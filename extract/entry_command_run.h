@@ -12,6 +12,6 @@ namespace tavrix {
 std::string EntryListFile(const std::string& workFolder);
 
 // A failed run, with nothing run, when the list file could not be written.
-DetectionRun RunEntryCommand(const EntryCommand& command, const DetectionCommand& run);
+RunResult RunEntryCommand(const EntryCommand& command, const RunCommand& run);
 
 }  // namespace tavrix

@@ -10,7 +10,7 @@
 namespace tavrix {
 
 FetchResult FetchToWorkFolder(std::string_view caption, std::string_view name, std::uint64_t listedSize,
-                              const FetchInputs& inputs, const DetectionCommand& run) {
+                              const FetchInputs& inputs, const RunCommand& run) {
   FetchResult result;
   const EntryPath entry = SplitEntryPath(caption, name);
   const auto copy = LocalCopyPath(inputs.workFolder, entry);
@@ -40,10 +40,10 @@ FetchResult FetchToWorkFolder(std::string_view caption, std::string_view name, s
     return result;
   }
   result.ran = true;
-  const DetectionRun fetched = RunEntryCommand(*command, run);
+  const RunResult fetched = RunEntryCommand(*command, run);
   std::error_code ignored;
   std::filesystem::remove(FetchLeftover(inputs.workFolder), ignored);
-  if (fetched.end == RunEnd::Stopped) {
+  if (fetched.outcome == RunOutcome::Stopped) {
     result.outcome = FetchOutcome::Stopped;
     return result;
   }

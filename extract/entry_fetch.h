@@ -39,6 +39,6 @@ inline bool CopyIsReady(const FetchResult& result) {
 
 // caption and name as the list holds them, listedSize the entry's byte size.
 FetchResult FetchToWorkFolder(std::string_view caption, std::string_view name, std::uint64_t listedSize,
-                              const FetchInputs& inputs, const DetectionCommand& run);
+                              const FetchInputs& inputs, const RunCommand& run);
 
 }  // namespace tavrix

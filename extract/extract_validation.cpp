@@ -7,6 +7,7 @@
 #include "contents/file_list.h"
 #include "core/ascii_text.h"
 #include "platform/folders.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr char kSep = platform::kSeparator;
 
-ContinueResult Refuse(const LanguageTexts& texts, const char* key, MsgKind kind,
+ContinueResult Refuse(const LanguageTexts& texts, std::string_view key, MsgKind kind,
                       const std::string& value = {}) {
   ContinueResult result;
   std::string text = value.empty() ? texts.Get(key) : FillPattern(texts.Get(key), {value});
@@ -94,18 +95,18 @@ std::string SubfolderName(std::string name, const std::string& noneText) {
 ContinueResult ValidateContinue(const ContinueRequest& request, const LanguageTexts& texts,
                                 const ContinueHost& host) {
   if (!host.fileExists(request.installer))
-    return Refuse(texts, "Msg70", MsgKind::Error, request.installer);
-  if (request.destination.empty()) return Refuse(texts, "Msg61", MsgKind::Information);
+    return Refuse(texts, kFileDoesNotExist, MsgKind::Error, request.installer);
+  if (request.destination.empty()) return Refuse(texts, kChooseAFolder, MsgKind::Information);
 
   const std::string destination = WithTrailingSeparator(request.destination);
   const std::string subfolder = SubfolderName(request.folderName, request.noneText);
-  if (LeavesDestination(subfolder)) return Refuse(texts, "Msg62", MsgKind::Error, destination + subfolder);
+  if (LeavesDestination(subfolder)) return Refuse(texts, kCannotCreateNamedFolder, MsgKind::Error, destination + subfolder);
   // Trailing blanks go before the folder is made: Linux would keep them in its name.
   std::string folder = destination + subfolder;
   if (folder.back() == kSep) folder.pop_back();
   while (!folder.empty() && folder.back() == ' ') folder.pop_back();
   folder.push_back(kSep);
-  if (!host.createFolders(folder)) return Refuse(texts, "Msg62", MsgKind::Error, folder);
+  if (!host.createFolders(folder)) return Refuse(texts, kCannotCreateNamedFolder, MsgKind::Error, folder);
 
   // A volume whose free space cannot be read counts as full: the extraction is refused.
   std::optional<std::uint64_t> free = host.freeSpace(folder);
@@ -114,7 +115,7 @@ ContinueResult ValidateContinue(const ContinueRequest& request, const LanguageTe
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     available = static_cast<std::int64_t>(*free > kMax ? kMax : *free);
   }
-  if (request.totalSize > available) return Refuse(texts, "Msg63", MsgKind::Error, folder);
+  if (request.totalSize > available) return Refuse(texts, kNotEnoughSpace, MsgKind::Error, folder);
 
   ContinueResult result;
   result.extractionFolder = folder;

@@ -4,10 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include <exception>
 
 #include "core/ascii_text.h"
 #include "script/ini_dump.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -17,27 +18,23 @@ std::string Status(const LanguageTexts& texts, const char* key) {
   return texts.Get("MainSbt5") + " " + texts.Get(key);
 }
 
-// Runs one dump (through pure when it is pure work); a dump that throws is reported with
-// its own message and left out.
-bool RunDump(const std::function<bool()>& dump, const char* failureKey, const LanguageTexts& texts,
+// Runs one dump (through pure when it is pure work); a failed dump is reported with its own
+// message and the reason beneath it, and left out of the report.
+bool RunDump(const std::function<DumpResult()>& dump, std::string_view failureKey, const LanguageTexts& texts,
              MessagePort& messages, const PureWork& pure = {}) {
-  try {
-    bool written = false;
-    RunPureWork(pure, [&] { written = dump(); });
-    return written;
-  } catch (const std::exception&) {
-    MessageRequest request = OkMessage(texts.Get(failureKey), MsgKind::Error, texts);
-    request.owner = "TForm1";
-    messages.MsgDlg(request);
-    return false;
-  }
-}
-
-bool CachedCodeIsUsable(const std::string& code, const LanguageTexts& texts) {
-  if (code.empty()) return false;
-  std::string_view first = std::string_view(code).substr(0, code.find_first_of("\r\n"));
-  return first.find(texts.Get("Msg39")) == std::string_view::npos &&
-         first.find(texts.Get("Msg40")) == std::string_view::npos;
+  DumpResult result;
+  RunPureWork(pure, [&] {
+    try {
+      result = dump();
+    } catch (const std::exception& error) {  // out of memory, or a file system that failed
+      result = {false, error.what()};
+    }
+  });
+  if (result.error.empty()) return result.written;
+  MessageRequest request = OkMessage(texts.Get(failureKey) + "\r\n\r\n" + result.error, MsgKind::Error, texts);
+  request.owner = "TForm1";
+  messages.MsgDlg(request);
+  return false;
 }
 
 ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
@@ -52,22 +49,21 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
   };
   if (input.dumpRegistry && clear(kRegistryDumpName)) {
     ports.status(Status(texts, "MainSbt14"));
-    parts.registry = RunDump([&] { return dumps.registry(folder); }, "Msg12", texts, ports.messages, ports.pure);
+    parts.registry = RunDump([&] { return dumps.registry(folder); }, kRegistryDumpFailed, texts, ports.messages, ports.pure);
   }
   if (input.dumpCode && input.codeSectionEnabled && clear(kCodeDumpName)) {
     ports.status(Status(texts, "MainSbt15"));
-    const std::string cached = input.script ? input.script->DecompiledCode : std::string();
+    const CachedCode cached = input.script ? input.script->DecompiledCode : CachedCode{};
     parts.code = RunDump(
         [&] {
-          if (!CachedCodeIsUsable(cached, texts)) return dumps.code(folder);
-          if (!WriteIntoFolder(folder, kCodeDumpName, cached)) throw std::runtime_error(kCodeDumpName);
-          return true;
+          if (!cached.listing) return dumps.code(folder);  // not decompiled yet, or it failed
+          return WriteDumpFile(folder, kCodeDumpName, cached.text);
         },
-        "Msg14", texts, ports.messages);
+        kCodeDumpFailed, texts, ports.messages);
   }
   if (input.dumpIni && clear(kDumpedIniFolder)) {
     ports.status(Status(texts, "MainSbt16"));
-    parts.ini = RunDump([&] { return dumps.ini(folder); }, "Msg16", texts, ports.messages, ports.pure);
+    parts.ini = RunDump([&] { return dumps.ini(folder); }, kIniDumpFailed, texts, ports.messages, ports.pure);
   }
   if (input.processEmbedded && input.mode == ExtractMode::All && input.customMessagesConverted &&
       input.script && clear(kConvertedScriptName))
@@ -94,13 +90,18 @@ bool WriteIntoFolder(const std::string& folder, const std::string& name, const s
   return close(fd) == 0 && written == text.size();
 }
 
+DumpResult WriteDumpFile(const std::string& folder, const std::string& name, const std::string& text) {
+  if (WriteIntoFolder(folder, name, text)) return {true, {}};
+  return {false, name + " could not be written into " + folder};
+}
+
 FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& input,
                               const SectionDumps& dumps, const LanguageTexts& texts,
                               FinishPorts ports) {
   FinishResult result;
   result.endAction = input.endAction;
-  const bool stopped = plan.runFailed || input.stopFlag || input.outcome == UnpackerOutcome::Stopped;
-  const bool ran = !stopped && input.outcome == UnpackerOutcome::Completed &&
+  const bool stopped = plan.runFailed || input.stopFlag || input.outcome == RunOutcome::Stopped;
+  const bool ran = !stopped && input.outcome == RunOutcome::Completed &&
                    !TrimControl(input.output).empty();
   if (ran) {
     if (!plan.renames.empty()) {
@@ -112,7 +113,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                                               request.text = text;
                                               request.kind = MsgKind::Error;
                                               request.buttons = MsgButton::Abort | MsgButton::Ignore;
-                                              request.captions = {texts.Get("MsgDlgBtn5"), texts.Get("MsgDlgBtn7")};
+                                              request.captions = {texts.Get(kButtonAbort), texts.Get(kButtonIgnore)};
                                               request.owner = "TForm1";
                                               return ports.messages.MsgDlg(request) != MsgResult::Abort;
                                             },

@@ -13,17 +13,14 @@
 #include "script/script_state.h"
 #include "settings/language_texts.h"
 #include "settings/message_text.h"
+#include "unpacker/run_result.h"
 
 namespace tavrix {
-
-// How the run ended: it finished, it failed (the runner has shown its message), or the
-// user stopped it.
-enum class UnpackerOutcome { Completed, Failed, Stopped };
 
 struct FinishInput {
   std::string folder;  // F, ending with the host separator
   ExtractMode mode = ExtractMode::All;
-  UnpackerOutcome outcome = UnpackerOutcome::Completed;
+  RunOutcome outcome = RunOutcome::Completed;
   std::string output;     // the unpacker's output
   bool stopFlag = false;  // StopFlag when the run returned
   // The main window's check-mark items and the [Code] view command's state.
@@ -32,8 +29,8 @@ struct FinishInput {
   bool codeSectionEnabled = false;
   bool dumpIni = false;
   bool processEmbedded = false;
-  // The script, whether its [CustomMessages] were converted in memory, and the cached
-  // decompiled [Code] text (empty when not decompiled yet).
+  // The script (with the cached decompiled [Code]) and whether its [CustomMessages] were
+  // converted in memory.
   const ScriptState* script = nullptr;
   bool customMessagesConverted = false;
   int endAction = 4;  // as stored
@@ -63,5 +60,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
 
 // Writes text as a new file of that name directly inside folder, never through a link.
 bool WriteIntoFolder(const std::string& folder, const std::string& name, const std::string& text);
+// The same as a dump's result: a file that cannot be written is the dump's error.
+DumpResult WriteDumpFile(const std::string& folder, const std::string& name, const std::string& text);
 
 }  // namespace tavrix

@@ -1,6 +1,7 @@
 #include "extract/extraction_job.h"
 
 #include "extract/files_list_file.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -29,7 +30,7 @@ BeginResult BeginExtraction(const ExtractionJobInput& input, const ScriptLines& 
   BeginResult result;
   const std::string listPath = input.workFolder + std::string(kFilesListName);
   if (!RemoveFileList(listPath)) {
-    Show(messages, OkMessage(texts.Get("Msg2"), MsgKind::Error, texts));
+    Show(messages, OkMessage(texts.Get(kCannotDeleteOldFileList), MsgKind::Error, texts));
     return result;
   }
   result.started = true;
@@ -48,7 +49,7 @@ BeginResult BeginExtraction(const ExtractionJobInput& input, const ScriptLines& 
 
 void EndExtraction(const std::string& workFolder, const LanguageTexts& texts, MessagePort& messages) {
   if (!RemoveFileList(workFolder + std::string(kFilesListName)))
-    Show(messages, OkMessage(texts.Get("Msg1"), MsgKind::Error, texts));
+    Show(messages, OkMessage(texts.Get(kCannotDeleteFileList), MsgKind::Error, texts));
 }
 
 }  // namespace tavrix

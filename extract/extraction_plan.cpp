@@ -5,6 +5,7 @@
 #include "contents/file_list.h"
 #include "core/ascii_text.h"
 #include "extract/files_list_file.h"
+#include "settings/message_keys.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
@@ -23,7 +24,7 @@ bool TakeFromScript(const ExtractionJobInput& input, const ScriptLines& script, 
     plan.fileList = std::move(selection.files);
     plan.renames = std::move(selection.renames);
   } catch (const std::exception&) {
-    plan.messages.push_back(OkMessage(texts.Get("Msg5"), MsgKind::Error, texts));
+    plan.messages.push_back(OkMessage(texts.Get(kScriptFilesError), MsgKind::Error, texts));
     plan.fileList.clear();
     plan.renames.clear();
   }
@@ -71,7 +72,7 @@ ExtractionPlan PlanExtraction(const ExtractionJobInput& input, const ScriptLines
     const ScriptMode scriptMode = mode == ExtractMode::App ? ScriptMode::App : ScriptMode::All;
     plan.shape.listFile = true;
     if (!TakeFromScript(input, script, scriptMode, texts, plan)) {
-      plan.messages.push_back(OkMessage(texts.Get("Msg6"), MsgKind::Error, texts));
+      plan.messages.push_back(OkMessage(texts.Get(kCannotRetrieveScriptFiles), MsgKind::Error, texts));
       plan.runFailed = true;
       return plan;
     }

@@ -39,7 +39,8 @@ struct ExtractionPlan {
   // Shown before the run, in order (script notices, then any failure).
   std::vector<MessageRequest> messages;
   // The command to run; none when nothing runs (no files from the script, or a path or
-  // password that cannot be passed). runFailed tells the job to set StopFlag then.
+  // password that cannot be passed). The job then ends as a stopped one does; runFailed
+  // marks the cases that were shown a failure message.
   std::optional<std::string> command;
   bool runFailed = false;
 

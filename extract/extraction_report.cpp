@@ -1,6 +1,7 @@
 #include "extract/extraction_report.h"
 
 #include "core/ascii_text.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -10,10 +11,10 @@ constexpr std::size_t kRefusedShown = 20;  // a hostile script must not make the
 }  // namespace
 
 std::string ExtractionReportText(const LanguageTexts& texts, const ReportParts& parts) {
-  std::string text = texts.Get("Msg17") + kBreak;
-  if (parts.registry) text += " -" + texts.Get("Msg11") + kBreak;
-  if (parts.code) text += " -" + texts.Get("Msg13") + kBreak;
-  if (parts.ini) text += " -" + texts.Get("Msg15") + kBreak;
+  std::string text = texts.Get(kExtractionFinished) + kBreak;
+  if (parts.registry) text += " -" + texts.Get(kRegistryDumped) + kBreak;
+  if (parts.code) text += " -" + texts.Get(kCodeDumped) + kBreak;
+  if (parts.ini) text += " -" + texts.Get(kIniDumped) + kBreak;
   if (!parts.refused.empty()) {
     text += kBreak;
     for (std::size_t i = 0; i < parts.refused.size() && i < kRefusedShown; ++i)
@@ -21,7 +22,7 @@ std::string ExtractionReportText(const LanguageTexts& texts, const ReportParts& 
     if (parts.refused.size() > kRefusedShown)
       text += "... and " + std::to_string(parts.refused.size() - kRefusedShown) + " more not renamed" + kBreak;
   }
-  return text + kBreak + texts.Get("MsgDlgActn");
+  return text + kBreak + texts.Get(kWhatNext);
 }
 
 int ParseEndAction(const std::string& stored) {

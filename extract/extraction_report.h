@@ -10,12 +10,21 @@
 
 namespace tavrix {
 
-// Writers of the [Registry], [Code] and [INI] dumps into a folder; each returns true when
-// it wrote its file and may throw, which the job reports as that dump's failure.
+// What one dump did. Neither written nor an error: there was nothing to dump.
+struct DumpResult {
+  bool written = false;
+  std::string error;  // why the dump failed, for the message that reports it; empty: no failure
+};
+
+// Writes one dump into a folder.
+using DumpWriter = std::function<DumpResult(const std::string& folder)>;
+
+// Writers of the [Registry], [Code] and [INI] dumps; the job reports a dump's error with
+// that dump's message and leaves its line out of the report.
 struct SectionDumps {
-  std::function<bool(const std::string& folder)> registry;
-  std::function<bool(const std::string& folder)> code;
-  std::function<bool(const std::string& folder)> ini;
+  DumpWriter registry;
+  DumpWriter code;
+  DumpWriter ini;
   // Lines for the report about files a dump refused to write (may be none).
   std::shared_ptr<std::vector<std::string>> refused;
 };

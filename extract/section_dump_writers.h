@@ -10,17 +10,14 @@
 
 namespace tavrix {
 
-// Writes code.txt into a folder; true when written. May throw.
-using CodeDumpWriter = std::function<bool(const std::string& folder)>;
-
 // The [Code] dump while the program has no way to decompile the installer's compiled
 // code: it writes nothing (the report leaves its line out).
-bool CodeDumpNotAvailable(const std::string& folder);
+DumpResult CodeDumpNotAvailable(const std::string& folder);
 
 // The three writers over script (kept by reference: it must outlive the dumps). inputs
 // holds everything but the folder, which each writer takes from its call. A [Registry]
-// or [INI] file that cannot be written throws, so the job shows that dump's message;
-// INI files refused for the folder's safety become lines of the report.
-SectionDumps ScriptSectionDumps(const ScriptState& script, DumpInputs inputs, CodeDumpWriter code);
+// or [INI] file that cannot be written is that dump's error; INI files refused for the
+// folder's safety become lines of the report.
+SectionDumps ScriptSectionDumps(const ScriptState& script, DumpInputs inputs, DumpWriter code);
 
 }  // namespace tavrix

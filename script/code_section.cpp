@@ -4,19 +4,17 @@
 #include <system_error>
 
 #include "core/file_exists.h"
+#include "settings/message_keys.h"
 #include "unpacker/command_lines.h"
 
 namespace tavrix {
 
 namespace {
 
-
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
 // The error listing with its first line replaced by the Msg40 text; the reasons stay.
 std::string WithFailureMessage(const std::string& errorListing, const LanguageTexts& texts) {
   const std::size_t end = errorListing.find('\n');
-  return texts.Get("Msg40") + (end == std::string::npos ? std::string() : errorListing.substr(end));
+  return texts.Get(kDecompilationFailed) + (end == std::string::npos ? std::string() : errorListing.substr(end));
 }
 
 void RemoveWorkFiles(const std::string& workFolder) {
@@ -29,7 +27,7 @@ CodeSectionResult Decompiled(const CodeSectionInputs& inputs, EventPort& events,
   CodeSectionResult result;
   const std::string compiled = inputs.workFolder + kCompiledCodeName;
   if (!FileExists(compiled)) {
-    result.text = texts.Get("Msg39");
+    result.text = texts.Get(kNoCodeSection);
     return result;
   }
   DecompileResult decompiled =
@@ -43,7 +41,7 @@ CodeSectionResult Decompiled(const CodeSectionInputs& inputs, EventPort& events,
   } else if (decompiled.DecompilationFailed()) {
     result.text = WithFailureMessage(decompiled.text, texts);
   } else {
-    result.text = texts.Get("Msg39");
+    result.text = texts.Get(kNoCodeSection);
   }
   return result;
 }
@@ -58,7 +56,7 @@ CodeSectionResult DecompileCode(const CodeSectionInputs& inputs, const RunComman
   const auto command = CompiledCodeCommand(inputs.unpackerFileName, inputs.installer, inputs.workFolder);
   if (!command) {
     result.message = UnquotablePathMessage(inputs.installer);
-    result.text = texts.Get("Msg39");
+    result.text = texts.Get(kNoCodeSection);
     return result;
   }
   const RunResult extracted = run(*command);
@@ -66,15 +64,10 @@ CodeSectionResult DecompileCode(const CodeSectionInputs& inputs, const RunComman
     result = Decompiled(inputs, events, texts);
   } else {
     result.stopped = extracted.Stopped();
-    result.text = texts.Get("Msg39");
+    result.text = texts.Get(kNoCodeSection);
   }
   RemoveWorkFiles(inputs.workFolder);
   return result;
-}
-
-bool IsCodeListing(const std::string& text, const LanguageTexts& texts) {
-  const std::string first = FirstLine(text);
-  return first.find(texts.Get("Msg39")) == std::string::npos && first.find(texts.Get("Msg40")) == std::string::npos;
 }
 
 }  // namespace tavrix

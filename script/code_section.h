@@ -6,6 +6,7 @@
 
 #include "core/ports.h"
 #include "script/code_decompile.h"
+#include "script/script_state.h"
 #include "settings/language_texts.h"
 #include "unpacker/runner.h"
 
@@ -31,14 +32,13 @@ struct CodeSectionResult {
   // Shown to the user before the text (no helper, no library, no export); else empty.
   std::string message;
   std::optional<DecompileStatus> status;  // none: the decompiler did not run
+
+  CachedCode Cached() const { return {text, usable}; }
 };
 
 // Runs the unpacker (run) and the decompiler (waiting on events); CompiledCode.bin and
 // code.txt are gone from the work folder afterwards.
 CodeSectionResult DecompileCode(const CodeSectionInputs& inputs, const RunCommand& run, EventPort& events,
                                 const LanguageTexts& texts);
-
-// The text shows a listing, not one of the stand-in messages (Msg39, Msg40).
-bool IsCodeListing(const std::string& text, const LanguageTexts& texts);
 
 }  // namespace tavrix

@@ -7,6 +7,7 @@
 #include "core/ascii_text.h"
 #include "core/file_exists.h"
 #include "script/script_sections.h"
+#include "settings/message_keys.h"
 
 namespace tavrix {
 
@@ -25,7 +26,7 @@ bool LoadScript(const std::string& workFolder, ScriptState& state,
   in.close();
 
   state.Lines = SplitLines(content);
-  state.DecompiledCode.clear();
+  state.DecompiledCode = {};
   state.CustomMessageStore.Clear();
   if (context.rebuildJumpMenu) context.rebuildJumpMenu(state.Lines);
 
@@ -37,7 +38,7 @@ bool LoadScript(const std::string& workFolder, ScriptState& state,
 
   if (!std::filesystem::remove(path, error) && context.messages) {
     MessageRequest request;
-    request.text = context.texts ? context.texts->Get("Msg3") : "Msg3";
+    request.text = context.texts ? context.texts->Get(kCannotDeleteScript) : std::string(kCannotDeleteScript);
     request.kind = MsgKind::Error;
     request.buttons = MsgButton::Ok;
     context.messages->MsgDlg(request);

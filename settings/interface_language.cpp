@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/languages_file.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 #include "settings/setting_keys.h"
 
@@ -27,12 +28,12 @@ std::optional<std::string> InterfaceLanguage::ApplyAtStartup(const std::string& 
 
   // The stored entry must match a listed one character for character.
   if (std::find(list_.begin(), list_.end(), currentLanguage) == list_.end()) {
-    ShowError(FillPattern(texts_.Get("Msg19"), {LanguageDisplayName(currentLanguage)}), "");
+    ShowError(FillPattern(texts_.Get(kLanguageNotListed), {LanguageDisplayName(currentLanguage)}), "");
     settings_.WriteSetting(SettingSection::Options, "CurrentLanguage", "");
     return std::nullopt;
   }
   if (!ApplyLanguage(texts_, languagesPath_, LanguageSectionName(currentLanguage)).ok) {
-    ShowError(FillPattern(texts_.Get("Msg20"), {LanguageDisplayName(currentLanguage)}), "");
+    ShowError(FillPattern(texts_.Get(kLanguageLoadFailed), {LanguageDisplayName(currentLanguage)}), "");
     return std::nullopt;
   }
   return currentLanguage;
@@ -45,7 +46,7 @@ std::optional<std::string> InterfaceLanguage::Choose(const std::string& caption,
   auto entry = std::find_if(list_.begin(), list_.end(),
                             [&](const std::string& e) { return LanguageDisplayName(e) == name; });
   if (entry == list_.end() || !ApplyLanguage(texts_, languagesPath_, LanguageSectionName(*entry)).ok) {
-    ShowError(FillPattern(texts_.Get("Msg20"), {name}), owner);
+    ShowError(FillPattern(texts_.Get(kLanguageLoadFailed), {name}), owner);
     return std::nullopt;
   }
   settings_.WriteSetting(SettingSection::Options, "CurrentLanguage", *entry);

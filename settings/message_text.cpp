@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "settings/message_keys.h"
+
 namespace tavrix {
 
 std::string PrepareMessageText(std::string_view text) {
@@ -39,7 +41,7 @@ MessageRequest OkMessage(std::string text, MsgKind kind, const LanguageTexts& te
   request.text = std::move(text);
   request.kind = kind;
   request.buttons = MsgButton::Ok;
-  request.captions = {texts.Get("MsgDlgBtn3")};
+  request.captions = {texts.Get(kButtonOk)};
   return request;
 }
 

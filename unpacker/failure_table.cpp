@@ -1,5 +1,6 @@
 #include "unpacker/failure_table.h"
 
+#include "settings/message_keys.h"
 #include "unpacker/output_lines.h"
 
 namespace tavrix {
@@ -19,19 +20,19 @@ constexpr FailureMessage kDiagnose = FailureMessage::NotInstallerOrDamaged;
 
 const Row kRows[] = {
     {"setup files are corrupted or made by", "", false, kDiagnose, ""},
-    {"Unpacking failed. This version is not supported", "", true, kKey, "Msg57"},
-    {"Signature detected:", "This is not a supported version", true, kKey, "Msg57"},
-    {"The source file is corrupted", "incorrect password", false, kKey, "Msg58"},
-    {"Critical error: Incorrect password specified", "", false, kKey, "Msg58"},
-    {"file is encrypted but no password has been specified", "", false, kKey, "Msg59"},
-    {"The source file is corrupted", "", true, kKey, "Msg52"},
-    {"Could not find a necessary file", "", false, kKey, "Msg53"},
+    {"Unpacking failed. This version is not supported", "", true, kKey, kVersionNotSupported},
+    {"Signature detected:", "This is not a supported version", true, kKey, kVersionNotSupported},
+    {"The source file is corrupted", "incorrect password", false, kKey, kWrongPassword},
+    {"Critical error: Incorrect password specified", "", false, kKey, kWrongPassword},
+    {"file is encrypted but no password has been specified", "", false, kKey, kNoPasswordGiven},
+    {"The source file is corrupted", "", true, kKey, kSourceFileCorrupted},
+    {"Could not find a necessary file", "", false, kKey, kNextSliceNotFound},
     {"Error (EAccessViolation)", "", false, kDiagnose, ""},
-    {"Can not open or read the specified file", "", false, kKey, "Msg54"},
+    {"Can not open or read the specified file", "", false, kKey, kCannotReadFile},
     {"Error (EOutOfMemory)", "", false, kDiagnose, ""},
     {"Setup was unable to create the directory", "", false, FailureMessage::CannotCreateDirectory, ""},
     {"Critical error: The setup files are corrupted", "", false, kDiagnose, ""},
-    {"Error (", "", true, kKey, "Msg50"},
+    {"Error (", "", true, kKey, kUnknownUnpackerError},
 };
 
 std::string LineAt(std::string_view text, std::size_t at) {

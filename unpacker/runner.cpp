@@ -7,6 +7,7 @@
 #include "platform/child_process.h"
 #include "platform/folders.h"
 #include "platform/user_rights.h"
+#include "settings/message_keys.h"
 #include "settings/message_text.h"
 #include "unpacker/failure_table.h"
 #include "unpacker/log_feed.h"
@@ -203,14 +204,14 @@ std::string UnpackerRunner::FailureText(const Failure& failure, const std::strin
   std::string key = failure.messageKey;
   if (failure.kind == FailureMessage::NotInstallerOrDamaged) {
     const bool noInstaller = !installer.empty() && environment_.isInstaller && !environment_.isInstaller(installer);
-    key = noInstaller ? "Msg46" : "Msg60";
+    key = noInstaller ? kNotAnInstaller : kSetupFilesCorrupted;
   } else if (failure.kind == FailureMessage::CannotCreateDirectory) {
-    key = environment_.isAdministrator() ? "Msg55" : "Msg56";
+    key = environment_.isAdministrator() ? kCannotCreateFolder : kCannotCreateFolderTryAdmin;
   }
   // An error the table cannot explain is quoted: it names the cause ("No space left on
   // device") that would otherwise be found only in the log.
-  if (key == "Msg50" && !failure.line.empty()) return texts_.Get(key) + "\n\n" + failure.line + texts_.Get("Msg51");
-  return texts_.Get(key) + texts_.Get("Msg51");
+  if (key == kUnknownUnpackerError && !failure.line.empty()) return texts_.Get(key) + "\n\n" + failure.line + texts_.Get(kSeeUnpackerLog);
+  return texts_.Get(key) + texts_.Get(kSeeUnpackerLog);
 }
 
 // The one read loop of both variants. The result holds the raw output; Stopped when the
@@ -288,9 +289,9 @@ RunResult UnpackerRunner::RunUnpacker(std::string_view commandLine, bool progres
   for (const Failure& failure : FindFailures(result.output))
     reports.emplace_back(failure.row, FailureText(failure, installer));
   if (reports.empty() && result.overflowed) {
-    reports.emplace_back(kOutputTooLargeRow, OutputTooLargeText(KeptOutput::kMaxTotal) + texts_.Get("Msg51"));
+    reports.emplace_back(kOutputTooLargeRow, OutputTooLargeText(KeptOutput::kMaxTotal) + texts_.Get(kSeeUnpackerLog));
   } else if (reports.empty() && (result.endSignal > 0 || result.exitCode > 0)) {
-    reports.emplace_back(kAbnormalEndRow, AbnormalEndText(result.endSignal, result.exitCode) + texts_.Get("Msg51"));
+    reports.emplace_back(kAbnormalEndRow, AbnormalEndText(result.endSignal, result.exitCode) + texts_.Get(kSeeUnpackerLog));
   }
   if (reports.empty()) return result;
   int lastButton = 0;
@@ -300,7 +301,7 @@ RunResult UnpackerRunner::RunUnpacker(std::string_view commandLine, bool progres
     request.text = report.second;
     request.kind = MsgKind::UnpackerError;
     request.buttons = MsgButton::Ok | MsgButton::Abort;  // Abort carries the Log caption
-    request.captions = {texts_.Get("MsgDlgBtn3"), texts_.Get("MsgDlgBtn9")};
+    request.captions = {texts_.Get(kButtonOk), texts_.Get(kButtonLog)};
     lastButton = ports_.messages.MsgDlg(request);
   }
   // The raw output stays readable in the log.

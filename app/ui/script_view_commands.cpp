@@ -136,9 +136,9 @@ void ScriptViewCommands::ShowCode() {
     ShowMessage(FillPattern(n_.texts.Get("Msg70"), {installer}), MsgKind::Error);
     return;
   }
-  const std::string& cached = n_.state.Script.DecompiledCode;
-  if (!cached.empty()) {
-    viewer_->ShowContent(CodeView(cached, n_.texts));
+  const CachedCode& cached = n_.state.Script.DecompiledCode;
+  if (!cached.text.empty()) {
+    viewer_->ShowContent(CodeView(cached));
     ApplyOnTop();
     return;
   }
@@ -165,10 +165,10 @@ void ScriptViewCommands::RunCodeJob() {
 
   if (!result.message.empty()) ShowMessage(result.message, MsgKind::Error);
   // A stopped run is tried again at the next [Code] view; anything else is kept.
-  if (!result.stopped) n_.state.Script.DecompiledCode = result.text;
+  if (!result.stopped) n_.state.Script.DecompiledCode = result.Cached();
   // The viewer closed meanwhile stays closed.
   if (viewer_->isVisible() && viewer_->Kind() == ViewKind::Code)
-    viewer_->ShowContent(CodeView(result.text, n_.texts));
+    viewer_->ShowContent(CodeView(result.Cached()));
 }
 
 void ScriptViewCommands::ViewSelectedEntry() {

@@ -45,21 +45,20 @@ TEST(ScriptViews, SectionsWithoutEntriesShowTheirMessages) {
   EXPECT_EQ(IniView(script, {}, texts).text, texts.Get("Msg38"));
 
   struct Case {
-    std::string text;
+    CachedCode code;
     Highlighter highlighter;
     bool stringsList;
   };
   const Case cases[] = {
-      {"; listing\nPROC INITIALIZESETUP\n", Highlighter::Assembler, true},
-      {texts.Get("Msg36"), Highlighter::Ini, false},
-      {texts.Get("Msg39"), Highlighter::Ini, false},
-      {texts.Get("Msg40") + "\n; reason: the decompiler crashed (signal 11)\n", Highlighter::Ini, false},
+      {{"; listing\nPROC INITIALIZESETUP\n", true}, Highlighter::Assembler, true},
+      {{texts.Get("Msg39"), false}, Highlighter::Ini, false},
+      {{texts.Get("Msg40") + "\n; reason: the decompiler crashed (signal 11)\n", false}, Highlighter::Ini, false},
   };
   for (const Case& c : cases) {
-    const ViewerContent content = CodeView(c.text, texts);
+    const ViewerContent content = CodeView(c.code);
     EXPECT_EQ(content.kind, ViewKind::Code);
-    EXPECT_EQ(content.highlighter, c.highlighter) << c.text;
-    EXPECT_EQ(content.stringsList, c.stringsList) << c.text;
+    EXPECT_EQ(content.highlighter, c.highlighter) << c.code.text;
+    EXPECT_EQ(content.stringsList, c.stringsList) << c.code.text;
   }
 }
 

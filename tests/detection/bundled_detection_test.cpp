@@ -147,15 +147,15 @@ TEST_F(BundledDetection, LinksAndEscapingNamesAreNeverFollowed) {
 }
 
 TEST_F(BundledDetection, FailedOrStoppedRunsMarkNothing) {
-  for (RunEnd end : {RunEnd::Failed, RunEnd::Stopped}) {
+  for (RunOutcome end : {RunOutcome::Failed, RunOutcome::Stopped}) {
     FileList list;
     Fill(list, {{"{app}\\", "setup.exe", BundledState::Candidate}});
     ScriptedUnpacker unpacker;
-    unpacker.rules = {{" @\"", {end, "break"}}};
+    unpacker.rules = {{" @\"", {end, 0, "break"}}};
     unpacker.sideEffect = [&](const std::string&) { Write(Test() + "{app}/setup.exe", "INNO"); };
     const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.stopped, end == RunEnd::Stopped);
+    EXPECT_EQ(result.stopped, end == RunOutcome::Stopped);
     EXPECT_EQ(States(list), "-/- ");
     EXPECT_FALSE(fs::exists(Test()));
   }
@@ -170,7 +170,7 @@ TEST_F(BundledDetection, WithPasswordEachCandidateByNameAlone) {
               {"{app}\\b\\", "setup.exe", BundledState::Candidate},
               {"{app}\\", "locked.exe", BundledState::Candidate}});
   ScriptedUnpacker unpacker;
-  unpacker.rules = {{"locked.exe", {RunEnd::Failed, "file is encrypted but no password has been specified"}}};
+  unpacker.rules = {{"locked.exe", {RunOutcome::Failed, 0, "file is encrypted but no password has been specified"}}};
   unpacker.sideEffect = [&](const std::string& command) {
     // Only the first setup.exe is written: the second must not be judged by its copy.
     if (command.find("{app}\\a\\setup.exe") != std::string::npos) Write(Test() + "setup.exe", "INNO");
@@ -190,7 +190,7 @@ TEST_F(BundledDetection, WrongPasswordEndsTheDetection) {
   FileList list;
   Fill(list, {{"{app}\\", "a.exe", BundledState::Candidate}, {"{app}\\", "b.exe", BundledState::Candidate}});
   ScriptedUnpacker unpacker;
-  unpacker.rules = {{"a.exe", {RunEnd::Failed, "Critical error: Incorrect password specified"}}};
+  unpacker.rules = {{"a.exe", {RunOutcome::Failed, 0, "Critical error: Incorrect password specified"}}};
   const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
   EXPECT_TRUE(result.wrongPassword);
   EXPECT_FALSE(result.ok);

@@ -31,18 +31,18 @@ inline std::string States(const FileList& list) {
 
 // Answers each command by the first rule whose key the command line contains; records them.
 struct ScriptedUnpacker {
-  std::vector<std::pair<std::string, DetectionRun>> rules;
+  std::vector<std::pair<std::string, RunResult>> rules;
   std::vector<std::string> commands;
   std::function<void(const std::string&)> sideEffect;
 
-  DetectionCommand Runner() {
+  RunCommand Runner() {
     return [this](const std::string& command) {
       commands.push_back(command);
       if (sideEffect) sideEffect(command);
       for (const auto& [key, run] : rules) {
         if (command.find(key) != std::string::npos) return run;
       }
-      return DetectionRun{RunEnd::Completed, "; Version detected: 5500\n"};
+      return RunResult{RunOutcome::Completed, 0, "; Version detected: 5500\n"};
     };
   }
 };

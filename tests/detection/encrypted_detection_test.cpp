@@ -30,7 +30,7 @@ TEST(EncryptedListing, MarksListedRowsAndEveryOtherUntestedRow) {
   Fill(list, {{"{app}\\", "a.dll"}, {"{app}\\", "b.dll"}, {"\\", "install_script.iss"}, {"{APP}\\", "A.DLL"}});
   list.SetEncryption(1, EncryptionState::Encrypted);  // already known: not tested again
   ScriptedUnpacker unpacker;
-  unpacker.rules = {{" -k ", {RunEnd::Completed, "; Version detected: 5500\n{app}\\a.dll\n1 file(s) are encrypted\n"}}};
+  unpacker.rules = {{" -k ", {RunOutcome::Completed, 0, "; Version detected: 5500\n{app}\\a.dll\n1 file(s) are encrypted\n"}}};
   const EncryptedResult result = DetectEncryptedByListing(list, kInputs, unpacker.Runner(), {});
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.encrypted, 1u);
@@ -40,16 +40,16 @@ TEST(EncryptedListing, MarksListedRowsAndEveryOtherUntestedRow) {
 }
 
 TEST(EncryptedListing, UnusableRunsChangeNothing) {
-  const std::vector<DetectionRun> runs = {{RunEnd::Completed, ""},
-                                          {RunEnd::Completed, " \r\n"},
-                                          {RunEnd::Failed, "{app}\\a.dll\n"},
-                                          {RunEnd::Stopped, "{app}\\a.dll\n"}};
-  for (const DetectionRun& run : runs) {
+  const std::vector<RunResult> runs = {{RunOutcome::Completed, 0, ""},
+                                          {RunOutcome::Completed, 0, " \r\n"},
+                                          {RunOutcome::Failed, 0, "{app}\\a.dll\n"},
+                                          {RunOutcome::Stopped, 0, "{app}\\a.dll\n"}};
+  for (const RunResult& run : runs) {
     FileList list;
     Fill(list, {{"{app}\\", "a.dll"}});
     const EncryptedResult result = MarkFromEncryptedListing(list, run, {});
     EXPECT_FALSE(result.ok) << run.output;
-    EXPECT_EQ(result.stopped, run.end == RunEnd::Stopped);
+    EXPECT_EQ(result.stopped, run.outcome == RunOutcome::Stopped);
     EXPECT_EQ(States(list), "-/no ");
   }
 }
@@ -58,7 +58,7 @@ TEST(EncryptedListing, UnusableRunsChangeNothing) {
 TEST(EncryptedListing, AnEntryNamedLikeAVerdictIsAnEntry) {
   FileList list;
   Fill(list, {{"", "error"}, {"", "break"}});
-  const EncryptedResult result = MarkFromEncryptedListing(list, {RunEnd::Completed, "error\n"}, {});
+  const EncryptedResult result = MarkFromEncryptedListing(list, {RunOutcome::Completed, 0, "error\n"}, {});
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(States(list), "encrypted/no no/no ");
 }
@@ -70,21 +70,21 @@ TEST(EncryptedListing, StopLeavesTheRestUntested) {
   DetectionHooks hooks;
   hooks.progress = [&](std::size_t n) { done = n; };
   hooks.stopRequested = [&] { return done == 1; };
-  const EncryptedResult result = MarkFromEncryptedListing(list, {RunEnd::Completed, "{app}\\b.dll\n"}, hooks);
+  const EncryptedResult result = MarkFromEncryptedListing(list, {RunOutcome::Completed, 0, "{app}\\b.dll\n"}, hooks);
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(States(list), "no/no -/no -/no ");
 }
 
 TEST(EncryptedTest, VerdictOfOneRun) {
   struct Case {
-    DetectionRun run;
+    RunResult run;
     EncryptionState expected;
   } cases[] = {
-      {{RunEnd::Completed, "#1 {app}\\a.dll\n"}, EncryptionState::NotEncrypted},
-      {{RunEnd::Completed, "file is encrypted but No Password has been specified\n"}, EncryptionState::Encrypted},
-      {{RunEnd::Failed, "file is encrypted but no password has been specified\n"}, EncryptionState::Encrypted},
-      {{RunEnd::Failed, "The setup files are corrupted\n"}, EncryptionState::Untested},
-      {{RunEnd::Stopped, "no password"}, EncryptionState::Untested},
+      {{RunOutcome::Completed, 0, "#1 {app}\\a.dll\n"}, EncryptionState::NotEncrypted},
+      {{RunOutcome::Completed, 0, "file is encrypted but No Password has been specified\n"}, EncryptionState::Encrypted},
+      {{RunOutcome::Failed, 0, "file is encrypted but no password has been specified\n"}, EncryptionState::Encrypted},
+      {{RunOutcome::Failed, 0, "The setup files are corrupted\n"}, EncryptionState::Untested},
+      {{RunOutcome::Stopped, 0, "no password"}, EncryptionState::Untested},
   };
   for (const Case& c : cases) EXPECT_EQ(TestRunVerdict(c.run), c.expected) << c.run.output;
 }
@@ -94,7 +94,7 @@ TEST(EncryptedTest, TestsEachUntestedRowShowingItAsBeingTested) {
   Fill(list, {{"{app}\\", "a.dll"}, {"\\", "b.txt"}, {"{app}\\sub\\", "c.bin"}});
   list.SetEncryption(1, EncryptionState::NotEncrypted);
   ScriptedUnpacker unpacker;
-  unpacker.rules = {{"c.bin", {RunEnd::Completed, "no password\n"}}};
+  unpacker.rules = {{"c.bin", {RunOutcome::Completed, 0, "no password\n"}}};
   std::vector<std::string> seen;
   unpacker.sideEffect = [&](const std::string&) { seen.push_back(States(list)); };
   std::string log;
@@ -115,7 +115,7 @@ TEST(EncryptedTest, StopDuringARunLeavesThatRowUntested) {
   FileList list;
   Fill(list, {{"{app}\\", "a.dll"}, {"{app}\\", "b.dll"}});
   ScriptedUnpacker unpacker;
-  unpacker.rules = {{"a.dll", {RunEnd::Stopped, "break"}}};
+  unpacker.rules = {{"a.dll", {RunOutcome::Stopped, 0, "break"}}};
   const EncryptedResult result = DetectEncryptedByTest(list, kInputs, unpacker.Runner(), {});
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(States(list), "-/no -/no ");
@@ -126,7 +126,7 @@ TEST(EncryptedTest, FailedOpeningRunTestsNothing) {
   FileList list;
   Fill(list, {{"{app}\\", "a.dll"}});
   ScriptedUnpacker unpacker;
-  unpacker.rules = {{"setup.exe", {RunEnd::Failed, "error"}}};
+  unpacker.rules = {{"setup.exe", {RunOutcome::Failed, 0, "error"}}};
   EXPECT_FALSE(DetectEncryptedByTest(list, kInputs, unpacker.Runner(), {}).ok);
   EXPECT_EQ(unpacker.commands.size(), 1u);
   EXPECT_EQ(States(list), "-/no ");

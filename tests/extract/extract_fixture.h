@@ -59,7 +59,7 @@ inline void Fill(FileList& list, const std::vector<ListRow>& rows) {
 
 // Dumps that write nothing, for tests of what comes around them.
 inline SectionDumps NoDumps() {
-  auto nothing = [](const std::string&) { return false; };
+  auto nothing = [](const std::string&) { return DumpResult{}; };
   return {nothing, nothing, nothing, nullptr};
 }
 

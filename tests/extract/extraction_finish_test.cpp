@@ -57,17 +57,17 @@ TEST_F(FinishTest, CompletedRunRenamesReportsAndTakesTheChosenAction) {
 TEST_F(FinishTest, FailedStoppedOrEmptyRunsDoNothingButTheStoredActionAfterAFailure) {
   struct Case {
     const char* name;
-    UnpackerOutcome outcome;
+    RunOutcome outcome;
     std::string output;
     bool stopFlag;
     bool runFailed;
     bool acts;
   } cases[] = {
-      {"Failed", UnpackerOutcome::Failed, "x", false, false, true},
-      {"EmptyOutput", UnpackerOutcome::Completed, " \r\n", false, false, true},
-      {"Stopped", UnpackerOutcome::Stopped, "x", true, false, false},
-      {"StopFlagAfterCompletion", UnpackerOutcome::Completed, "x", true, false, false},
-      {"NothingFromTheScript", UnpackerOutcome::Completed, "x", false, true, false},
+      {"Failed", RunOutcome::Failed, "x", false, false, true},
+      {"EmptyOutput", RunOutcome::Completed, " \r\n", false, false, true},
+      {"Stopped", RunOutcome::Stopped, "x", true, false, false},
+      {"StopFlagAfterCompletion", RunOutcome::Completed, "x", true, false, false},
+      {"NothingFromTheScript", RunOutcome::Completed, "x", false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,45 +86,52 @@ TEST_F(FinishTest, FailedStoppedOrEmptyRunsDoNothingButTheStoredActionAfterAFail
   }
 }
 
-TEST_F(FinishTest, DumpsAddTheirLinesAndAThrowingDumpIsReportedAndLeftOut) {
+TEST_F(FinishTest, DumpsAddTheirLinesAndAFailedDumpIsReportedWithItsReasonAndLeftOut) {
   input.dumpRegistry = input.dumpCode = input.codeSectionEnabled = input.dumpIni = true;
   SectionDumps dumps;
-  dumps.registry = [](const std::string&) { return true; };
-  dumps.code = [](const std::string&) -> bool { throw std::runtime_error("decompiler"); };
-  dumps.ini = [](const std::string&) { return true; };
+  dumps.registry = [](const std::string&) { return DumpResult{true, {}}; };
+  dumps.code = [](const std::string&) { return DumpResult{false, "the decompiler could not be started"}; };
+  dumps.ini = [](const std::string&) { return DumpResult{true, {}}; };
   Finish(dumps);
   ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14"));
+  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14") + "\r\n\r\nthe decompiler could not be started");
   EXPECT_EQ(messages.shown[1].text,
             "Extraction finished.\r\n -The [Registry] section was dumped successfully.\r\n"
             " -The [INI] section was dumped successfully.\r\n\r\nWhat would you like to do now?");
 }
 
-TEST_F(FinishTest, CachedCodeIsSavedUnlessItHoldsAFailureText) {
+// The cache says whether it holds a listing, so a failure decompiled in one interface
+// language is still known for one after the user switched to another.
+TEST_F(FinishTest, CachedCodeIsSavedUnlessItHoldsAFailureWhateverTheLanguage) {
   input.dumpCode = input.codeSectionEnabled = true;
-  script.DecompiledCode = "; code\r\nbegin\r\n";
+  const CachedCode failure{texts.Get("Msg40") + "\r\n; reason: the decompiler crashed\r\n", false};
+  const CachedCode noCode{texts.Get("Msg39"), false};
+  const CachedCode listing{"; code\r\nbegin\r\n", true};
+  texts.Set("Msg39", "Kein [Code]-Abschnitt.");
+  texts.Set("Msg40", "Der [Code]-Abschnitt konnte nicht dekompiliert werden.");
+  for (const CachedCode& cached : {failure, noCode}) {
+    script.DecompiledCode = cached;
+    Finish();  // falls back to the [Code] dump, which writes nothing here
+    EXPECT_FALSE(test::Exists(temp / "code.txt")) << cached.text;
+    EXPECT_EQ(messages.shown.back().text.find(texts.Get("Msg13")), std::string::npos) << cached.text;
+  }
+  script.DecompiledCode = listing;
   Finish();
-  EXPECT_EQ(test::ReadFile(temp / "code.txt"), "; code\r\nbegin\r\n");
+  EXPECT_EQ(test::ReadFile(temp / "code.txt"), listing.text);
   EXPECT_NE(messages.shown.back().text.find(texts.Get("Msg13")), std::string::npos);
-
-  std::filesystem::remove(temp / "code.txt");
-  script.DecompiledCode = texts.Get("Msg40") + "\r\n";
-  Finish();  // falls back to the [Code] dump, which writes nothing yet
-  EXPECT_FALSE(test::Exists(temp / "code.txt"));
-  EXPECT_EQ(messages.shown.back().text.find(texts.Get("Msg13")), std::string::npos);
 }
 
 // A file the run itself put under a dump's name is the installer's: the dump is left out and
 // the report says why. What lay there before the run is an earlier dump and is replaced.
 TEST_F(FinishTest, ADumpNeverReplacesAFileTheRunExtracted) {
   input.dumpRegistry = input.dumpCode = input.codeSectionEnabled = true;
-  script.DecompiledCode = "; code\r\n";
+  script.DecompiledCode = {"; code\r\n", true};
   test::WriteFile(temp / "code.txt", "an earlier dump");
   input.dumpNames = DumpNameGuard::Before(temp.Path());
   test::WriteFile(temp / "dump.reg", "the installer's own file");  // written by the run
   int registryDumps = 0;
   SectionDumps dumps = test::NoDumps();
-  dumps.registry = [&](const std::string&) { return ++registryDumps, true; };
+  dumps.registry = [&](const std::string&) { return ++registryDumps, DumpResult{true, {}}; };
   Finish(dumps);
   EXPECT_EQ(registryDumps, 0);
   EXPECT_EQ(test::ReadFile(temp / "dump.reg"), "the installer's own file");
@@ -134,11 +141,11 @@ TEST_F(FinishTest, ADumpNeverReplacesAFileTheRunExtracted) {
 
 TEST_F(FinishTest, ACodeDumpThatCannotBeWrittenSaysSo) {
   input.dumpCode = input.codeSectionEnabled = true;
-  script.DecompiledCode = "; code\r\n";
+  script.DecompiledCode = {"; code\r\n", true};
   std::filesystem::create_directory(temp / "code.txt");  // in the way of the file
   Finish();
   ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14"));
+  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg14") + "\r\n\r\ncode.txt could not be written into " + input.folder);
 }
 
 TEST_F(FinishTest, RefusedRenamesAreListedInTheReport) {

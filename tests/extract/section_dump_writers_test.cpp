@@ -28,18 +28,18 @@ TEST(SectionDumpWriters, WriteIntoTheFolderAndReportRefusedIniNames) {
       R"(Filename: "{app}\good.ini"; Section: "S"; Key: "K"; String: "V")",
   });
   SectionDumps dumps = ScriptSectionDumps(script, {}, {});
-  EXPECT_TRUE(dumps.registry(folder));
+  EXPECT_TRUE(dumps.registry(folder).written);
   EXPECT_NE(test::ReadFile(folder + "dump.reg").find("\"Path\"="), std::string::npos);
-  EXPECT_TRUE(dumps.ini(folder));
+  EXPECT_TRUE(dumps.ini(folder).written);
   EXPECT_FALSE(test::Exists(root / "evil.ini"));
   ASSERT_EQ(dumps.refused->size(), 1u);
   EXPECT_NE(dumps.refused->front().find("evil.ini"), std::string::npos);
   // Until the program can decompile, the [Code] dump writes nothing.
-  EXPECT_FALSE(dumps.code(folder));
+  EXPECT_FALSE(dumps.code(folder).written);
   EXPECT_FALSE(test::Exists(folder + "code.txt"));
 }
 
-TEST(SectionDumpWriters, AFileThatCannotBeWrittenGivesThatDumpsMessage) {
+TEST(SectionDumpWriters, AFileThatCannotBeWrittenGivesThatDumpsMessageWithTheReason) {
   test::TempFolder root;
   const std::string folder = root / "F/";
   std::filesystem::create_directories(folder + "dump.reg");  // a folder where the file goes
@@ -55,7 +55,10 @@ TEST(SectionDumpWriters, AFileThatCannotBeWrittenGivesThatDumpsMessage) {
   FinishResult result = FinishExtraction(plan, input, ScriptSectionDumps(script, {}, {}), texts,
                                          {messages, [](const std::string&) {}, {}, {}});
   ASSERT_EQ(messages.shown.size(), 2u);
-  EXPECT_EQ(messages.shown[0].text, texts.Get("Msg12"));
+  const std::string& failure = messages.shown[0].text;
+  const std::string heading = texts.Get("Msg12") + "\r\n\r\n";
+  EXPECT_EQ(failure.rfind(heading, 0), 0u) << failure;
+  EXPECT_GT(failure.size(), heading.size()) << "the reason is lost";
   EXPECT_TRUE(result.reported);
   EXPECT_EQ(messages.shown[1].text.find(texts.Get("Msg11")), std::string::npos);
 }

@@ -56,7 +56,7 @@ TEST_F(ExtractWindowTest, StopDuringTheRunLeavesAUsableWindowAndNoReport) {
   stopper.start();
   ASSERT_TRUE(ExtractWithButton([&] { Control<QRadioButton>("RadioButton2")->setChecked(true); }));
   EXPECT_TRUE(stopPressed);
-  EXPECT_EQ(w.Extraction()->LastJob().outcome, UnpackerOutcome::Stopped);
+  EXPECT_EQ(w.Extraction()->LastJob().outcome, RunOutcome::Stopped);
   EXPECT_EQ(messages_.Report(), nullptr);
   EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
   EXPECT_TRUE(opened_.empty());

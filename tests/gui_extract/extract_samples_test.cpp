@@ -50,7 +50,7 @@ TEST_P(Samples, ExtractTheirAppFolderOrEndInTheFailure) {
     EXPECT_EQ(messages_.Report(), nullptr);
     ASSERT_FALSE(messages_.shown.empty());
     EXPECT_EQ(messages_.shown.front().text.rfind(w.Texts().Get(c.failureKey), 0), 0u) << messages_.shown.front().text;
-    EXPECT_EQ(w.Extraction()->LastJob().outcome, UnpackerOutcome::Failed);
+    EXPECT_EQ(w.Extraction()->LastJob().outcome, RunOutcome::Failed);
   }
   EXPECT_FALSE(w.State().BusyFlag);
   EXPECT_TRUE(w.ListView()->isEnabled());

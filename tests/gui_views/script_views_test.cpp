@@ -86,7 +86,7 @@ class ScriptViewsTest : public test::WindowFixture {
     w.Menus().codesection1->trigger();
     EXPECT_TRUE(WaitFor([&] {
       return Viewer()->Kind() == ViewKind::Code && FirstLine(ViewerText()) != w.Texts().Get("Msg36") &&
-             !w.State().Script.DecompiledCode.empty() && !w.State().BusyFlag;
+             !w.State().Script.DecompiledCode.text.empty() && !w.State().BusyFlag;
     }));
     return ViewerText();
   }
@@ -276,7 +276,7 @@ TEST_F(ScriptViewsTest, StopEndsAHangingDecompilerWithoutMessage) {
   EXPECT_TRUE(stopShown);
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(w.StatusPanels()->Text(StatusPanel::Activity).toStdString(), "Status: stopped");
-  EXPECT_TRUE(w.State().Script.DecompiledCode.empty());  // the next view tries again
+  EXPECT_TRUE(w.State().Script.DecompiledCode.text.empty());  // the next view tries again
   EXPECT_FALSE(w.Menus().stopAction->isVisible());
 }
 

@@ -46,12 +46,12 @@ TEST_F(LoadScriptTest, LoadsLinesBuildsStoresAndDeletesTheFile) {
       "[CustomMessages]\r\nenglish.Hello = Hi there\r\nHELLO=first\r\nhello=second\r\n");
   int jumpRebuilds = 0;
   context_.rebuildJumpMenu = [&](const ScriptLines& lines) { jumpRebuilds += int(lines.size()); };
-  state_.DecompiledCode = "old code";
+  state_.DecompiledCode = {"old code", true};
   ASSERT_TRUE(LoadScript(folder_, state_, context_));
   EXPECT_EQ(state_.Lines.size(), 8u);
   EXPECT_EQ(state_.Lines[3], "AppName=  My Program");  // nothing trimmed
   EXPECT_EQ(jumpRebuilds, 8);
-  EXPECT_TRUE(state_.DecompiledCode.empty());
+  EXPECT_TRUE(state_.DecompiledCode.text.empty());
   EXPECT_TRUE(state_.ScriptIsUnicode);
   EXPECT_EQ(state_.CustomMessageStore.Read("custommessages", "English.hello"), "Hi there");
   EXPECT_EQ(state_.CustomMessageStore.Read("CustomMessages", "hello"), "first");

@@ -198,7 +198,7 @@ TEST_F(EntryActions, FetchRunsOnlyWhenTheCopyIsMissingOrStale) {
     commands.push_back(command);
     Make("is-00001.tmp", "", false);
     if (!writes.empty()) Make(written, writes, false);
-    return DetectionRun{RunEnd::Completed, "#1 {app}\\a.txt\n"};
+    return RunResult{RunOutcome::Completed, 0, "#1 {app}\\a.txt\n"};
   };
   FetchResult result = FetchToWorkFolder("{app}\\", "a.txt", 5, inputs, run);
   EXPECT_EQ(result.outcome, FetchOutcome::Ready);
@@ -235,7 +235,7 @@ TEST_F(EntryActions, ANameLikeASwitchIsFetchedThroughAListFile) {
       command = line;
       listed = Read(work_ + "EntryList.txt");
       Make("Copies/" + name, "12345", false);
-      return DetectionRun{RunEnd::Completed, "#1\n"};
+      return RunResult{RunOutcome::Completed, 0, "#1\n"};
     };
     EXPECT_EQ(FetchToWorkFolder("\\", name, 5, inputs, run).outcome, FetchOutcome::Ready) << name;
     EXPECT_EQ(command, "u -x -a -y -d\"" + work_ + "Copies/\" \"/in/s.exe\" @\"" + work_ + "EntryList.txt\"");
@@ -250,7 +250,7 @@ TEST_F(EntryActions, StaleCopyThatCannotBeDeletedIsReported) {
   int runs = 0;
   auto run = [&](const std::string&) {
     ++runs;
-    return DetectionRun{RunEnd::Completed, "x"};
+    return RunResult{RunOutcome::Completed, 0, "x"};
   };
   EXPECT_EQ(FetchToWorkFolder("{app}\\", "busy.txt", 5, inputs, run).outcome, FetchOutcome::CopyInUse);
   EXPECT_EQ(runs, 0);
@@ -265,11 +265,11 @@ TEST_F(EntryActions, BundledInstanceGetsItsFilesInAFolderOfItsOwn) {
   BundledInstanceInputs inputs{{"u", "/in/s.exe", work_, false, false, ""}, work_ + "Tavrix/", {1, 2, 3, 4}, false,
                                [&] { return time; }};
   std::string listText;
-  RunEnd end = RunEnd::Completed;
+  RunOutcome end = RunOutcome::Completed;
   auto run = [&](const std::string& command) {
     listText = Read(work_ + "TTOList.txt");
     EXPECT_NE(command.find("TTO/\" \"/in/s.exe\" -c\"{app}\\\" @\""), std::string::npos) << command;
-    return DetectionRun{end, "#2 {app}\\setup-1.bin\n"};
+    return RunResult{end, 0, "#2 {app}\\setup-1.bin\n"};
   };
   const BundledInstance started = PrepareBundledInstance(list, 0, inputs, run);
   ASSERT_EQ(started.outcome, BundledInstanceOutcome::Start);
@@ -280,7 +280,7 @@ TEST_F(EntryActions, BundledInstanceGetsItsFilesInAFolderOfItsOwn) {
                                                           "-WDir:" + started.folder}));
   EXPECT_FALSE(fs::exists(work_ + "TTOList.txt"));
 
-  end = RunEnd::Stopped;
+  end = RunOutcome::Stopped;
   const BundledInstance stopped = PrepareBundledInstance(list, 0, inputs, run);
   EXPECT_EQ(stopped.outcome, BundledInstanceOutcome::Stopped);
   EXPECT_FALSE(fs::exists(stopped.folder));
