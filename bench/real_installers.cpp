@@ -5,6 +5,9 @@
 // same on two large installers of the test writer (made once, kept in the temporary
 // folder): 20,000 files in one solid LZMA chunk, and 2,000 files with a chunk each; and the
 // solid one again with 4 KB of its data zeroed.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -78,7 +81,9 @@ std::string FileText(std::uint32_t seed, std::size_t size) {
   return s;
 }
 
-// A large installer of the test writer in `folder`, written unless it is there already.
+// A large installer of the test writer in `folder`, written unless it is there already. It
+// is written by a child process, so that this one stays small: a child started later
+// counts the memory of the process that started it in its peak.
 std::string Generated(const fs::path& folder, int files, std::size_t fileSize, bool solid) {
   const fs::path setup = folder / "setup-0.bin";
   if (fs::exists(setup) && fs::exists(folder / "complete")) return setup.string();
@@ -86,15 +91,23 @@ std::string Generated(const fs::path& folder, int files, std::size_t fileSize, b
   fs::create_directories(folder);
   std::printf("writing %s ...\n", folder.c_str());
   std::fflush(stdout);
-  std::vector<RealFormatFile> contents;
-  for (int k = 0; k < files; ++k)
-    contents.push_back({"{app}\\dir" + std::to_string(k / 100) + "\\file" + std::to_string(k) + ".txt",
-                        FileText(static_cast<std::uint32_t>(k) + 1, fileSize)});
-  RealFormatOptions options;
-  options.method = RealFormatOptions::Method::kLzma;
-  options.chunkPerFile = !solid;
-  WriteRealFormatInstaller(folder.string(), contents, options);
-  std::ofstream(folder / "complete") << "";
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<RealFormatFile> contents;
+    for (int k = 0; k < files; ++k)
+      contents.push_back({"{app}\\dir" + std::to_string(k / 100) + "\\file" + std::to_string(k) + ".txt",
+                          FileText(static_cast<std::uint32_t>(k) + 1, fileSize)});
+    RealFormatOptions options;
+    options.method = RealFormatOptions::Method::kLzma;
+    options.chunkPerFile = !solid;
+    WriteRealFormatInstaller(folder.string(), contents, options);
+    // innoextract names the slices after the file it is given: setup-0-1.bin.
+    fs::create_hard_link(folder / "setup-1.bin", folder / "setup-0-1.bin");
+    std::ofstream(folder / "complete") << "";
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
   return setup.string();
 }
 
@@ -127,6 +140,7 @@ int main() {
     fs::remove_all(damaged);
     fs::create_directories(damaged);
     for (const char* file : {"setup-0.bin", "setup-1.bin"}) fs::copy_file(generated / "solid" / file, damaged / file);
+    fs::create_hard_link(damaged / "setup-1.bin", damaged / "setup-0-1.bin");
     std::fstream data(damaged / "setup-1.bin", std::ios::in | std::ios::out | std::ios::binary);
     data.seekp(static_cast<std::streamoff>(fs::file_size(damaged / "setup-1.bin") / 2));
     data.write(std::string(4096, '\0').data(), 4096);
