@@ -7,23 +7,13 @@
 #include <string>
 
 #include "bench_support.h"
+#include "tests/support/ifps_head.h"
 #include "disasm/decompile.h"
 #include "ifpsasm/assembler.h"
 
 namespace {
 
-const char* const kHead = R"(
-type Integer
-type Byte export BOOLEAN
-type UnicodeString
-var 0
-var 0
-var 0
-var 0
-var 1
-import LOG bits 0 0
-import MSGBOX bits 1 0 0 0
-)";
+using tavrix::test::kIfpsHead;
 
 // The shapes a script is made of: a call with literals, if/else, case, a while loop left by
 // Break, a for loop and a try block; `n` tells the pieces' labels and texts apart.
@@ -137,7 +127,7 @@ template <typename Make>
 std::string Container(std::size_t wanted, Make make, const char* what) {
   std::string container, error;
   for (int count = 16;; count *= 2) {
-    if (!tavrix::ifpsasm::Assemble(std::string(kHead) + make(count), container, error)) {
+    if (!tavrix::ifpsasm::Assemble(std::string(kIfpsHead) + make(count), container, error)) {
       std::fprintf(stderr, "cannot assemble: %s\n", error.c_str());
       std::exit(1);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "ifps_head.h"
 #include "viewer/string_literals.h"
 
 namespace {
@@ -15,23 +16,11 @@ using tavrix::disasm::DecompileMode;
 using tavrix::test::AssembleOrFail;
 using tavrix::test::DemoDescription;
 
-// Types T0 Integer, T1 BOOLEAN, T2 UnicodeString; globals G0..G3 Integer, G4 BOOLEAN.
-const char* const kHead = R"(
-type Integer
-type Byte export BOOLEAN
-type UnicodeString
-var 0
-var 0
-var 0
-var 0
-var 1
-import LOG bits 0 0
-import MSGBOX bits 1 0 0 0
-)";
+using tavrix::test::kIfpsHead;
 
 std::string Source(const std::string& body) {
   bool complete = false;
-  const std::string text = Decompile(AssembleOrFail(std::string(kHead) + body), complete,
+  const std::string text = Decompile(AssembleOrFail(std::string(kIfpsHead) + body), complete,
                                      DecompileMode::kPascal);
   EXPECT_TRUE(complete) << text;
   return text;
@@ -451,7 +440,7 @@ proc F -1
 end
 )");
   EXPECT_NE(text.find("G4 := REGKEYEXISTS(-2113929209, ['x']);"), std::string::npos) << text;
-  std::string container = AssembleOrFail(std::string(kHead) + "proc BAD -1\n  RET\n  JUMP L_a\nL_a:\n  RET\nend\n");
+  std::string container = AssembleOrFail(std::string(kIfpsHead) + "proc BAD -1\n  RET\n  JUMP L_a\nL_a:\n  RET\nend\n");
   container[container.size() - 5] = 0x40;  // the unreached jump: 64 bytes on, beyond the end
   bool complete = false;
   const std::string bad = Decompile(container, complete, DecompileMode::kPascal);
@@ -459,7 +448,7 @@ end
 }
 
 TEST(PascalSource, JumpOutOfTheProcedureFallsBack) {
-  std::string container = AssembleOrFail(std::string(kHead) + "proc BAD -1\n  JUMP L_a\nL_a:\n  RET\nend\n");
+  std::string container = AssembleOrFail(std::string(kIfpsHead) + "proc BAD -1\n  JUMP L_a\nL_a:\n  RET\nend\n");
   container[container.size() - 5] = 0x40;  // the jump's distance: 64 bytes on, beyond the end
   bool complete = false;
   const std::string text = Decompile(container, complete, DecompileMode::kPascal);
@@ -493,7 +482,7 @@ TEST(PascalSource, DemoReadsAsItsScriptWithTheListingBeneath) {
 }
 
 TEST(PascalSource, EightBitTextsWithoutACodePageAreWrittenAsCodes) {
-  std::string description = std::string(kHead) + "type AnsiString\nproc F -1\n  PUSHTYPE T3\n"
+  std::string description = std::string(kIfpsHead) + "type AnsiString\nproc F -1\n  PUSHTYPE T3\n"
                             "  ASSIGN Var1, T3('\xCF\xF0\xE8')\n  CALL LOG\n  POP\n  RET\nend\n";
   bool complete = false;
   const std::string plain = Decompile(AssembleOrFail(description), complete, DecompileMode::kPascal);
