@@ -19,10 +19,13 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/ui/entry_commands.h"
+#include "app/ui/entry_action_commands.h"
+#include "app/ui/list_search_commands.h"
+#include "app/ui/list_selection.h"
 #include "app/ui/extraction_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/window_jobs.h"
 #include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/window_commands.h"
@@ -98,47 +101,11 @@ void MainWindow::ConnectCommands() {
   });
 
   connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowContextMenu);
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    TakeViewSelection();
-    UpdateSelectionPanels();
-  });
-  connect(model_, &FileListModel::rowsReplaced, this, [this] {
-    selection_.Reset(files_);
-    TakeViewSelection();
-    UpdateSelectionPanels();
-  });
+  connect(selection_.get(), &ListSelection::changed, this, &MainWindow::UpdateSelectionPanels);
   connect(m.selectall1, &QAction::triggered, this, &MainWindow::SelectAll);
   connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
   connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
   connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
-  ConnectViewCommands();
-  ConnectEntryCommands();
-  ConnectWindowCommands();
-  ConnectExtractionCommands();
-  LinkCommandAreas();
-}
-
-void MainWindow::LinkCommandAreas() {
-  // Single-entry runs and detections take the password from the Extract dialog's box.
-  entries_->TestHooks().password = [this] {
-    return PasswordInput{details_.passwordRow.enabled, extraction_->Dialog()->Password()};
-  };
-  // An editor not assigned yet opens the editors dialog on it: editor 1 is the script's,
-  // 2 to 4 the file editors 1 to 3.
-  connect(entries_.get(), &EntryCommands::editorConfigurationRequested, windowCommands_.get(),
-          [this](int fileEditor) { windowCommands_->EditEditor(fileEditor + 1); });
-  views_->editScriptEditor = [this] { windowCommands_->EditEditor(1); };
-  // The internal viewer shows an entry fetched the way every single-entry command fetches.
-  views_->fetchSelectedEntry = [this] { return entries_->FetchSelected(); };
-  // The [Registry] and [INI] views read the Extract dialog's choices as they stand, and its
-  // folder names follow the option that loads them.
-  views_->viewFolderChoice = [this] { return extraction_->ViewChoice(); };
-  connect(menus_->loaddirnames1, &QAction::toggled, extraction_, [this] { extraction_->FolderNamesChanged(); });
-  // The system's text editor is the internal viewer here: the copy is shown as text.
-  connect(entries_.get(), &EntryCommands::textViewRequested, views_.get(),
-          [this](const QString& path, const QString& name) {
-            views_->ViewEntryCopy(EntryCopy{path.toStdString(), name.toStdString()});
-          });
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -148,13 +115,14 @@ MenuState MainWindow::CurrentMenuState() const {
   s.recentHasItems = !recent_.Items().empty();
   s.extractButtonEnabled = menus_->extractButton->isEnabled();
   s.rowCount = static_cast<int>(files_.Count());
-  s.selectedRows = static_cast<int>(selection_.Count());
-  if (selection_.Count() == 1 && *selection_.First() < files_.Count()) {
-    const std::size_t row = *selection_.First();
+  const SelectionModel& selection = selection_->Model();
+  s.selectedRows = static_cast<int>(selection.Count());
+  if (selection.Count() == 1 && *selection.First() < files_.Count()) {
+    const std::size_t row = *selection.First();
     s.selectedName = std::string(files_.Name(row));
     s.selectedBundled = files_.SubValue(row, 5);
   }
-  s.detectEncryptedTag = menus_->detectencryptedfiles1->property("tag").toInt();
+  s.detectEncryptedTag = pipeline_->Details().detectEncryptedTag;
   s.detectBundledTag = detectBundledTag_;
   s.bundledFound = state_.BundledFound;
   s.cascadedEditors = menus_->viewFileGathered;
@@ -208,60 +176,29 @@ void MainWindow::ShowContextMenu(const QPoint& pos) {
 void MainWindow::UpdateSelectionPanels() {
   if (files_.Count() == 0 || state_.BusyFlag) return;
   const SelectionPanelTexts panels =
-      SelectionPanels(selection_, texts_.Get("MainSbt3"), texts_.Get("MainSbt4"), files_.DecimalSeparator());
+      SelectionPanels(selection_->Model(), texts_.Get("MainSbt3"), texts_.Get("MainSbt4"), files_.DecimalSeparator());
   status_->SetText(StatusPanel::SelectedFiles, QString::fromStdString(panels.count));
   status_->SetText(StatusPanel::SelectedSize, QString::fromStdString(panels.bytes));
 }
 
-// The view's selection, counted from its ranges. (Its selectedRows() tests every selected
-// row against every range: minutes for a large list selected by type.)
-void MainWindow::TakeViewSelection() {
-  if (showingSelection_) return;
-  const QItemSelection view = list_->selectionModel()->selection();
-  std::vector<RowRange> ranges;
-  ranges.reserve(static_cast<std::size_t>(view.size()));
-  // selection() hands out valid ranges only; each validity test would ask both corners
-  // for their parents.
-  for (const QItemSelectionRange& range : view) {
-    if (range.top() >= 0 && range.bottom() >= range.top())
-      ranges.push_back({static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()) + 1});
-  }
-  selection_.Assign(std::move(ranges));
-}
-
-// Hands the view a selection made here. It is cleared first: Qt compares a replaced
-// selection range by range with the new one, which costs old times new ranges.
-void MainWindow::ShowSelection() {
-  QItemSelection view;
-  view.reserve(static_cast<qsizetype>(selection_.Ranges().size()));
-  for (const RowRange& range : selection_.Ranges()) {
-    view.append(QItemSelectionRange(model_->index(static_cast<int>(range.begin), 0),
-                                    model_->index(static_cast<int>(range.end) - 1, ColumnCount - 1)));
-  }
-  showingSelection_ = true;
-  list_->selectionModel()->clearSelection();
-  list_->selectionModel()->select(view, QItemSelectionModel::Select);
-  showingSelection_ = false;
-  UpdateSelectionPanels();
-}
-
 void MainWindow::SelectAll() {
-  selection_.SelectAll();
-  ShowSelection();
+  selection_->Edit().SelectAll();
+  selection_->Show();
 }
 
 void MainWindow::InvertSelection() {
-  selection_.Invert();
-  ShowSelection();
+  selection_->Edit().Invert();
+  selection_->Show();
 }
 
 void MainWindow::ToggleSelectionMode() {
-  selectionMode_ = !selectionMode_;
-  menus_->selectionmode1->setChecked(selectionMode_);
-  delegate_->SetSelectionMode(selectionMode_);
+  const bool on = !selection_->ModeOn();
+  selection_->SetModeOn(on);
+  menus_->selectionmode1->setChecked(on);
+  delegate_->SetSelectionMode(on);
   // While the mode is on the keys move without selecting and Space toggles; the mouse goes
   // through SelectionModeMouse.
-  list_->setSelectionMode(selectionMode_ ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
+  list_->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
   list_->viewport()->update();
 }
 
@@ -273,8 +210,8 @@ void MainWindow::BuildSelectionMenus(const ListingResult& result) {
     action->setObjectName(QString::fromStdString(item.name));
     const std::string extension = item.caption;
     connect(action, &QAction::triggered, this, [this, extension] {
-      selection_.SelectType(files_, extension);
-      ShowSelection();
+      selection_->Edit().SelectType(files_, extension);
+      selection_->Show();
     });
   }
   QMenu* folders = menus_->selectDirMenu;
@@ -295,8 +232,8 @@ void MainWindow::BuildSelectionMenus(const ListingResult& result) {
     QAction* action = parent->addAction(caption);
     action->setObjectName(QString::fromStdString(item.name));
     connect(action, &QAction::triggered, this, [this, menu, i] {
-      selection_.SelectFolder(files_, FolderMenuPath(*menu, static_cast<int>(i)));
-      ShowSelection();
+      selection_->Edit().SelectFolder(files_, FolderMenuPath(*menu, static_cast<int>(i)));
+      selection_->Show();
     });
   }
 }
@@ -308,7 +245,7 @@ void MainWindow::SetUnitsSetting(int listViewUnits) {
   model_->SetUnit(UnitOfSetting(listViewUnits));
 }
 
-void MainWindow::ToggleSearchBar() { entries_->ToggleSearchBar(); }
+void MainWindow::ToggleSearchBar() { listSearch_->ToggleSearchBar(); }
 
 void MainWindow::ShowOpenDialog() {
   if (state_.BusyFlag) return;
@@ -321,20 +258,20 @@ void MainWindow::ShowOpenDialog() {
   const QString filter = described("setup.exe", "Windows programs") + " (*.exe);;" +
                          described("setup-0.bin", "First parts of split installers") + " (*-0.bin)";
   const QString start = QString::fromStdString(StartFolder(settings_.custom.PrivateMode, settings_.LastOpenDir));
-  timer1_->start();
+  openDialogTimer_->start();
   const QString file = openDialog_ ? openDialog_(start, filter)
                                    : QFileDialog::getOpenFileName(this, QString(), start, filter);
-  timer1_->stop();
+  openDialogTimer_->stop();
   if (!file.isEmpty()) OpenFile(file.toStdString());
 }
 
 void MainWindow::OpenFile(const std::string& path) {
-  RunOpen([this, path] { pipeline_->OpenInstaller(path, OpenEntry::OpenDialog); });
+  jobs_->Run([this, path] { pipeline_->OpenInstaller(path, OpenEntry::OpenDialog); });
   settings_.LastOpenDir = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
 }
 
 void MainWindow::DropFiles(const std::vector<std::string>& paths) {
-  RunOpen([this, paths] { pipeline_->HandleDrop(paths); });
+  jobs_->Run([this, paths] { pipeline_->HandleDrop(paths); });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -387,7 +324,7 @@ bool MainWindow::HandleShortcut(int key) {
       if (!allowed(Shortcut::ViewExternal,
                    menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible()))
         return false;
-      entries_->ViewSelectedInEditor(key - Qt::Key_1 + 1);
+      entryActions_->ViewSelectedInEditor(key - Qt::Key_1 + 1);
       return true;
     case Qt::Key_I:
       if (!allowed(Shortcut::SetupInfo)) return false;
@@ -399,11 +336,11 @@ bool MainWindow::HandleShortcut(int key) {
       return true;
     case Qt::Key_B:
       if (!allowed(Shortcut::NextBundled)) return false;
-      entries_->SelectNextBundled(true);
+      listSearch_->SelectNextBundled(true);
       return true;
     case Qt::Key_N:
       if (!allowed(Shortcut::NextSelected)) return false;
-      entries_->ShowNextSelected();
+      listSearch_->ShowNextSelected();
       return true;
     case Qt::Key_S:
       if (!allowed(Shortcut::ScriptNotepad)) return false;
@@ -433,9 +370,10 @@ bool MainWindow::SelectionModeMouse(QEvent* event) {
       const QModelIndex index = list_->indexAt(mouse->position().toPoint());
       if (!index.isValid()) return true;
       const Qt::KeyboardModifiers mods = mouse->modifiers();
-      selection_.Click(static_cast<std::size_t>(index.row()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier, true);
+      selection_->Edit().Click(static_cast<std::size_t>(index.row()), mods & Qt::ControlModifier,
+                               mods & Qt::ShiftModifier, true);
       list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-      ShowSelection();
+      selection_->Show();
       return true;
     }
     case QEvent::MouseButtonDblClick: {
@@ -453,7 +391,7 @@ bool MainWindow::SelectionModeMouse(QEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // A disabled list (a job runs) takes no clicks.
-  if (selectionMode_ && watched == list_->viewport() && list_->isEnabled() && SelectionModeMouse(event)) return true;
+  if (selection_->ModeOn() && watched == list_->viewport() && list_->isEnabled() && SelectionModeMouse(event)) return true;
   if (watched == logWindow_ && event->type() == QEvent::Close) {
     SaveLogGeometry();
     return false;

@@ -7,6 +7,7 @@
 #include "app/startup_parameters.h"
 #include "app/ui/main_menus.h"
 #include "contents/installer_identification.h"
+#include "app/ui/entry_action_commands.h"
 #include "entries_fixture.h"
 #include "extract/ui/entry_properties_dialog.h"
 
@@ -103,7 +104,7 @@ TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
   Select({Row("config.ini")});
 
   // Not assigned: offered for configuration, nothing fetched.
-  QSignalSpy configure(&w.Entries(), &ui::EntryCommands::editorConfigurationRequested);
+  QSignalSpy configure(&w.EntryActions(), &ui::EntryActionCommands::editorConfigurationRequested);
   messages_.answers = {MsgResult::Yes};
   QTest::keyClick(w.ListView(), Qt::Key_1, Qt::ControlModifier);
   ASSERT_EQ(configure.size(), 1);
@@ -136,7 +137,7 @@ TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
 // to whatever the desktop runs for its type (a program would be started).
 TEST_F(EntriesTest, TheTextEditorShowsAProgramAsText) {
   ui::MainWindow& w = StartOn(kDemo);
-  QSignalSpy shown(&w.Entries(), &ui::EntryCommands::textViewRequested);
+  QSignalSpy shown(&w.EntryActions(), &ui::EntryActionCommands::textViewRequested);
   w.Settings().editors.FileEditorPath[0] = "notepad.exe";
   Select({Row("DemoApp.exe")});
   w.Menus().viewfilenotepad[0]->trigger();
@@ -168,7 +169,7 @@ TEST_F(EntriesTest, TryOpenStartsANewInstanceOnTheBundledInstaller) {
   QCoreApplication::processEvents();
 
   Select({Row("tool-setup.exe")});
-  w.Entries().TryOpenSelected();
+  w.EntryActions().TryOpenSelected();
   ASSERT_EQ(instances_.size(), 1u);
   const StartupParameters parameters = ReadStartupParameters(instances_[0]);
   ASSERT_TRUE(parameters.workFolder);
@@ -187,14 +188,14 @@ TEST_F(EntriesTest, TryOpenStartsANewInstanceOnTheBundledInstaller) {
 
   // A slice set: the first slice with its followers.
   Select({Row("data-0.bin")});
-  w.Entries().TryOpenSelected();
+  w.EntryActions().TryOpenSelected();
   ASSERT_EQ(instances_.size(), 2u);
   const std::string slices = *ReadStartupParameters(instances_[1]).workFolder + "TTO/";
   for (const char* name : {"data-0.bin", "data-1.bin", "data-2.bin"}) EXPECT_TRUE(fs::exists(slices + name)) << name;
 
   // Not an installer: the warning, the row marked, nothing started.
   Select({Row("notes.exe")});
-  w.Entries().TryOpenSelected();
+  w.EntryActions().TryOpenSelected();
   ASSERT_FALSE(messages_.shown.empty());
   EXPECT_EQ(messages_.shown.back().text, w.Texts().Get("Msg48"));
   EXPECT_EQ(Bundled("notes.exe"), "no");

@@ -5,11 +5,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/ui/extraction_commands.h"
 #include "app/ui/main_menus.h"
+#include "extract/ui/extract_dialog.h"
 #include "contents/ui/file_row_delegate.h"
 #include "entries_fixture.h"
 
@@ -180,10 +183,13 @@ TEST_F(EncryptedBundleTest, BundledDetectionWithAndWithoutThePassword) {
   ASSERT_EQ(Bundled("tool-setup.exe"), "-");
   emit w.Menus().viewMenu->aboutToShow();
   ASSERT_TRUE(w.Menus().detectbundledinstallers1->isEnabled());
-  ui::EntryCommands::Hooks& hooks = w.Entries().TestHooks();
+  // The detections take the password from the Extract dialog's box.
+  auto* password = w.Extraction()->Dialog()->findChild<QLineEdit*>("Edit1");
+  ASSERT_TRUE(password);
+  ASSERT_TRUE(w.Extraction()->Password().enabled);
 
   // No password: the user is told once that one is needed; nothing is found.
-  hooks.password = [] { return PasswordInput{true, ""}; };
+  password->clear();
   w.Menus().detectbundledinstallers1->trigger();
   ASSERT_EQ(messages_.shown.size(), 2u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg41"));
@@ -192,7 +198,7 @@ TEST_F(EncryptedBundleTest, BundledDetectionWithAndWithoutThePassword) {
 
   // A wrong password ends the detection with the message and its Log button.
   messages_.shown.clear();
-  hooks.password = [] { return PasswordInput{true, "wrong"}; };
+  password->setText("wrong");
   w.Menus().detectbundledinstallers1->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].buttons, MsgButton::Ok | MsgButton::Abort);
@@ -200,7 +206,7 @@ TEST_F(EncryptedBundleTest, BundledDetectionWithAndWithoutThePassword) {
   EXPECT_EQ(Bundled("tool-setup.exe"), "-");
 
   messages_.shown.clear();
-  hooks.password = [] { return PasswordInput{true, kPassword}; };
+  password->setText(QString::fromStdString(kPassword));
   w.Menus().detectbundledinstallers1->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, "1 bundled installer found.");

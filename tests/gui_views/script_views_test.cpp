@@ -21,6 +21,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
+#include "app/ui/window_services.h"
 #include "contents/file_list.h"
 #include "settings/settings_file.h"
 #include "support/port_recorders.h"
@@ -322,11 +323,11 @@ TEST_F(ScriptViewsTest, ScriptKeysAndOutsidePrograms) {
   MainWindow& w = StartOnDemo();
   std::vector<std::string> opened;
   std::vector<std::vector<std::string>> started;
-  w.Views().openWithDesktop = [&](const std::string& path) {
+  w.Services().desktop.starter.openWithDesktop = [&](const std::string& path) {
     opened.push_back(path);
     return true;
   };
-  w.Views().startProgram = [&](const std::vector<std::string>& arguments) {
+  w.Services().desktop.starter.start = [&](const std::vector<std::string>& arguments) {
     started.push_back(arguments);
     return true;
   };
