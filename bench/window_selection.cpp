@@ -137,9 +137,9 @@ int main(int argc, char** argv) {
   step("select by type", byType);
   step("select by folder", byFolder);
   step("select by type", byType);
-  step("invert", m.invertselect1);
-  step("select all", m.selectall1);
-  step("invert", m.invertselect1);
+  step("invert", m.invertSelection);
+  step("select all", m.selectAll);
+  step("invert", m.invertSelection);
 
   // Every other row selected: as many ranges as the view can hold.
   byType->trigger();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/ascii_text.h"
+#include "core/message_owners.h"
 #include "script/ini_dump.h"
 
 namespace tavrix {
@@ -27,7 +28,7 @@ bool RunDump(const std::function<bool()>& dump, const char* failureKey, const La
     return written;
   } catch (const std::exception&) {
     MessageRequest request = OkMessage(texts.Get(failureKey), MsgKind::Error, texts);
-    request.owner = "TForm1";
+    request.owner = kMainWindowName;
     messages.MsgDlg(request);
     return false;
   }
@@ -113,7 +114,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                                               request.kind = MsgKind::Error;
                                               request.buttons = MsgButton::Abort | MsgButton::Ignore;
                                               request.captions = {texts.Get("MsgDlgBtn5"), texts.Get("MsgDlgBtn7")};
-                                              request.owner = "TForm1";
+                                              request.owner = kMainWindowName;
                                               return ports.messages.MsgDlg(request) != MsgResult::Abort;
                                             },
                                             ports.keepResponsive);
@@ -125,7 +126,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
     ports.status(Status(texts, "MainSbt6"));
     if (ports.beforeReport) ports.beforeReport();
     MessageRequest report = OkMessage(ExtractionReportText(texts, parts), MsgKind::Information, texts);
-    report.owner = "TForm1";
+    report.owner = kMainWindowName;
     report.showChoices = true;
     report.defaultChoice = input.endAction;
     result.endAction = ports.messages.MsgDlg(report);

@@ -17,13 +17,13 @@ namespace tavrix::ui {
 EntryActionCommands::EntryActionCommands(WindowServices& services, const ExtractionCommands& extraction)
     : s_(services), extraction_(extraction) {
   MainMenus& m = s_.menus;
-  connect(m.detectencryptedfiles1, &QAction::triggered, this, &EntryActionCommands::DetectEncryptedFiles);
-  connect(m.detectbundledinstallers1, &QAction::triggered, this, &EntryActionCommands::DetectBundledInstallers);
-  connect(m.run1, &QAction::triggered, this, &EntryActionCommands::RunSelected);
-  connect(m.rytoopen1, &QAction::triggered, this, &EntryActionCommands::TryOpenSelected);
-  connect(m.propertiesdlg1, &QAction::triggered, this, &EntryActionCommands::ShowSelectedProperties);
+  connect(m.detectEncryptedFiles, &QAction::triggered, this, &EntryActionCommands::DetectEncryptedFiles);
+  connect(m.detectBundledInstallers, &QAction::triggered, this, &EntryActionCommands::DetectBundledInstallers);
+  connect(m.runEntry, &QAction::triggered, this, &EntryActionCommands::RunSelected);
+  connect(m.tryToOpenEntry, &QAction::triggered, this, &EntryActionCommands::TryOpenSelected);
+  connect(m.entryProperties, &QAction::triggered, this, &EntryActionCommands::ShowSelectedProperties);
   for (int i = 0; i < 3; ++i) {
-    connect(m.viewfilenotepad[static_cast<std::size_t>(i)], &QAction::triggered, this,
+    connect(m.viewEntryInEditor[static_cast<std::size_t>(i)], &QAction::triggered, this,
             [this, i] { ViewSelectedInEditor(i + 1); });
   }
   connect(s_.list, &QAbstractItemView::doubleClicked, this, [this] { RunSelected(); });

@@ -46,7 +46,7 @@ ExtractionCommands::ExtractionCommands(WindowServices& services)
   connect(alertTimer_, &QTimer::timeout, this, [this] { QApplication::alert(s_.window); });
   auto extract = [this] { Extract(); };
   connect(s_.menus.extractButton, &QToolButton::clicked, this, extract);
-  connect(s_.menus.extract1, &QAction::triggered, this, extract);
+  connect(s_.menus.extractEntries, &QAction::triggered, this, extract);
 }
 
 ExtractionCommands::~ExtractionCommands() = default;
@@ -106,13 +106,13 @@ void ExtractionCommands::RunJob() {
   input.unpacker = state.UnpackerFileName;
   input.options = dialog_->Options();
   input.noneText = dialog_->NoneText();
-  input.processEmbedded = s_.menus.processinternalembeddedfiles1->isChecked();
+  input.processEmbedded = s_.menus.processEmbeddedFiles->isChecked();
   input.ignoreCheckParameter = settings.IgnoreCheckParameter;
   if (input.options.mode == ExtractMode::Selected) request.selectedRows = s_.selection.Rows();
-  request.dumpRegistry = s_.menus.dumpreg1->isChecked();
-  request.dumpCode = s_.menus.dumpcode1->isChecked();
-  request.codeSectionEnabled = s_.menus.codesection1->isEnabled();
-  request.dumpIni = s_.menus.dumpini1->isChecked();
+  request.dumpRegistry = s_.menus.dumpRegistry->isChecked();
+  request.dumpCode = s_.menus.dumpCode->isChecked();
+  request.codeSectionEnabled = s_.menus.codeView->isEnabled();
+  request.dumpIni = s_.menus.dumpIni->isChecked();
   request.endAction = ParseEndAction(s_.settingsFile.ReadSetting("Options", "MsgDlgRadioAction", "4"));
 
   RunnerEnvironment environment = OpenRunnerEnvironment(state, settings);

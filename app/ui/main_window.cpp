@@ -35,6 +35,7 @@
 #include "contents/ui/list_search_bar.h"
 #include "app/ui/list_search_commands.h"
 #include "app/ui/list_selection.h"
+#include "core/message_owners.h"
 #include "extract/ui/log_window.h"
 #include "platform/folders.h"
 #include "script/setup_values.h"
@@ -76,7 +77,7 @@ SystemColors HostColors() {
 
 MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent), setup_(Completed(std::move(setup))), settingsFile_(setup_.settingsPath) {
-  setObjectName("TForm1");
+  setObjectName(kMainWindowName);
   setWindowTitle(kProgramTitle);  // the fixed caption until an installer is open
   // The program's windows take the application's icon unless they have their own.
   if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgramIcon());
@@ -110,9 +111,9 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
   // Without the decompiler library the [Code] view stays off for good.
   decompilerMissing_ = !FileExists(state_.ProgramFolder + "libdisasm.so");
   if (decompilerMissing_) {
-    menus_->codesection1->setEnabled(false);
-    menus_->dumpcode1->setEnabled(false);
-    menus_->dumpcode1->setChecked(false);
+    menus_->codeView->setEnabled(false);
+    menus_->dumpCode->setEnabled(false);
+    menus_->dumpCode->setChecked(false);
     settings_.DumpCodeSection = false;
   }
   helpAvailable_ = !FindHelpPage({state_.ProgramFolder, LanguageFolders().back()}).empty();
@@ -121,7 +122,7 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
   language_ = std::make_unique<InterfaceLanguage>(texts_, settingsFile_, setup_.languagesPath, *messages_);
   languageMenu_ = new LanguageMenu(menus_->languageMenu, language_->List(), language_->Available(),
                                    QString::fromStdString(texts_.Get("MainMmC36")), this);
-  menus_->language1->setVisible(language_->Available());
+  menus_->languageItem->setVisible(language_->Available());
   menus_->languageSeparator->setVisible(language_->Available());
   ConnectCommands();
   BuildControllers();
@@ -217,19 +218,19 @@ void MainWindow::ApplySettings() {
 
   for (int i = 0; i < 4; ++i) list_->horizontalHeader()->resizeSection(i, s.ColumnWidths[static_cast<std::size_t>(i)]);
   list_->setShowGrid(s.ListViewGridlines);
-  (s.ListViewGridlines ? menus_->gridShow1 : menus_->gridHide1)->setChecked(true);
+  (s.ListViewGridlines ? menus_->showGridLines : menus_->hideGridLines)->setChecked(true);
   SetUnitsSetting(s.ListViewUnits);
 
   for (const std::string& path : s.RecentFiles) recent_.Add(path, true);
   recent_.AddHousekeeping();
   RecentFilesChanged(recent_);
 
-  menus_->loaddirnames1->setChecked(s.LoadDirNames);
-  menus_->processinternalembeddedfiles1->setChecked(s.ProcessEmbeddedFiles);
-  menus_->dumpreg1->setChecked(s.DumpRegSection);
-  menus_->dumpcode1->setChecked(s.DumpCodeSection);
-  menus_->dumpini1->setChecked(s.DumpINISection);
-  menus_->autodetect1->setChecked(s.AutodetectEncFiles);
+  menus_->loadFolderNames->setChecked(s.LoadDirNames);
+  menus_->processEmbeddedFiles->setChecked(s.ProcessEmbeddedFiles);
+  menus_->dumpRegistry->setChecked(s.DumpRegSection);
+  menus_->dumpCode->setChecked(s.DumpCodeSection);
+  menus_->dumpIni->setChecked(s.DumpINISection);
+  menus_->autodetectEncrypted->setChecked(s.AutodetectEncFiles);
   if (s.MainWindowTitle >= 0 && s.MainWindowTitle < 4) menus_->titleModes[static_cast<std::size_t>(s.MainWindowTitle)]->setChecked(true);
   menus_->dndModes[s.DefaultDnDBehavior ? 1 : 0]->setChecked(true);
   if (s.ChildWindowsOnTop >= 0 && s.ChildWindowsOnTop < 3) menus_->onTopModes[static_cast<std::size_t>(s.ChildWindowsOnTop)]->setChecked(true);
@@ -241,16 +242,16 @@ void MainWindow::ApplySettings() {
   // External file editors beyond the limit are not offered.
   const int editors = std::clamp(s.custom.ExtEditorsLimit, 0, 3);
   for (int i = 0; i < 3; ++i) {
-    menus_->fileEditors[static_cast<std::size_t>(i)]->setVisible(i < editors);
-    menus_->viewfilenotepad[static_cast<std::size_t>(i)]->setVisible(i < editors);
+    menus_->setUpFileEditor[static_cast<std::size_t>(i)]->setVisible(i < editors);
+    menus_->viewEntryInEditor[static_cast<std::size_t>(i)]->setVisible(i < editors);
   }
   menus_->GatherViewFileCommands(s.custom.CascadedExtEditors && editors > 0);
 }
 
 void MainWindow::ApplyTexts() {
   menus_->ApplyTexts(texts_);
-  menus_->download1->setText(QString::fromStdString(DownloadCommandCaption(texts_, unpackerVersion_)));
-  menus_->contents1->setText(QString::fromStdString(texts_.Get(helpAvailable_ ? "MainMmD1" : "MainMmD2")));
+  menus_->downloadUnpacker->setText(QString::fromStdString(DownloadCommandCaption(texts_, unpackerVersion_)));
+  menus_->helpContents->setText(QString::fromStdString(texts_.Get(helpAvailable_ ? "MainMmD1" : "MainMmD2")));
   languageMenu_->SetDefaultCaption(QString::fromStdString(texts_.Get("MainMmC36")));
   model_->SetColumnCaptions({QString::fromStdString(texts_.Get("MainClm1")), QString::fromStdString(texts_.Get("MainClm2")),
                              QString::fromStdString(texts_.Get("MainClm3")), QString::fromStdString(texts_.Get("MainClm4"))});

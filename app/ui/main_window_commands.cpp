@@ -32,6 +32,7 @@
 #include "contents/selection_menus.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
+#include "core/message_owners.h"
 #include "extract/ui/extract_dialog.h"
 #include "extract/ui/log_window.h"
 #include "settings/interface_language.h"
@@ -60,36 +61,36 @@ void MainWindow::ConnectCommands() {
   connect(m.viewMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateViewMenu);
   connect(m.optionsMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateOptionsMenu);
 
-  connect(m.open1, &QAction::triggered, this, &MainWindow::ShowOpenDialog);
-  connect(m.exit1, &QAction::triggered, this, &QWidget::close);
+  connect(m.openInstaller, &QAction::triggered, this, &MainWindow::ShowOpenDialog);
+  connect(m.exitProgram, &QAction::triggered, this, &QWidget::close);
   connect(m.exitButton, &QToolButton::clicked, this, &QWidget::close);
   connect(m.stopButton, &QToolButton::clicked, this, [this] { state_.StopFlag = true; });
-  connect(m.log1, &QAction::triggered, this, &MainWindow::ShowLog);
-  connect(m.search2, &QAction::triggered, this, [this] {
+  connect(m.showLog, &QAction::triggered, this, &MainWindow::ShowLog);
+  connect(m.toggleSearchBar, &QAction::triggered, this, [this] {
     if (!(QApplication::keyboardModifiers() & Qt::ControlModifier)) ToggleSearchBar();
   });
-  connect(m.search1, &QAction::triggered, m.search2, &QAction::trigger);
-  m.log1->setEnabled(false);  // the first script fetch enables it
-  for (QAction* a : {m.viewregistry1, m.codesection1, m.inisection1, m.detectencryptedfiles1,
-                     m.detectbundledinstallers1})
+  connect(m.searchInList, &QAction::triggered, m.toggleSearchBar, &QAction::trigger);
+  m.showLog->setEnabled(false);  // the first script fetch enables it
+  for (QAction* a : {m.registryView, m.codeView, m.iniView, m.detectEncryptedFiles,
+                     m.detectBundledInstallers})
     a->setEnabled(false);
 
-  const std::pair<QAction*, int> units[] = {{m.mixed1, 0}, {m.bytes1, 1}, {m.kb1, 2}, {m.mb1, 3}};
+  const std::pair<QAction*, int> units[] = {{m.sizesMixed, 0}, {m.sizesInBytes, 1}, {m.sizesInKb, 2}, {m.sizesInMb, 3}};
   for (const auto& unit : units) {
     const int value = unit.second;  // a structured binding cannot be captured before C++20 in every compiler
     connect(unit.first, &QAction::triggered, this, [this, value] { SetUnitsSetting(value); });
   }
-  connect(m.gridShow1, &QAction::triggered, this, [this] { list_->setShowGrid(true); });
-  connect(m.gridHide1, &QAction::triggered, this, [this] { list_->setShowGrid(false); });
+  connect(m.showGridLines, &QAction::triggered, this, [this] { list_->setShowGrid(true); });
+  connect(m.hideGridLines, &QAction::triggered, this, [this] { list_->setShowGrid(false); });
   for (QAction* a : m.onTopModes) connect(a, &QAction::triggered, this, &MainWindow::ApplyChildWindowsOnTop);
   // The pipeline reads these options from the settings at each open.
-  connect(m.loaddirnames1, &QAction::toggled, this, [this](bool on) { settings_.LoadDirNames = on; });
-  connect(m.processinternalembeddedfiles1, &QAction::toggled, this,
+  connect(m.loadFolderNames, &QAction::toggled, this, [this](bool on) { settings_.LoadDirNames = on; });
+  connect(m.processEmbeddedFiles, &QAction::toggled, this,
           [this](bool on) { settings_.ProcessEmbeddedFiles = on; });
-  connect(m.autodetect1, &QAction::toggled, this, [this](bool on) { settings_.AutodetectEncFiles = on; });
+  connect(m.autodetectEncrypted, &QAction::toggled, this, [this](bool on) { settings_.AutodetectEncFiles = on; });
 
   connect(languageMenu_, &LanguageMenu::languageChosen, this, [this](const QString& caption) {
-    if (auto entry = language_->Choose(caption.toStdString(), "TForm1")) {
+    if (auto entry = language_->Choose(caption.toStdString(), kMainWindowName)) {
       languageMenu_->Check(*entry);
       ApplyTexts();
     }
@@ -102,10 +103,10 @@ void MainWindow::ConnectCommands() {
 
   connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowContextMenu);
   connect(selection_.get(), &ListSelection::changed, this, &MainWindow::UpdateSelectionPanels);
-  connect(m.selectall1, &QAction::triggered, this, &MainWindow::SelectAll);
-  connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
-  connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
-  connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
+  connect(m.selectAll, &QAction::triggered, this, &MainWindow::SelectAll);
+  connect(m.selectNone, &QAction::triggered, this, &MainWindow::DeselectAll);
+  connect(m.invertSelection, &QAction::triggered, this, &MainWindow::InvertSelection);
+  connect(m.selectionModeItem, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -132,44 +133,44 @@ MenuState MainWindow::CurrentMenuState() const {
 
 void MainWindow::UpdateFileMenu() {
   const FileMenuRules rules = FileMenu(CurrentMenuState());
-  menus_->open1->setEnabled(rules.open);
-  menus_->researcher1->setEnabled(rules.researcher);
-  menus_->recentfiles1->setEnabled(rules.recentFiles);
-  menus_->properties1->setEnabled(rules.properties);
-  menus_->exit1->setEnabled(rules.exit);
+  menus_->openInstaller->setEnabled(rules.open);
+  menus_->findInstallers->setEnabled(rules.researcher);
+  menus_->recentFiles->setEnabled(rules.recentFiles);
+  menus_->installerFileProperties->setEnabled(rules.properties);
+  menus_->exitProgram->setEnabled(rules.exit);
 }
 
 void MainWindow::UpdateViewMenu() {
   const MenuState s = CurrentMenuState();
   const ViewMenuRules rules = ViewMenu(s);
-  for (QAction* a : {menus_->script1, menus_->scritpassociated1, menus_->scriptassociated1})
+  for (QAction* a : {menus_->scriptInViewer, menus_->scriptInAssociatedProgram, menus_->scriptInEditor})
     a->setEnabled(rules.script);
-  menus_->setupinfo1->setEnabled(rules.setupInfo);
-  menus_->detectencryptedfiles1->setEnabled(rules.detectEncrypted);
-  menus_->detectbundledinstallers1->setEnabled(rules.detectBundled);
+  menus_->setupProperties->setEnabled(rules.setupInfo);
+  menus_->detectEncryptedFiles->setEnabled(rules.detectEncrypted);
+  menus_->detectBundledInstallers->setEnabled(rules.detectBundled);
 }
 
 void MainWindow::UpdateOptionsMenu() {
   const OptionsMenuRules rules = OptionsMenu(CurrentMenuState());
-  menus_->innounp1->setEnabled(rules.general);
-  menus_->list1->setEnabled(rules.listDisplay);
-  menus_->customeditor1->setEnabled(rules.externalEditors);
-  menus_->language1->setEnabled(rules.language);
-  menus_->shellintegration1->setEnabled(rules.shellIntegration);
+  menus_->generalOptions->setEnabled(rules.general);
+  menus_->listDisplay->setEnabled(rules.listDisplay);
+  menus_->externalEditors->setEnabled(rules.externalEditors);
+  menus_->languageItem->setEnabled(rules.language);
+  menus_->shellIntegration->setEnabled(rules.shellIntegration);
 }
 
 void MainWindow::ShowContextMenu(const QPoint& pos) {
   UpdateSelectionPanels();
   const ContextMenuRules rules = ContextMenu(CurrentMenuState());
   MainMenus& m = *menus_;
-  m.rytoopen1->setVisible(rules.tryToOpenVisible);
-  if (rules.tryToOpenVisible) m.rytoopen1->setText(QString::fromStdString(texts_.Get(rules.tryToOpenCaptionKey)));
-  m.extract1->setEnabled(rules.extract);
-  for (QAction* a : {m.selectall1, m.selectnone1, m.invertselect1, m.selectdir1, m.selectbytype1, m.selectionmode1})
+  m.tryToOpenEntry->setVisible(rules.tryToOpenVisible);
+  if (rules.tryToOpenVisible) m.tryToOpenEntry->setText(QString::fromStdString(texts_.Get(rules.tryToOpenCaptionKey)));
+  m.extractEntries->setEnabled(rules.extract);
+  for (QAction* a : {m.selectAll, m.selectNone, m.invertSelection, m.selectByFolder, m.selectByType, m.selectionModeItem})
     a->setEnabled(rules.selectionCommands);
-  for (QAction* a : {m.run1, m.viewfileinternal1, m.propertiesdlg1}) a->setEnabled(rules.singleFileCommands);
-  for (QAction* a : m.viewfilenotepad) a->setEnabled(rules.singleFileCommands);
-  m.viewfilecascade1->setEnabled(rules.cascade);
+  for (QAction* a : {m.runEntry, m.viewEntryInternally, m.entryProperties}) a->setEnabled(rules.singleFileCommands);
+  for (QAction* a : m.viewEntryInEditor) a->setEnabled(rules.singleFileCommands);
+  m.viewEntrySubmenu->setEnabled(rules.cascade);
   m.contextMenu->popup(list_->viewport()->mapToGlobal(pos));
 }
 
@@ -194,7 +195,7 @@ void MainWindow::InvertSelection() {
 void MainWindow::ToggleSelectionMode() {
   const bool on = !selection_->ModeOn();
   selection_->SetModeOn(on);
-  menus_->selectionmode1->setChecked(on);
+  menus_->selectionModeItem->setChecked(on);
   delegate_->SetSelectionMode(on);
   // While the mode is on the keys move without selecting and Space toggles; the mouse goes
   // through SelectionModeMouse.
@@ -239,7 +240,7 @@ void MainWindow::BuildSelectionMenus(const ListingResult& result) {
 }
 
 void MainWindow::SetUnitsSetting(int listViewUnits) {
-  QAction* items[] = {menus_->mixed1, menus_->bytes1, menus_->kb1, menus_->mb1};
+  QAction* items[] = {menus_->sizesMixed, menus_->sizesInBytes, menus_->sizesInKb, menus_->sizesInMb};
   if (listViewUnits < 0 || listViewUnits > 3) return;  // no item selected, sizes stay mixed
   items[listViewUnits]->setChecked(true);
   model_->SetUnit(UnitOfSetting(listViewUnits));
@@ -315,14 +316,14 @@ bool MainWindow::HandleShortcut(int key) {
       SelectAll();
       return true;
     case Qt::Key_QuoteLeft:
-      if (!allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible())) return false;
+      if (!allowed(Shortcut::ViewInternal, menus_->viewEntryInternally->isVisible())) return false;
       QTimer::singleShot(0, this, [this] { views_->ViewSelectedEntry(); });
       return true;
     case Qt::Key_1:
     case Qt::Key_2:
     case Qt::Key_3:
       if (!allowed(Shortcut::ViewExternal,
-                   menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible()))
+                   menus_->viewEntryInEditor[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible()))
         return false;
       entryActions_->ViewSelectedInEditor(key - Qt::Key_1 + 1);
       return true;

@@ -27,7 +27,7 @@ void MainWindow::DeselectAll() {
   UpdateSelectionPanels();
 }
 
-void MainWindow::EnableLog() { menus_->log1->setEnabled(true); }
+void MainWindow::EnableLog() { menus_->showLog->setEnabled(true); }
 
 void MainWindow::ResetForNewInstaller() { listSearch_->ResetForNewInstaller(); }
 
@@ -51,13 +51,13 @@ void MainWindow::ApplyDetails(const DetailsWindowState& details) {
   status_->ShowEncryptionPanel(details.encryptionPanelShown);
   status_->SetHint(StatusPanel::Encryption, QString::fromStdString(details.encryptionPanelHint));
   // Without the decompiler library the [Code] view stays off whatever the installer.
-  if (!decompilerMissing_) menus_->codesection1->setEnabled(details.codeSectionEnabled);
-  menus_->detectencryptedfiles1->setEnabled(details.detectEncryptedEnabled);
+  if (!decompilerMissing_) menus_->codeView->setEnabled(details.codeSectionEnabled);
+  menus_->detectEncryptedFiles->setEnabled(details.detectEncryptedEnabled);
 }
 
 void MainWindow::ApplyScriptMenus(const ScriptMenuState& menus) {
-  menus_->viewregistry1->setEnabled(menus.viewRegistryEnabled);
-  menus_->inisection1->setEnabled(menus.iniSectionEnabled);
+  menus_->registryView->setEnabled(menus.viewRegistryEnabled);
+  menus_->iniView->setEnabled(menus.iniSectionEnabled);
 }
 
 void MainWindow::ApplyListing(const ListingResult& result) {

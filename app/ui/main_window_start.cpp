@@ -107,21 +107,21 @@ void MainWindow::StoreWindowState() {
   s.RecentFiles = recent_.Paths();
   s.MainSearchVisible = !searchBar_->isHidden();
   s.MainSearchPhrase = searchBox_->text().toStdString();
-  const QAction* units[] = {menus_->mixed1, menus_->bytes1, menus_->kb1, menus_->mb1};
+  const QAction* units[] = {menus_->sizesMixed, menus_->sizesInBytes, menus_->sizesInKb, menus_->sizesInMb};
   for (int i = 0; i < 4; ++i)
     if (units[i]->isChecked()) s.ListViewUnits = i;
-  s.LoadDirNames = menus_->loaddirnames1->isChecked();
-  s.ProcessEmbeddedFiles = menus_->processinternalembeddedfiles1->isChecked();
-  s.DumpRegSection = menus_->dumpreg1->isChecked();
-  s.DumpCodeSection = menus_->dumpcode1->isChecked();
-  s.DumpINISection = menus_->dumpini1->isChecked();
-  s.AutodetectEncFiles = menus_->autodetect1->isChecked();
+  s.LoadDirNames = menus_->loadFolderNames->isChecked();
+  s.ProcessEmbeddedFiles = menus_->processEmbeddedFiles->isChecked();
+  s.DumpRegSection = menus_->dumpRegistry->isChecked();
+  s.DumpCodeSection = menus_->dumpCode->isChecked();
+  s.DumpINISection = menus_->dumpIni->isChecked();
+  s.AutodetectEncFiles = menus_->autodetectEncrypted->isChecked();
   for (int i = 0; i < 4; ++i)
     if (menus_->titleModes[static_cast<std::size_t>(i)]->isChecked()) s.MainWindowTitle = i;
   s.DefaultDnDBehavior = menus_->dndModes[1]->isChecked();
   for (int i = 0; i < 3; ++i)
     if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) s.ChildWindowsOnTop = i;
-  s.ListViewGridlines = menus_->gridShow1->isChecked();
+  s.ListViewGridlines = menus_->showGridLines->isChecked();
   s.SelectionMode = selection_->ModeOn();
 }
 

@@ -49,9 +49,9 @@ ScriptViewCommands::ScriptViewCommands(WindowServices& services, WindowCommands&
   host.installerLoaded = [this] { return !s_.open.state.LoadedInstaller.empty(); };
   host.viewEnabled = [this](ViewKind kind) {
     switch (kind) {
-      case ViewKind::Registry: return s_.menus.viewregistry1->isEnabled();
-      case ViewKind::Code: return s_.menus.codesection1->isEnabled();
-      case ViewKind::Ini: return s_.menus.inisection1->isEnabled();
+      case ViewKind::Registry: return s_.menus.registryView->isEnabled();
+      case ViewKind::Code: return s_.menus.codeView->isEnabled();
+      case ViewKind::Ini: return s_.menus.iniView->isEnabled();
       default: return false;
     }
   };
@@ -75,16 +75,16 @@ ScriptViewCommands::~ScriptViewCommands() { delete viewer_; }
 
 void ScriptViewCommands::Connect() {
   MainMenus& m = s_.menus;
-  connect(m.script1, &QAction::triggered, this, &ScriptViewCommands::ShowScript);
-  connect(m.viewregistry1, &QAction::triggered, this, &ScriptViewCommands::ShowRegistry);
-  connect(m.inisection1, &QAction::triggered, this, &ScriptViewCommands::ShowIni);
+  connect(m.scriptInViewer, &QAction::triggered, this, &ScriptViewCommands::ShowScript);
+  connect(m.registryView, &QAction::triggered, this, &ScriptViewCommands::ShowRegistry);
+  connect(m.iniView, &QAction::triggered, this, &ScriptViewCommands::ShowIni);
   // Deferred: the decompilation runs event loops of its own, which must not run inside
   // the menu's.
-  connect(m.codesection1, &QAction::triggered, this,
+  connect(m.codeView, &QAction::triggered, this,
           [this] { QTimer::singleShot(0, this, &ScriptViewCommands::ShowCode); });
-  connect(m.scriptassociated1, &QAction::triggered, this, &ScriptViewCommands::ScriptInEditor);
-  connect(m.scritpassociated1, &QAction::triggered, this, &ScriptViewCommands::ScriptInAssociatedProgram);
-  connect(m.viewfileinternal1, &QAction::triggered, this,
+  connect(m.scriptInEditor, &QAction::triggered, this, &ScriptViewCommands::ScriptInEditor);
+  connect(m.scriptInAssociatedProgram, &QAction::triggered, this, &ScriptViewCommands::ScriptInAssociatedProgram);
+  connect(m.viewEntryInternally, &QAction::triggered, this,
           [this] { QTimer::singleShot(0, this, &ScriptViewCommands::ViewSelectedEntry); });
   for (int i = 0; i < 4; ++i) {
     connect(m.titleModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
@@ -92,7 +92,7 @@ void ScriptViewCommands::Connect() {
       ApplyTitle();
     });
   }
-  connect(m.loaddirnames1, &QAction::toggled, this, &ScriptViewCommands::FolderNamesOptionChanged);
+  connect(m.loadFolderNames, &QAction::toggled, this, &ScriptViewCommands::FolderNamesOptionChanged);
 }
 
 // The views.

@@ -82,19 +82,19 @@ WindowCommands::~WindowCommands() {
 
 void WindowCommands::Connect() {
   MainMenus& m = s_.menus;
-  connect(m.setupinfo1, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
-  connect(m.properties1, &QAction::triggered, this, &WindowCommands::ShowInstallerFileProperties);
+  connect(m.setupProperties, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
+  connect(m.installerFileProperties, &QAction::triggered, this, &WindowCommands::ShowInstallerFileProperties);
   connect(&s_.status, &MainStatusBar::versionPanelClicked, this, [this] {
     if (!s_.open.state.BusyFlag && FileExists(s_.open.state.LoadedInstaller)) ShowSetupProperties();
   });
-  connect(m.researcher1, &QAction::triggered, this, [this] { ShowInstallerSearch({}); });
+  connect(m.findInstallers, &QAction::triggered, this, [this] { ShowInstallerSearch({}); });
 
   // The item keeps the state the user gave it, whatever the outcome.
-  connect(m.associate1, &QAction::triggered, this, &WindowCommands::SetAssociation);
-  connect(m.dumpreg1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpRegSection = on; });
-  connect(m.dumpcode1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpCodeSection = on; });
-  connect(m.dumpini1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpINISection = on; });
-  connect(m.processinternalembeddedfiles1, &QAction::triggered, this, [this] {
+  connect(m.associateWithExeFiles, &QAction::triggered, this, &WindowCommands::SetAssociation);
+  connect(m.dumpRegistry, &QAction::toggled, this, [this](bool on) { s_.settings.DumpRegSection = on; });
+  connect(m.dumpCode, &QAction::toggled, this, [this](bool on) { s_.settings.DumpCodeSection = on; });
+  connect(m.dumpIni, &QAction::toggled, this, [this](bool on) { s_.settings.DumpINISection = on; });
+  connect(m.processEmbeddedFiles, &QAction::triggered, this, [this] {
     if (s_.open.state.BusyFlag || s_.open.state.LoadedInstaller.empty()) return;
     s_.jobs.Run([this] { s_.pipeline.ListAgain(); });
   });
@@ -102,32 +102,32 @@ void WindowCommands::Connect() {
     connect(m.dndModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.DefaultDnDBehavior = i == 1; });
   for (int i = 0; i < 3; ++i)
     connect(m.onTopModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.ChildWindowsOnTop = i; });
-  connect(m.gridShow1, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = true; });
-  connect(m.gridHide1, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = false; });
+  connect(m.showGridLines, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = true; });
+  connect(m.hideGridLines, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = false; });
 
-  connect(m.scriptEditor1, &QAction::triggered, this, [this] { EditEditor(1); });
+  connect(m.setUpScriptEditor, &QAction::triggered, this, [this] { EditEditor(1); });
   for (int i = 0; i < 3; ++i)
-    connect(m.fileEditors[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { EditEditor(i + 2); });
+    connect(m.setUpFileEditor[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { EditEditor(i + 2); });
   connect(editors_, &ExternalEditorsDialog::editorChanged, this, &WindowCommands::UpdateEditorCaptions);
 
-  connect(m.download1, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerDownload); });
-  connect(m.visit1, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerHomePage); });
-  connect(m.contents1, &QAction::triggered, this, &WindowCommands::OpenHelp);
-  connect(m.contact1, &QAction::triggered, this, [this] { OpenLink(WebLink::Contact); });
-  connect(m.changelog1, &QAction::triggered, this, [this] { OpenLink(WebLink::ChangeLog); });
-  connect(m.homepage1, &QAction::triggered, this, [this] { OpenLink(WebLink::HomePage); });
-  connect(m.about1, &QAction::triggered, this, &WindowCommands::ShowAbout);
+  connect(m.downloadUnpacker, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerDownload); });
+  connect(m.unpackerHomePage, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerHomePage); });
+  connect(m.helpContents, &QAction::triggered, this, &WindowCommands::OpenHelp);
+  connect(m.contact, &QAction::triggered, this, [this] { OpenLink(WebLink::Contact); });
+  connect(m.changeLog, &QAction::triggered, this, [this] { OpenLink(WebLink::ChangeLog); });
+  connect(m.homePage, &QAction::triggered, this, [this] { OpenLink(WebLink::HomePage); });
+  connect(m.about, &QAction::triggered, this, &WindowCommands::ShowAbout);
   UpdateEditorCaptions();
   // With no external editors offered, neither their configuration nor the script's
   // external-editor command shows.
   if (std::clamp(s_.settings.custom.ExtEditorsLimit, 0, 3) == 0) {
-    m.customeditor1->setVisible(false);
-    m.scritpassociated1->setVisible(false);
+    m.externalEditors->setVisible(false);
+    m.scriptInEditor->setVisible(false);
   }
 }
 
 void WindowCommands::CheckAssociationAtStart() {
-  s_.menus.associate1->setChecked(
+  s_.menus.associateWithExeFiles->setChecked(
       CheckShellVerbAtStart(platform::ExecutablePath(), applicationsFolder_, platform::ProgramSearchPath(), StartDetached));
 }
 
@@ -201,11 +201,11 @@ void WindowCommands::ApplyTexts() {
 void WindowCommands::UpdateEditorCaptions() {
   MainMenus& m = s_.menus;
   const ExtEditorSettings& editors = s_.settings.editors;
-  m.scritpassociated1->setText(QString::fromStdString(EditorMenuCaption(1, editors, s_.open.texts) + "\tCtrl+S"));
+  m.scriptInEditor->setText(QString::fromStdString(EditorMenuCaption(1, editors, s_.open.texts) + "\tCtrl+S"));
   for (int i = 0; i < 3; ++i) {
     const int editor = i + 2;
     const std::string shown = EditorShownName(editor, GetEditor(editors, editor).name, s_.open.texts);
-    m.SetViewFileCaption(m.viewfilenotepad[static_cast<std::size_t>(i)], s_.open.texts, shown, "Ctrl+" + std::to_string(i + 1));
+    m.SetViewFileCaption(m.viewEntryInEditor[static_cast<std::size_t>(i)], s_.open.texts, shown, "Ctrl+" + std::to_string(i + 1));
   }
 }
 

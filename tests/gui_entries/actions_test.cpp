@@ -32,7 +32,7 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   const std::string work = w.State().WorkFolder;
 
   Select({Row("DemoApp.exe")});
-  w.Menus().run1->trigger();  // a Windows program: through the launcher
+  w.Menus().runEntry->trigger();  // a Windows program: through the launcher
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0], (std::vector<std::string>{"wine", work + "Copies/{app}/DemoApp.exe"}));
   EXPECT_EQ(ReadFile(work + "Copies/{app}/DemoApp.exe"), ReadFile(kDemoFiles + "DemoApp.exe"));
@@ -41,7 +41,7 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   EXPECT_TRUE(messages_.shown.empty());
 
   w.Settings().custom.WineLauncher = "";
-  w.Menus().run1->trigger();
+  w.Menus().runEntry->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_NE(messages_.shown[0].text.find("no program to start Windows programs"), std::string::npos);
   EXPECT_EQ(started_.size(), 1u);
@@ -49,13 +49,13 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   // A text: the desktop's program; a stale copy of another size is replaced first.
   std::ofstream(work + "Copies/{app}/readme_en.txt") << "x";
   Select({Row("readme_en.txt")});
-  w.Menus().run1->trigger();
+  w.Menus().runEntry->trigger();
   EXPECT_EQ(opened_, std::vector<std::string>{work + "Copies/{app}/readme_en.txt"});
   EXPECT_EQ(ReadFile(work + "Copies/{app}/readme_en.txt"), ReadFile(kDemoFiles + "readme_en.txt"));
 
   messages_.shown.clear();
   Select({Row("readme_en.txt"), Row("config.ini")});
-  w.Menus().run1->trigger();
+  w.Menus().runEntry->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg30"));
   EXPECT_EQ(opened_.size(), 1u);
@@ -67,19 +67,19 @@ TEST_F(EntriesTest, RunAsksMsg32WhenTheDesktopHasNoProgramForTheFile) {
   associated_ = false;
   Select({Row("readme_en.txt")});
   messages_.answers = {MsgResult::No, MsgResult::Yes};
-  w.Menus().run1->trigger();  // No: nothing opened
+  w.Menus().runEntry->trigger();  // No: nothing opened
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg32"));
   EXPECT_EQ(messages_.shown[0].kind, MsgKind::Confirmation);
   EXPECT_TRUE(opened_.empty());
-  w.Menus().run1->trigger();  // Yes: the desktop offers its own choice
+  w.Menus().runEntry->trigger();  // Yes: the desktop offers its own choice
   ASSERT_EQ(messages_.shown.size(), 2u);
   EXPECT_EQ(opened_, std::vector<std::string>{work + "Copies/{app}/readme_en.txt"});
 }
 
 TEST_F(EntriesTest, InstallerPropertiesShowTheInstallerFileItself) {
   ui::MainWindow& w = StartOn(kDemo);
-  w.Menus().properties1->trigger();
+  w.Menus().installerFileProperties->trigger();
   ui::EntryPropertiesDialog* dialog = PropertiesDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QLabel*>("PropFile")->text().toStdString(), w.State().LoadedInstaller);
@@ -92,7 +92,7 @@ TEST_F(EntriesTest, InstallerPropertiesShowTheInstallerFileItself) {
 
   // A loaded installer that is gone since: Msg70 with its path.
   w.State().LoadedInstaller = w.State().WorkFolder + "gone.exe";
-  w.Menus().properties1->trigger();
+  w.Menus().installerFileProperties->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_NE(messages_.shown[0].text.find("gone.exe"), std::string::npos);
   EXPECT_EQ(messages_.shown[0].kind, MsgKind::Error);
@@ -114,20 +114,20 @@ TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
 
   w.Settings().editors.FileEditorPath[1] = "/bin/cat";
   w.Settings().editors.FileEditorCmd[1] = "-n %1 --";
-  w.Menus().viewfilenotepad[1]->trigger();
+  w.Menus().viewEntryInEditor[1]->trigger();
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0], (std::vector<std::string>{"/bin/cat", "-n", work + "Copies/{app}/config.ini", "--"}));
 
   // The second view reuses the copy of the listed size: no unpacker run overwrites it.
   const std::string copy = ReadFile(work + "Copies/{app}/config.ini");
   std::ofstream(work + "Copies/{app}/config.ini", std::ios::binary) << std::string(copy.size(), 'z');
-  w.Menus().viewfilenotepad[1]->trigger();
+  w.Menus().viewEntryInEditor[1]->trigger();
   EXPECT_EQ(ReadFile(work + "Copies/{app}/config.ini"), std::string(copy.size(), 'z'));
   EXPECT_EQ(started_.size(), 2u);
 
   messages_.shown.clear();
   w.Settings().editors.FileEditorPath[1] = temp_ + "no-such-editor";
-  w.Menus().viewfilenotepad[1]->trigger();
+  w.Menus().viewEntryInEditor[1]->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg34"));
   EXPECT_EQ(started_.size(), 2u);
@@ -140,7 +140,7 @@ TEST_F(EntriesTest, TheTextEditorShowsAProgramAsText) {
   QSignalSpy shown(&w.EntryActions(), &ui::EntryActionCommands::textViewRequested);
   w.Settings().editors.FileEditorPath[0] = "notepad.exe";
   Select({Row("DemoApp.exe")});
-  w.Menus().viewfilenotepad[0]->trigger();
+  w.Menus().viewEntryInEditor[0]->trigger();
   EXPECT_EQ(shown.size(), 1);
   EXPECT_TRUE(opened_.empty());
   EXPECT_TRUE(started_.empty());
@@ -150,7 +150,7 @@ TEST_F(EntriesTest, TheTextEditorShowsAProgramAsText) {
 TEST_F(EntriesTest, PropertiesShowTheExtractedFile) {
   ui::MainWindow& w = StartOn(kBundle);
   Select({Row("tool-setup.exe")});
-  w.Menus().propertiesdlg1->trigger();
+  w.Menus().entryProperties->trigger();
   ui::EntryPropertiesDialog* dialog = PropertiesDialog();
   ASSERT_NE(dialog, nullptr);
   const std::string size = std::to_string(w.Files().Bytes(Row("tool-setup.exe")));

@@ -136,7 +136,7 @@ TEST_F(EntriesTest, SelectionMenusAndKeys) {
   txt->trigger();
   EXPECT_EQ(Selected(), Matching(w, ".txt"));
 
-  m.invertselect1->trigger();
+  m.invertSelection->trigger();
   std::vector<std::size_t> rest;
   for (std::size_t row = 0; row < w.Files().Count(); ++row)
     if (std::string(w.Files().Name(row)).find(".txt") == std::string::npos) rest.push_back(row);
@@ -144,7 +144,7 @@ TEST_F(EntriesTest, SelectionMenusAndKeys) {
 
   QTest::keyClick(w.ListView(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(Selected().size(), w.Files().Count());
-  m.selectnone1->trigger();
+  m.selectNone->trigger();
   EXPECT_TRUE(Selected().empty());
 
   // Ctrl+B needs bundled installers in the list: the demo has none.
@@ -161,7 +161,7 @@ TEST_F(EntriesTest, SelectionModeClicksToggleAndShiftKeepsItsRange) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, cell.center());
   };
   QTest::keyClick(view, Qt::Key_Q, Qt::ControlModifier);
-  ASSERT_TRUE(w.Menus().selectionmode1->isChecked());
+  ASSERT_TRUE(w.Menus().selectionModeItem->isChecked());
 
   // Plain clicks toggle their rows; the others stay.
   click(1, Qt::NoModifier);
