@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "app/ui/entry_commands.h"
+#include "app/ui/list_search_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_bar.h"
@@ -137,9 +137,9 @@ int main(int argc, char** argv) {
   step("select by type", byType);
   step("select by folder", byFolder);
   step("select by type", byType);
-  step("invert", m.invertselect1);
-  step("select all", m.selectall1);
-  step("invert", m.invertselect1);
+  step("invert", m.invertSelection);
+  step("select all", m.selectAll);
+  step("invert", m.invertSelection);
 
   // Every other row selected: as many ranges as the view can hold.
   byType->trigger();
@@ -154,9 +154,9 @@ int main(int argc, char** argv) {
                 w.StatusPanels()->Text(2).toStdString().c_str());
   };
   auto* bar = w.findChild<tavrix::ui::ListSearchBar*>();
-  timed("Ctrl+N", [&] { w.Entries().ShowNextSelected(); });
+  timed("Ctrl+N", [&] { w.ListSearch().ShowNextSelected(); });
   if (bar) timed("Wrap box", [&] { bar->WrapBox()->toggle(); });
-  timed("Ctrl+B", [&] { w.Entries().SelectNextBundled(false); });
+  timed("Ctrl+B", [&] { w.ListSearch().SelectNextBundled(false); });
   window->close();
   window.reset();
   fs::remove_all(temp);

@@ -6,6 +6,7 @@
 
 #include "contents/file_list.h"
 #include "core/ascii_text.h"
+#include "core/message_owners.h"
 #include "platform/folders.h"
 #include "settings/message_keys.h"
 
@@ -20,7 +21,7 @@ ContinueResult Refuse(const LanguageTexts& texts, std::string_view key, MsgKind 
   ContinueResult result;
   std::string text = value.empty() ? texts.Get(key) : FillPattern(texts.Get(key), {value});
   result.message = OkMessage(std::move(text), kind, texts);
-  result.message->owner = "TForm4";
+  result.message->owner = kExtractDialogName;
   result.messageKey = key;
   return result;
 }

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/ascii_text.h"
+#include "core/message_owners.h"
 #include "script/ini_dump.h"
 #include "settings/message_keys.h"
 
@@ -32,7 +33,7 @@ bool RunDump(const std::function<DumpResult()>& dump, std::string_view failureKe
   });
   if (result.error.empty()) return result.written;
   MessageRequest request = OkMessage(texts.Get(failureKey) + "\r\n\r\n" + result.error, MsgKind::Error, texts);
-  request.owner = "TForm1";
+  request.owner = kMainWindowName;
   messages.MsgDlg(request);
   return false;
 }
@@ -114,7 +115,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                                               request.kind = MsgKind::Error;
                                               request.buttons = MsgButton::Abort | MsgButton::Ignore;
                                               request.captions = {texts.Get(kButtonAbort), texts.Get(kButtonIgnore)};
-                                              request.owner = "TForm1";
+                                              request.owner = kMainWindowName;
                                               return ports.messages.MsgDlg(request) != MsgResult::Abort;
                                             },
                                             ports.keepResponsive);
@@ -126,7 +127,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
     ports.status(Status(texts, "MainSbt6"));
     if (ports.beforeReport) ports.beforeReport();
     MessageRequest report = OkMessage(ExtractionReportText(texts, parts), MsgKind::Information, texts);
-    report.owner = "TForm1";
+    report.owner = kMainWindowName;
     report.showChoices = true;
     report.defaultChoice = input.endAction;
     result.endAction = ports.messages.MsgDlg(report);

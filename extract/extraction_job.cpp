@@ -1,5 +1,6 @@
 #include "extract/extraction_job.h"
 
+#include "core/message_owners.h"
 #include "extract/files_list_file.h"
 #include "settings/message_keys.h"
 
@@ -8,7 +9,7 @@ namespace tavrix {
 namespace {
 
 void Show(MessagePort& messages, MessageRequest request) {
-  request.owner = "TForm1";
+  request.owner = kMainWindowName;
   messages.MsgDlg(request);
 }
 

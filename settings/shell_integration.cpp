@@ -53,7 +53,7 @@ bool WriteEntry(const std::string& folder, const std::string& command) {
   return !error;
 }
 
-void UpdateDatabase(const std::string& folder, const std::string& searchPath, const ProgramStarter& start) {
+void UpdateDatabase(const std::string& folder, const std::string& searchPath, const DetachedStarter& start) {
   if (auto tool = FindProgramOnPath("update-desktop-database", searchPath); tool && start)
     start({*tool, folder});
 }
@@ -100,7 +100,7 @@ std::optional<std::string> ReadShellVerbCommand(const std::string& applicationsF
 }
 
 bool RegisterShellVerb(bool on, const std::string& programPath, const std::string& applicationsFolder,
-                       const std::string& searchPath, const ProgramStarter& start) {
+                       const std::string& searchPath, const DetachedStarter& start) {
   bool done = false;
   if (on) {
     const std::string command = ShellVerbCommand(programPath);
@@ -115,7 +115,7 @@ bool RegisterShellVerb(bool on, const std::string& programPath, const std::strin
 }
 
 bool CheckShellVerbAtStart(const std::string& programPath, const std::string& applicationsFolder,
-                           const std::string& searchPath, const ProgramStarter& start) {
+                           const std::string& searchPath, const DetachedStarter& start) {
   const auto command = ReadShellVerbCommand(applicationsFolder);
   if (!command || command->empty()) return false;
   if (*command != ShellVerbCommand(programPath))

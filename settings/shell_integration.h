@@ -11,7 +11,7 @@ namespace tavrix {
 inline constexpr const char* kShellVerbFileName = "tavrix-exefile.desktop";
 
 // Starts a program with its arguments, without a shell; false when it cannot start.
-using ProgramStarter = std::function<bool(const std::vector<std::string>& argv)>;
+using DetachedStarter = std::function<bool(const std::vector<std::string>& argv)>;
 
 // $XDG_DATA_HOME/applications/, else ~/.local/share/applications/.
 std::string UserApplicationsFolder();
@@ -29,13 +29,13 @@ std::optional<std::string> ReadShellVerbCommand(const std::string& applicationsF
 // (a PATH-style list). Failures change nothing else; false when the entry could not be
 // written or removed.
 bool RegisterShellVerb(bool on, const std::string& programPath, const std::string& applicationsFolder,
-                       const std::string& searchPath, const ProgramStarter& start);
+                       const std::string& searchPath, const DetachedStarter& start);
 
 // The check when the main window first shows: true when an entry with a command exists
 // (the menu item is then checked); an entry whose command differs from this program's
 // is written again.
 bool CheckShellVerbAtStart(const std::string& programPath, const std::string& applicationsFolder,
-                           const std::string& searchPath, const ProgramStarter& start);
+                           const std::string& searchPath, const DetachedStarter& start);
 
 // The full path of an executable file named name in one of the folders of searchPath.
 std::optional<std::string> FindProgramOnPath(const std::string& name, const std::string& searchPath);

@@ -14,10 +14,11 @@
 
 #include "app/extraction_code_dump.h"
 #include "app/ui/main_menus.h"
-#include "app/ui/main_window.h"
+#include "app/open_pipeline.h"
+#include "app/ui/list_selection.h"
+#include "app/ui/window_jobs.h"
+#include "app/ui/window_services.h"
 #include "app/ui/progress_strip.h"
-#include "app/ui/qt_event_port.h"
-#include "app/ui/qt_progress_port.h"
 #include "app/ui/taskbar_progress.h"
 #include "extract/extraction_report.h"
 #include "extract/section_dump_writers.h"
@@ -27,14 +28,25 @@
 
 namespace tavrix::ui {
 
-ExtractionCommands::ExtractionCommands(Parts parts)
-    : QObject(&parts.window), p_(std::move(parts)),
-      dialog_(new ExtractDialog(p_.window.Texts(), p_.messages, p_.settingsFile,
-                                p_.window.Settings().custom.PrivateMode, &p_.window)) {
-  connect(p_.timer2, &QTimer::timeout, this, [this] {
-    p_.timer2->stop();
-    p_.runGuarded([this] { RunJob(); });
+ExtractionCommands::ExtractionCommands(WindowServices& services)
+    : QObject(services.window), s_(services),
+      dialog_(new ExtractDialog(s_.open.texts, s_.open.messages, s_.settingsFile, s_.settings.custom.PrivateMode,
+                                s_.window)),
+      startTimer_(new QTimer(this)), alertTimer_(new QTimer(this)) {
+  startTimer_->setObjectName("Timer2");
+  startTimer_->setInterval(300);
+  startTimer_->setSingleShot(true);
+  alertTimer_->setObjectName("Timer4");
+  alertTimer_->setInterval(500);
+  alertTimer_->setSingleShot(true);
+  connect(startTimer_, &QTimer::timeout, this, [this] {
+    startTimer_->stop();
+    s_.jobs.Run([this] { RunJob(); });
   });
+  connect(alertTimer_, &QTimer::timeout, this, [this] { QApplication::alert(s_.window); });
+  auto extract = [this] { Extract(); };
+  connect(s_.menus.extractButton, &QToolButton::clicked, this, extract);
+  connect(s_.menus.extractEntries, &QAction::triggered, this, extract);
 }
 
 ExtractionCommands::~ExtractionCommands() = default;
@@ -44,24 +56,19 @@ void ExtractionCommands::ApplyChoices(const ExtractChoices& choices) {
   installerChanged_ = true;
 }
 
-std::vector<std::size_t> ExtractionCommands::SelectedRows() const {
-  std::vector<std::size_t> rows;
-  for (const QItemSelectionRange& range : p_.list->selectionModel()->selection())
-    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(static_cast<std::size_t>(row));
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  return rows;
+PasswordInput ExtractionCommands::Password() const {
+  return PasswordInput{s_.pipeline.Details().passwordRow.enabled, dialog_->Password()};
 }
 
 void ExtractionCommands::PrepareDialogForInstaller() {
   if (!installerChanged_) return;
-  dialog_->ApplyPasswordRow(p_.window.Pipeline().Details().passwordRow);
-  dialog_->SetFolderNames(p_.window.State().Script.FolderNameSuggestions);
+  dialog_->ApplyPasswordRow(s_.pipeline.Details().passwordRow);
+  dialog_->SetFolderNames(s_.open.state.Script.FolderNameSuggestions);
   installerChanged_ = false;
 }
 
 void ExtractionCommands::FolderNamesChanged() {
-  if (!installerChanged_) dialog_->SetFolderNames(p_.window.State().Script.FolderNameSuggestions);
+  if (!installerChanged_) dialog_->SetFolderNames(s_.open.state.Script.FolderNameSuggestions);
 }
 
 ViewFolderChoice ExtractionCommands::ViewChoice() {
@@ -76,20 +83,19 @@ ViewFolderChoice ExtractionCommands::ViewChoice() {
 }
 
 void ExtractionCommands::Extract() {
-  AppState& state = p_.window.State();
+  AppState& state = s_.open.state;
   if (state.BusyFlag || dialog_->isVisible()) return;
   PrepareDialogForInstaller();
   ExtractDialog::Display display;
   display.installer = state.LoadedInstaller;
-  display.list = &p_.window.Files();
-  display.selectedRows = SelectedRows();
-  if (dialog_->Run(display)) p_.timer2->start();
+  display.list = &s_.open.list;
+  display.selectedRows = s_.selection.Rows();
+  if (dialog_->Run(display)) startTimer_->start();
 }
 
 void ExtractionCommands::RunJob() {
-  MainWindow& w = p_.window;
-  AppState& state = w.State();
-  const MainSettings& settings = w.Settings();
+  AppState& state = s_.open.state;
+  const MainSettings& settings = s_.settings;
   if (state.BusyFlag || dialog_->ExtractionFolder().empty()) return;
 
   ExtractionJobRequest request;
@@ -100,14 +106,14 @@ void ExtractionCommands::RunJob() {
   input.unpacker = state.UnpackerFileName;
   input.options = dialog_->Options();
   input.noneText = dialog_->NoneText();
-  input.processEmbedded = p_.menus.processinternalembeddedfiles1->isChecked();
+  input.processEmbedded = s_.menus.processEmbeddedFiles->isChecked();
   input.ignoreCheckParameter = settings.IgnoreCheckParameter;
-  if (input.options.mode == ExtractMode::Selected) request.selectedRows = SelectedRows();
-  request.dumpRegistry = p_.menus.dumpreg1->isChecked();
-  request.dumpCode = p_.menus.dumpcode1->isChecked();
-  request.codeSectionEnabled = p_.menus.codesection1->isEnabled();
-  request.dumpIni = p_.menus.dumpini1->isChecked();
-  request.endAction = ParseEndAction(p_.settingsFile.ReadSetting("Options", "MsgDlgRadioAction", "4"));
+  if (input.options.mode == ExtractMode::Selected) request.selectedRows = s_.selection.Rows();
+  request.dumpRegistry = s_.menus.dumpRegistry->isChecked();
+  request.dumpCode = s_.menus.dumpCode->isChecked();
+  request.codeSectionEnabled = s_.menus.codeView->isEnabled();
+  request.dumpIni = s_.menus.dumpIni->isChecked();
+  request.endAction = ParseEndAction(s_.settingsFile.ReadSetting("Options", "MsgDlgRadioAction", "4"));
 
   RunnerEnvironment environment = OpenRunnerEnvironment(state, settings);
   request.codePage = environment.codePages.oem;
@@ -117,30 +123,31 @@ void ExtractionCommands::RunJob() {
   dumpInputs.constants.languageNames = state.Script.LanguageNames;
   if (input.options.languageOptionChosen) dumpInputs.constants.selectedLanguage = input.options.language;
   request.dumps = ScriptSectionDumps(state.Script, dumpInputs,
-                                     DecompiledCodeDump(state, environment, w.Texts(),
-                                                        {p_.messages, p_.log, p_.progress, p_.events}));
+                                     DecompiledCodeDump(state, environment, s_.open.texts,
+                                                        {s_.open.messages, s_.log, s_.open.progress, s_.open.events}));
 
-  ExtractionJobContext context{state, w.Texts(), p_.messages, p_.progress, p_.clock, p_.pump, w.Files(),
-                               *this, std::move(environment), p_.log, p_.events};
+  OpenContext& c = s_.open;
+  ExtractionJobContext context{state, c.texts, c.messages, c.progress, c.clock, c.pump, c.list,
+                               *this, std::move(environment), s_.log, c.events};
   lastJob_ = RunExtractionJob(request, context);
   ++jobsRun_;
   if (lastJob_.started)
-    p_.settingsFile.WriteSetting("Options", "MsgDlgRadioAction", std::to_string(lastJob_.finish.endAction));
+    s_.settingsFile.WriteSetting("Options", "MsgDlgRadioAction", std::to_string(lastJob_.finish.endAction));
 }
 
 void ExtractionCommands::ShowJobFrame(bool running) {
-  p_.menus.extractAction->setVisible(!running);
-  p_.menus.stopAction->setVisible(running);
-  p_.list->setEnabled(!running);
-  p_.strip.SetActive(running);
-  p_.taskbar.SetState(running ? TaskbarProgress::Normal : TaskbarProgress::None);
-  if (!running && !p_.searchBox->hasFocus()) p_.list->setFocus();
+  s_.menus.extractAction->setVisible(!running);
+  s_.menus.stopAction->setVisible(running);
+  s_.list->setEnabled(!running);
+  s_.strip.SetActive(running);
+  s_.taskbar.SetState(running ? TaskbarProgress::Normal : TaskbarProgress::None);
+  if (!running) s_.open.window.FocusList();
 }
 
-void ExtractionCommands::StartElapsedTimer(std::int64_t startTick) { p_.startElapsed(startTick); }
+void ExtractionCommands::StartElapsedTimer(std::int64_t startTick) { s_.open.window.StartElapsedTimer(startTick); }
 
 void ExtractionCommands::Alert() {
-  p_.timer4->start();
+  alertTimer_->start();
   QApplication::beep();
 }
 
@@ -149,22 +156,6 @@ void ExtractionCommands::OpenFolder(const std::string& folder) {
   else QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
 }
 
-void ExtractionCommands::CloseProgram() { p_.window.CloseProgram(); }
-
-// The main window's side: one controller, its commands and keys.
-void MainWindow::ConnectExtractionCommands() {
-  ExtractionCommands::Parts parts{*this, settingsFile_, *messages_, *progress_, clock_, *pump_, *events_, *logWindow_,
-                                  *menus_, list_, searchBox_, *strip_, *taskbar_, timer2_, timer3_, timer4_,
-                                  [this](const std::function<void()>& job) { RunOpen(job); },
-                                  [this](std::int64_t tick) { StartElapsedTimer(tick); }};
-  extraction_ = new ExtractionCommands(std::move(parts));
-  auto extract = [this] { extraction_->Extract(); };
-  connect(menus_->extractButton, &QToolButton::clicked, this, extract);
-  connect(menus_->extract1, &QAction::triggered, this, extract);
-}
-
-void MainWindow::ApplyExtractChoices(const ExtractChoices& choices) {
-  if (extraction_) extraction_->ApplyChoices(choices);
-}
+void ExtractionCommands::CloseProgram() { s_.open.window.CloseProgram(); }
 
 }  // namespace tavrix::ui

@@ -8,54 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "app/entry_context.h"
 #include "app/extraction_run.h"
 #include "app/script_views.h"
 #include "script/files_section.h"
 
-class QLineEdit;
-class QTableView;
 class QTimer;
-
-namespace tavrix {
-class SettingsFile;
-struct MainSettings;
-}
 
 namespace tavrix::ui {
 
 class ExtractDialog;
-class MainWindow;
-class ProgressStrip;
-class TaskbarProgress;
-struct MainMenus;
+struct WindowServices;
 
 class ExtractionCommands : public QObject, public ExtractionWindowPort {
   Q_OBJECT
  public:
-  // What the commands use of the main window.
-  struct Parts {
-    MainWindow& window;
-    const SettingsFile& settingsFile;
-    MessagePort& messages;
-    ProgressPort& progress;
-    ClockPort& clock;
-    PumpPort& pump;
-    EventPort& events;
-    LogPort& log;
-    MainMenus& menus;
-    QTableView* list;
-    QLineEdit* searchBox;
-    ProgressStrip& strip;
-    TaskbarProgress& taskbar;
-    QTimer* timer2;  // starts the job after the dialog closed
-    QTimer* timer3;  // elapsed time
-    QTimer* timer4;  // flashes the taskbar button
-    // Runs the job the way the window runs its long operations (a close asked for
-    // meanwhile waits until it is over).
-    std::function<void(const std::function<void()>&)> runGuarded;
-    std::function<void(std::int64_t)> startElapsed;
-  };
-  explicit ExtractionCommands(Parts parts);
+  explicit ExtractionCommands(WindowServices& services);
   ~ExtractionCommands() override;
 
   // The Extract command (toolbar button, Extract1, Ctrl+E); nothing while a job runs.
@@ -71,6 +39,9 @@ class ExtractionCommands : public QObject, public ExtractionWindowPort {
   ViewFolderChoice ViewChoice();
 
   ExtractDialog* Dialog() const { return dialog_; }
+  // The dialog's password box, enabled for installers with encrypted files; what the jobs
+  // on entries use too.
+  PasswordInput Password() const;
   const ExtractionJobResult& LastJob() const { return lastJob_; }
   int JobsRun() const { return jobsRun_; }
   // Opening the folder of an end action: the system file manager; tests record it.
@@ -84,12 +55,13 @@ class ExtractionCommands : public QObject, public ExtractionWindowPort {
   void CloseProgram() override;
 
  private:
-  std::vector<std::size_t> SelectedRows() const;
   // The loaded installer's password row and folder names, once per installer.
   void PrepareDialogForInstaller();
 
-  Parts p_;
+  WindowServices& s_;
   ExtractDialog* dialog_;
+  QTimer* startTimer_;  // Timer2: starts the job once the dialog has closed
+  QTimer* alertTimer_;  // Timer4: flashes the taskbar button at the job's end
   bool installerChanged_ = true;  // the password row is taken from the next details
   std::function<void(const std::string&)> openFolder_;
   ExtractionJobResult lastJob_;

@@ -65,49 +65,49 @@ void SetText(QAction* action, const LanguageTexts& texts, const char* key) {
 MainMenus::MainMenus(QMainWindow* window) {
   // File.
   fileMenu = Popup(window, "PopupMenu3");
-  open1 = Item(fileMenu, "Open1");
-  researcher1 = Item(fileMenu, "Researcher1");
+  openInstaller = Item(fileMenu, "Open1");
+  findInstallers = Item(fileMenu, "Researcher1");
   recentMenu = Submenu(fileMenu, "Recentfiles1");
-  recentfiles1 = recentMenu->menuAction();
+  recentFiles = recentMenu->menuAction();
   fileMenu->addSeparator();
-  properties1 = Item(fileMenu, "Properties1");
+  installerFileProperties = Item(fileMenu, "Properties1");
   fileMenu->addSeparator();
-  exit1 = Item(fileMenu, "Exit1");
+  exitProgram = Item(fileMenu, "Exit1");
 
   // View.
   viewMenu = Popup(window, "PopupMenu4");
-  log1 = Item(viewMenu, "Log1");
+  showLog = Item(viewMenu, "Log1");
   viewMenu->addSeparator();
-  script1 = Item(viewMenu, "Script1");
-  scritpassociated1 = Item(viewMenu, "Scritpassociated1");
-  scriptassociated1 = Item(viewMenu, "Scriptassociated1");
+  scriptInViewer = Item(viewMenu, "Script1");
+  scriptInAssociatedProgram = Item(viewMenu, "Scritpassociated1");
+  scriptInEditor = Item(viewMenu, "Scriptassociated1");
   viewMenu->addSeparator();
-  setupinfo1 = Item(viewMenu, "Setupinfo1");
+  setupProperties = Item(viewMenu, "Setupinfo1");
   viewMenu->addSeparator();
-  viewregistry1 = Item(viewMenu, "Viewregistry1");
-  codesection1 = Item(viewMenu, "Codesection1");
-  inisection1 = Item(viewMenu, "INIsection1");
+  registryView = Item(viewMenu, "Viewregistry1");
+  codeView = Item(viewMenu, "Codesection1");
+  iniView = Item(viewMenu, "INIsection1");
   viewMenu->addSeparator();
-  detectencryptedfiles1 = Item(viewMenu, "Detectencryptedfiles1");
-  detectbundledinstallers1 = Item(viewMenu, "Detectbundledinstallers1");
+  detectEncryptedFiles = Item(viewMenu, "Detectencryptedfiles1");
+  detectBundledInstallers = Item(viewMenu, "Detectbundledinstallers1");
   viewMenu->addSeparator();
-  search2 = Item(viewMenu, "Search2");
+  toggleSearchBar = Item(viewMenu, "Search2");
 
   // Options.
   optionsMenu = Popup(window, "PopupMenu2");
   shellMenu = Submenu(optionsMenu, "Shellintegration1");
-  shellintegration1 = shellMenu->menuAction();
-  associate1 = Item(shellMenu, "Associatewithexefiles1", true);
+  shellIntegration = shellMenu->menuAction();
+  associateWithExeFiles = Item(shellMenu, "Associatewithexefiles1", true);
   generalMenu = Submenu(optionsMenu, "innounp1");
-  innounp1 = generalMenu->menuAction();
-  loaddirnames1 = Item(generalMenu, "loaddirnames1", true);
-  processinternalembeddedfiles1 = Item(generalMenu, "processinternalembeddedfiles1", true);
+  generalOptions = generalMenu->menuAction();
+  loadFolderNames = Item(generalMenu, "loaddirnames1", true);
+  processEmbeddedFiles = Item(generalMenu, "processinternalembeddedfiles1", true);
   generalMenu->addSeparator();
-  dumpreg1 = Item(generalMenu, "DumpRegistrysection1", true);
-  dumpcode1 = Item(generalMenu, "DumpCodesection1", true);
-  dumpini1 = Item(generalMenu, "DumpINIsection1", true);
+  dumpRegistry = Item(generalMenu, "DumpRegistrysection1", true);
+  dumpCode = Item(generalMenu, "DumpCodesection1", true);
+  dumpIni = Item(generalMenu, "DumpINIsection1", true);
   generalMenu->addSeparator();
-  autodetect1 = Item(generalMenu, "Autodetectencryptedfiles1", true);
+  autodetectEncrypted = Item(generalMenu, "Autodetectencryptedfiles1", true);
   generalMenu->addSeparator();
   QMenu* titleMenu = Submenu(generalMenu, "Mainwindowtitle1");
   auto* titles = new QActionGroup(window);
@@ -124,69 +124,69 @@ MainMenus::MainMenus(QMainWindow* window) {
   Radio(onTop, onTopModes[1] = Item(onTopMenu, "OnTopAlways1"));
   Radio(onTop, onTopModes[2] = Item(onTopMenu, "OnTopMaximized1"));
   generalMenu->addSeparator();
-  download1 = Item(generalMenu, "DownloadInnoUnp1");
-  visit1 = Item(generalMenu, "VisitInnoUnphomepage1");
+  downloadUnpacker = Item(generalMenu, "DownloadInnoUnp1");
+  unpackerHomePage = Item(generalMenu, "VisitInnoUnphomepage1");
 
   listMenu = Submenu(optionsMenu, "List1");
-  list1 = listMenu->menuAction();
+  listDisplay = listMenu->menuAction();
   QMenu* gridMenu = Submenu(listMenu, "Gridlines1");
   auto* grid = new QActionGroup(window);
-  Radio(grid, gridShow1 = Item(gridMenu, "Show1"));
-  Radio(grid, gridHide1 = Item(gridMenu, "Hide1"));
+  Radio(grid, showGridLines = Item(gridMenu, "Show1"));
+  Radio(grid, hideGridLines = Item(gridMenu, "Hide1"));
   QMenu* unitsMenu = Submenu(listMenu, "Units1");
   auto* units = new QActionGroup(window);
-  Radio(units, bytes1 = Item(unitsMenu, "bytes1"));
-  Radio(units, kb1 = Item(unitsMenu, "KB1"));
-  Radio(units, mb1 = Item(unitsMenu, "MB1"));
-  Radio(units, mixed1 = Item(unitsMenu, "Mixed1"));
+  Radio(units, sizesInBytes = Item(unitsMenu, "bytes1"));
+  Radio(units, sizesInKb = Item(unitsMenu, "KB1"));
+  Radio(units, sizesInMb = Item(unitsMenu, "MB1"));
+  Radio(units, sizesMixed = Item(unitsMenu, "Mixed1"));
 
   editorsMenu = Submenu(optionsMenu, "Customeditor1");
-  customeditor1 = editorsMenu->menuAction();
-  scriptEditor1 = Item(editorsMenu, "Scripteditor1");
+  externalEditors = editorsMenu->menuAction();
+  setUpScriptEditor = Item(editorsMenu, "Scripteditor1");
   for (int i = 0; i < 3; ++i) {
     const QByteArray name = "Fileeditor" + QByteArray::number(i + 1);
-    fileEditors[i] = Item(editorsMenu, name.constData());
+    setUpFileEditor[i] = Item(editorsMenu, name.constData());
   }
   languageSeparator = optionsMenu->addSeparator();
   languageMenu = Submenu(optionsMenu, "Language1");
-  language1 = languageMenu->menuAction();
+  languageItem = languageMenu->menuAction();
 
   // Help.
   helpMenu = Popup(window, "PopupMenu7");
-  contents1 = Item(helpMenu, "Contents1");
+  helpContents = Item(helpMenu, "Contents1");
   helpMenu->addSeparator();
-  contact1 = Item(helpMenu, "Contact1");
-  changelog1 = Item(helpMenu, "Changelog1");
-  homepage1 = Item(helpMenu, "Homepage1");
+  contact = Item(helpMenu, "Contact1");
+  changeLog = Item(helpMenu, "Changelog1");
+  homePage = Item(helpMenu, "Homepage1");
   helpMenu->addSeparator();
-  about1 = Item(helpMenu, "About1");
+  about = Item(helpMenu, "About1");
 
   // The list's context menu.
   contextMenu = Popup(window, "PopupMenu1");
-  extract1 = Item(contextMenu, "Extract1");
+  extractEntries = Item(contextMenu, "Extract1");
   contextMenu->addSeparator();
-  run1 = Item(contextMenu, "Run1");
-  rytoopen1 = Item(contextMenu, "rytoopen1");
+  runEntry = Item(contextMenu, "Run1");
+  tryToOpenEntry = Item(contextMenu, "rytoopen1");
   viewFileMenu = Submenu(contextMenu, "Viewfilecascade1");  // fifth item: the view commands' cascade
-  viewfilecascade1 = viewFileMenu->menuAction();
-  viewfileinternal1 = Item(viewFileMenu, "Viewfileinternal1");
+  viewEntrySubmenu = viewFileMenu->menuAction();
+  viewEntryInternally = Item(viewFileMenu, "Viewfileinternal1");
   for (int i = 0; i < 3; ++i) {
     const QByteArray name = "Viewfilenotepad" + QByteArray::number(i + 1);
-    viewfilenotepad[i] = Item(viewFileMenu, name.constData());
+    viewEntryInEditor[i] = Item(viewFileMenu, name.constData());
   }
   contextMenu->addSeparator();
-  selectall1 = Item(contextMenu, "selectall1");
-  selectnone1 = Item(contextMenu, "selectnone1");
-  invertselect1 = Item(contextMenu, "invertselect1");
+  selectAll = Item(contextMenu, "selectall1");
+  selectNone = Item(contextMenu, "selectnone1");
+  invertSelection = Item(contextMenu, "invertselect1");
   selectDirMenu = Submenu(contextMenu, "selectdir1");
-  selectdir1 = selectDirMenu->menuAction();
+  selectByFolder = selectDirMenu->menuAction();
   selectTypeMenu = Submenu(contextMenu, "Selectbytype1");
-  selectbytype1 = selectTypeMenu->menuAction();
-  selectionmode1 = Item(contextMenu, "Selectionmode1", true);
+  selectByType = selectTypeMenu->menuAction();
+  selectionModeItem = Item(contextMenu, "Selectionmode1", true);
   contextMenu->addSeparator();
-  search1 = Item(contextMenu, "search1");
+  searchInList = Item(contextMenu, "search1");
   contextMenu->addSeparator();
-  propertiesdlg1 = Item(contextMenu, "PropertiesDlg1");
+  entryProperties = Item(contextMenu, "PropertiesDlg1");
 
   // The toolbar.
   toolBar = new QToolBar(window);
@@ -229,26 +229,26 @@ void MainMenus::ApplyTexts(const LanguageTexts& t) {
   for (std::size_t i = 0; i < marked.size(); ++i) dropDowns[i]->setText(QString::fromStdString(marked[i]));
 
   const std::pair<QAction*, const char*> items[] = {
-      {open1, "MainMmA1"}, {researcher1, "MainMmA2"}, {recentfiles1, "MainMmA3"},
-      {properties1, "MainMmA6"}, {exit1, "MainMmA7"}, {log1, "MainMmB1"},
-      {setupinfo1, "MainMmB6"}, {viewregistry1, "MainMmB7"}, {codesection1, "MainMmB8"},
-      {inisection1, "MainMmB9"}, {detectencryptedfiles1, "MainMmB10"},
-      {detectbundledinstallers1, "MainMmB11"}, {search2, "MainMmB12"},
-      {shellintegration1, "MainMmC1"}, {associate1, "MainMmC2"}, {innounp1, "MainMmC4"},
-      {loaddirnames1, "MainMmC5"}, {processinternalembeddedfiles1, "MainMmC6"},
-      {dumpreg1, "MainMmC7"}, {dumpcode1, "MainMmC8"}, {dumpini1, "MainMmC9"},
-      {autodetect1, "MainMmC10"},
+      {openInstaller, "MainMmA1"}, {findInstallers, "MainMmA2"}, {recentFiles, "MainMmA3"},
+      {installerFileProperties, "MainMmA6"}, {exitProgram, "MainMmA7"}, {showLog, "MainMmB1"},
+      {setupProperties, "MainMmB6"}, {registryView, "MainMmB7"}, {codeView, "MainMmB8"},
+      {iniView, "MainMmB9"}, {detectEncryptedFiles, "MainMmB10"},
+      {detectBundledInstallers, "MainMmB11"}, {toggleSearchBar, "MainMmB12"},
+      {shellIntegration, "MainMmC1"}, {associateWithExeFiles, "MainMmC2"}, {generalOptions, "MainMmC4"},
+      {loadFolderNames, "MainMmC5"}, {processEmbeddedFiles, "MainMmC6"},
+      {dumpRegistry, "MainMmC7"}, {dumpCode, "MainMmC8"}, {dumpIni, "MainMmC9"},
+      {autodetectEncrypted, "MainMmC10"},
       {titleModes[0], "MainMmC12"}, {titleModes[1], "MainMmC14"}, {titleModes[2], "MainMmC13"},
       {titleModes[3], "MainMmC15"}, {dndModes[0], "MainMmC17"}, {dndModes[1], "MainMmC18"},
       {onTopModes[0], "MainMmC20"}, {onTopModes[1], "MainMmC21"}, {onTopModes[2], "MainMmC22"},
-      {visit1, "MainMmC25"}, {list1, "MainMmC26"}, {gridShow1, "MainMmC28"},
-      {gridHide1, "MainMmC29"}, {mixed1, "MainMmC31"}, {customeditor1, "MainMmC32"},
-      {scriptEditor1, "MainMmC33"}, {language1, "MainMmC35"}, {contact1, "MainMmD3"},
-      {changelog1, "MainMmD4"}, {homepage1, "MainMmD5"}, {about1, "MainMmD6"},
-      {extract1, "MainPm5"}, {run1, "MainPm6"}, {selectall1, "MainPm12"},
-      {selectnone1, "MainPm13"}, {selectdir1, "MainPm14"}, {selectbytype1, "MainPm15"},
-      {invertselect1, "MainPm16"}, {selectionmode1, "MainPm17"}, {search1, "MainPm18"},
-      {propertiesdlg1, "MainPm19"}};
+      {unpackerHomePage, "MainMmC25"}, {listDisplay, "MainMmC26"}, {showGridLines, "MainMmC28"},
+      {hideGridLines, "MainMmC29"}, {sizesMixed, "MainMmC31"}, {externalEditors, "MainMmC32"},
+      {setUpScriptEditor, "MainMmC33"}, {languageItem, "MainMmC35"}, {contact, "MainMmD3"},
+      {changeLog, "MainMmD4"}, {homePage, "MainMmD5"}, {about, "MainMmD6"},
+      {extractEntries, "MainPm5"}, {runEntry, "MainPm6"}, {selectAll, "MainPm12"},
+      {selectNone, "MainPm13"}, {selectByFolder, "MainPm14"}, {selectByType, "MainPm15"},
+      {invertSelection, "MainPm16"}, {selectionModeItem, "MainPm17"}, {searchInList, "MainPm18"},
+      {entryProperties, "MainPm19"}};
   for (const auto& [action, key] : items)
     SetText(action, t, key);
 
@@ -263,28 +263,28 @@ void MainMenus::ApplyTexts(const LanguageTexts& t) {
     if (menu->objectName() == "Gridlines1") menu->setTitle(QString::fromStdString(t.Get("MainMmC27")));
     if (menu->objectName() == "Units1") menu->setTitle(QString::fromStdString(t.Get("MainMmC30")));
   }
-  bytes1->setText("bytes");
-  kb1->setText("KB");
-  mb1->setText("MB");
+  sizesInBytes->setText("bytes");
+  sizesInKb->setText("KB");
+  sizesInMb->setText("MB");
 
   // Patterns filled by the program.
   const std::string internal = t.Get("MainMmB3"), external = t.Get("MainMmB4"),
                     associated = t.Get("MainMmB5");
-  script1->setText(QString::fromStdString(FillPattern(t.Get("MainMmB2"), {internal}) + "\tCtrl+D"));
-  scritpassociated1->setText(QString::fromStdString(FillPattern(t.Get("MainMmB2"), {external}) + "\tCtrl+S"));
-  scriptassociated1->setText(QString::fromStdString(FillPattern(t.Get("MainMmB2"), {associated}) + "\tCtrl+W"));
+  scriptInViewer->setText(QString::fromStdString(FillPattern(t.Get("MainMmB2"), {internal}) + "\tCtrl+D"));
+  scriptInEditor->setText(QString::fromStdString(FillPattern(t.Get("MainMmB2"), {external}) + "\tCtrl+S"));
+  scriptInAssociatedProgram->setText(QString::fromStdString(FillPattern(t.Get("MainMmB2"), {associated}) + "\tCtrl+W"));
   for (int i = 0; i < 3; ++i)
-    fileEditors[i]->setText(QString::fromStdString(FillPattern(t.Get("MainMmC34"), {std::to_string(i + 1)})));
-  SetViewFileCaption(viewfileinternal1, t, t.Get("MainPm10"), "Ctrl+`");
-  viewfilecascade1->setText(QString::fromStdString(ViewFileSubmenuCaption(t.Get("MainPm9"))));
+    setUpFileEditor[i]->setText(QString::fromStdString(FillPattern(t.Get("MainMmC34"), {std::to_string(i + 1)})));
+  SetViewFileCaption(viewEntryInternally, t, t.Get("MainPm10"), "Ctrl+`");
+  viewEntrySubmenu->setText(QString::fromStdString(ViewFileSubmenuCaption(t.Get("MainPm9"))));
   for (int i = 0; i < 3; ++i)
-    SetViewFileCaption(viewfilenotepad[i], t, t.Get("MainPm11") + " " + std::to_string(i + 1),
+    SetViewFileCaption(viewEntryInEditor[i], t, t.Get("MainPm11") + " " + std::to_string(i + 1),
                        "Ctrl+" + std::to_string(i + 1));
 }
 
 void MainMenus::GatherViewFileCommands(bool gathered) {
   viewFileGathered = gathered;
-  const QList<QAction*> commands{viewfileinternal1, viewfilenotepad[0], viewfilenotepad[1], viewfilenotepad[2]};
+  const QList<QAction*> commands{viewEntryInternally, viewEntryInEditor[0], viewEntryInEditor[1], viewEntryInEditor[2]};
   for (QAction* command : commands) {
     contextMenu->removeAction(command);
     viewFileMenu->removeAction(command);
@@ -292,8 +292,8 @@ void MainMenus::GatherViewFileCommands(bool gathered) {
   if (gathered)
     viewFileMenu->addActions(commands);
   else
-    contextMenu->insertActions(viewfilecascade1, commands);
-  viewfilecascade1->setVisible(gathered);
+    contextMenu->insertActions(viewEntrySubmenu, commands);
+  viewEntrySubmenu->setVisible(gathered);
 }
 
 void MainMenus::SetViewFileCaption(QAction* item, const LanguageTexts& t, const std::string& shown,

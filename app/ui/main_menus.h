@@ -39,38 +39,38 @@ struct MainMenus {
 
   // File (PopupMenu3).
   QMenu *fileMenu, *recentMenu;
-  QAction *open1, *researcher1, *recentfiles1, *properties1, *exit1;
+  QAction *openInstaller, *findInstallers, *recentFiles, *installerFileProperties, *exitProgram;
 
   // View (PopupMenu4).
   QMenu* viewMenu;
-  QAction *log1, *script1, *scritpassociated1, *scriptassociated1, *setupinfo1, *viewregistry1,
-      *codesection1, *inisection1, *detectencryptedfiles1, *detectbundledinstallers1, *search2;
+  QAction *showLog, *scriptInViewer, *scriptInAssociatedProgram, *scriptInEditor, *setupProperties, *registryView,
+      *codeView, *iniView, *detectEncryptedFiles, *detectBundledInstallers, *toggleSearchBar;
 
   // Options (PopupMenu2).
   QMenu *optionsMenu, *shellMenu, *generalMenu, *listMenu, *editorsMenu, *languageMenu;
-  QAction *shellintegration1, *associate1, *innounp1, *list1, *customeditor1, *language1,
+  QAction *shellIntegration, *associateWithExeFiles, *generalOptions, *listDisplay, *externalEditors, *languageItem,
       *languageSeparator;
-  QAction *loaddirnames1, *processinternalembeddedfiles1, *dumpreg1, *dumpcode1, *dumpini1,
-      *autodetect1;
+  QAction *loadFolderNames, *processEmbeddedFiles, *dumpRegistry, *dumpCode, *dumpIni,
+      *autodetectEncrypted;
   std::array<QAction*, 4> titleModes;   // MainWindowTitle 0..3
   std::array<QAction*, 2> dndModes;     // DefaultDnDBehavior 0, 1
   std::array<QAction*, 3> onTopModes;   // ChildWindowsOnTop 0..2
-  QAction *download1, *visit1;
-  QAction *gridShow1, *gridHide1;
-  QAction *bytes1, *kb1, *mb1, *mixed1;
-  QAction* scriptEditor1;
-  std::array<QAction*, 3> fileEditors;
+  QAction *downloadUnpacker, *unpackerHomePage;
+  QAction *showGridLines, *hideGridLines;
+  QAction *sizesInBytes, *sizesInKb, *sizesInMb, *sizesMixed;
+  QAction* setUpScriptEditor;
+  std::array<QAction*, 3> setUpFileEditor;
 
   // Help (PopupMenu7).
   QMenu* helpMenu;
-  QAction *contents1, *contact1, *changelog1, *homepage1, *about1;
+  QAction *helpContents, *contact, *changeLog, *homePage, *about;
 
   // The file list's context menu (PopupMenu1).
   QMenu *contextMenu, *viewFileMenu, *selectDirMenu, *selectTypeMenu;
-  QAction *extract1, *run1, *rytoopen1, *viewfileinternal1, *viewfilecascade1, *selectall1,
-      *selectnone1, *invertselect1, *selectdir1, *selectbytype1, *selectionmode1, *search1,
-      *propertiesdlg1;
-  std::array<QAction*, 3> viewfilenotepad;  // Viewfilenotepad1..3
+  QAction *extractEntries, *runEntry, *tryToOpenEntry, *viewEntryInternally, *viewEntrySubmenu, *selectAll,
+      *selectNone, *invertSelection, *selectByFolder, *selectByType, *selectionModeItem, *searchInList,
+      *entryProperties;
+  std::array<QAction*, 3> viewEntryInEditor;  // Viewfilenotepad1..3
   bool viewFileGathered = true;
 };
 

@@ -21,6 +21,11 @@
 #include "app/ui/program_icon.h"
 #include "app/ui/progress_strip.h"
 #include "app/ui/script_view_commands.h"
+#include "app/ui/drag_out_commands.h"
+#include "app/ui/entry_action_commands.h"
+#include "app/ui/extraction_commands.h"
+#include "app/ui/window_jobs.h"
+#include "app/ui/window_services.h"
 #include "app/ui/qt_event_port.h"
 #include "app/ui/qt_progress_port.h"
 #include "app/ui/status_bar.h"
@@ -28,7 +33,9 @@
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
 #include "contents/ui/list_search_bar.h"
-#include "app/ui/entry_commands.h"
+#include "app/ui/list_search_commands.h"
+#include "app/ui/list_selection.h"
+#include "core/message_owners.h"
 #include "extract/ui/log_window.h"
 #include "platform/folders.h"
 #include "script/setup_values.h"
@@ -70,7 +77,7 @@ SystemColors HostColors() {
 
 MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent), setup_(Completed(std::move(setup))), settingsFile_(setup_.settingsPath) {
-  setObjectName("TForm1");
+  setObjectName(kMainWindowName);
   setWindowTitle(kProgramTitle);  // the fixed caption until an installer is open
   // The program's windows take the application's icon unless they have their own.
   if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgramIcon());
@@ -92,20 +99,21 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
   pump_ = std::make_unique<QtPump>();
   events_ = std::make_unique<QtEventPort>();
   taskbar_ = std::make_unique<NullTaskbarProgress>();
-  progress_ = std::make_unique<QtProgressPort>(*status_, *strip_, *taskbar_, [this] { timer3_->stop(); });
+  progress_ = std::make_unique<QtProgressPort>(*status_, *strip_, *taskbar_, [this] { elapsedTimer_->stop(); });
   runner_ = std::make_unique<UnpackerRunner>(OpenRunnerEnvironment(state_, settings_), texts_,
                                              RunnerPorts{*messages_, *logWindow_, *progress_, *events_});
-  pipeline_ = std::make_unique<OpenPipeline>(OpenContext{state_, texts_, settings_, *runner_, *messages_,
-                                                         *progress_, *pump_, clock_, *events_, files_, icons_,
-                                                         recent_, *this});
+  openContext_ = std::make_unique<OpenContext>(OpenContext{state_, texts_, settings_, *runner_, *messages_,
+                                                           *progress_, *pump_, clock_, *events_, files_, icons_,
+                                                           recent_, *this});
+  pipeline_ = std::make_unique<OpenPipeline>(*openContext_);
   ApplySettings();
 
-  // Without the decompiler library the [Code] view stays off for good (its tag 1).
-  if (!FileExists(state_.ProgramFolder + "libdisasm.so")) {
-    menus_->codesection1->setEnabled(false);
-    menus_->codesection1->setProperty("tag", 1);
-    menus_->dumpcode1->setEnabled(false);
-    menus_->dumpcode1->setChecked(false);
+  // Without the decompiler library the [Code] view stays off for good.
+  decompilerMissing_ = !FileExists(state_.ProgramFolder + "libdisasm.so");
+  if (decompilerMissing_) {
+    menus_->codeView->setEnabled(false);
+    menus_->dumpCode->setEnabled(false);
+    menus_->dumpCode->setChecked(false);
     settings_.DumpCodeSection = false;
   }
   helpAvailable_ = !FindHelpPage({state_.ProgramFolder, LanguageFolders().back()}).empty();
@@ -114,9 +122,10 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
   language_ = std::make_unique<InterfaceLanguage>(texts_, settingsFile_, setup_.languagesPath, *messages_);
   languageMenu_ = new LanguageMenu(menus_->languageMenu, language_->List(), language_->Available(),
                                    QString::fromStdString(texts_.Get("MainMmC36")), this);
-  menus_->language1->setVisible(language_->Available());
+  menus_->languageItem->setVisible(language_->Available());
   menus_->languageSeparator->setVisible(language_->Available());
   ConnectCommands();
+  BuildControllers();
   qApp->installEventFilter(this);
 }
 
@@ -144,12 +153,13 @@ void MainWindow::BuildWidgets() {
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(list_, 1);
 
-  // The list-search bar; its commands are the entry commands'.
+  selection_ = std::make_unique<ListSelection>(list_, model_, files_);
+
+  // The list-search bar; its commands are the list search's.
   searchBar_ = new ListSearchBar(central);
-  searchPanel_ = searchBar_;
   searchBox_ = searchBar_->Box();
-  searchPanel_->hide();
-  layout->addWidget(searchPanel_);
+  searchBar_->hide();
+  layout->addWidget(searchBar_);
 
   strip_ = new ProgressStrip(central);
   layout->addWidget(strip_);
@@ -171,15 +181,12 @@ void MainWindow::BuildTimers() {
     return timer;
   };
   // Timer1 kept a standard dialog centred over the window; Qt centres dialogs over their
-  // parent, so it only counts down and stops.
-  timer1_ = make("Timer1", 50, true);
-  timer2_ = make("Timer2", 300, true);  // starts the extraction job once that exists
-  timer3_ = make("Timer3", 1000, false);
-  timer4_ = make("Timer4", 500, true);
-  timer5_ = make("Timer5", 200, true);
-  connect(timer3_, &QTimer::timeout, this, &MainWindow::TickElapsed);
-  connect(timer4_, &QTimer::timeout, this, [this] { QApplication::alert(this); });
-  connect(timer5_, &QTimer::timeout, this, [this] { close(); });
+  // parent, so it only counts down and stops. (Timer2 and Timer4 are the extraction's.)
+  openDialogTimer_ = make("Timer1", 50, true);
+  elapsedTimer_ = make("Timer3", 1000, false);
+  closeTimer_ = make("Timer5", 200, true);
+  connect(elapsedTimer_, &QTimer::timeout, this, &MainWindow::TickElapsed);
+  connect(closeTimer_, &QTimer::timeout, this, [this] { close(); });
 }
 
 void MainWindow::LoadSettings() {
@@ -211,41 +218,40 @@ void MainWindow::ApplySettings() {
 
   for (int i = 0; i < 4; ++i) list_->horizontalHeader()->resizeSection(i, s.ColumnWidths[static_cast<std::size_t>(i)]);
   list_->setShowGrid(s.ListViewGridlines);
-  (s.ListViewGridlines ? menus_->gridShow1 : menus_->gridHide1)->setChecked(true);
+  (s.ListViewGridlines ? menus_->showGridLines : menus_->hideGridLines)->setChecked(true);
   SetUnitsSetting(s.ListViewUnits);
 
   for (const std::string& path : s.RecentFiles) recent_.Add(path, true);
   recent_.AddHousekeeping();
   RecentFilesChanged(recent_);
 
-  menus_->loaddirnames1->setChecked(s.LoadDirNames);
-  menus_->processinternalembeddedfiles1->setChecked(s.ProcessEmbeddedFiles);
-  menus_->dumpreg1->setChecked(s.DumpRegSection);
-  menus_->dumpcode1->setChecked(s.DumpCodeSection);
-  menus_->dumpini1->setChecked(s.DumpINISection);
-  menus_->autodetect1->setChecked(s.AutodetectEncFiles);
+  menus_->loadFolderNames->setChecked(s.LoadDirNames);
+  menus_->processEmbeddedFiles->setChecked(s.ProcessEmbeddedFiles);
+  menus_->dumpRegistry->setChecked(s.DumpRegSection);
+  menus_->dumpCode->setChecked(s.DumpCodeSection);
+  menus_->dumpIni->setChecked(s.DumpINISection);
+  menus_->autodetectEncrypted->setChecked(s.AutodetectEncFiles);
   if (s.MainWindowTitle >= 0 && s.MainWindowTitle < 4) menus_->titleModes[static_cast<std::size_t>(s.MainWindowTitle)]->setChecked(true);
   menus_->dndModes[s.DefaultDnDBehavior ? 1 : 0]->setChecked(true);
   if (s.ChildWindowsOnTop >= 0 && s.ChildWindowsOnTop < 3) menus_->onTopModes[static_cast<std::size_t>(s.ChildWindowsOnTop)]->setChecked(true);
-  selectionMode_ = !s.SelectionMode;
+  selection_->SetModeOn(!s.SelectionMode);
   ToggleSelectionMode();  // the check mark, the row colours and the clicks alike
-  searchPanel_->setVisible(s.MainSearchVisible);
+  searchBar_->setVisible(s.MainSearchVisible);
   searchBox_->setText(QString::fromStdString(s.MainSearchPhrase));
 
   // External file editors beyond the limit are not offered.
   const int editors = std::clamp(s.custom.ExtEditorsLimit, 0, 3);
   for (int i = 0; i < 3; ++i) {
-    menus_->fileEditors[static_cast<std::size_t>(i)]->setVisible(i < editors);
-    menus_->viewfilenotepad[static_cast<std::size_t>(i)]->setVisible(i < editors);
+    menus_->setUpFileEditor[static_cast<std::size_t>(i)]->setVisible(i < editors);
+    menus_->viewEntryInEditor[static_cast<std::size_t>(i)]->setVisible(i < editors);
   }
   menus_->GatherViewFileCommands(s.custom.CascadedExtEditors && editors > 0);
 }
 
 void MainWindow::ApplyTexts() {
   menus_->ApplyTexts(texts_);
-  downloadCaption_ = DownloadCommandCaption(texts_, unpackerVersion_);
-  menus_->download1->setText(QString::fromStdString(downloadCaption_));
-  menus_->contents1->setText(QString::fromStdString(texts_.Get(helpAvailable_ ? "MainMmD1" : "MainMmD2")));
+  menus_->downloadUnpacker->setText(QString::fromStdString(DownloadCommandCaption(texts_, unpackerVersion_)));
+  menus_->helpContents->setText(QString::fromStdString(texts_.Get(helpAvailable_ ? "MainMmD1" : "MainMmD2")));
   languageMenu_->SetDefaultCaption(QString::fromStdString(texts_.Get("MainMmC36")));
   model_->SetColumnCaptions({QString::fromStdString(texts_.Get("MainClm1")), QString::fromStdString(texts_.Get("MainClm2")),
                              QString::fromStdString(texts_.Get("MainClm3")), QString::fromStdString(texts_.Get("MainClm4"))});
@@ -259,7 +265,7 @@ void MainWindow::ApplyTexts() {
   if (!state_.BusyFlag)
     status_->SetText(StatusPanel::Activity, QString::fromStdString(texts_.Get("MainSbt5") + " " + texts_.Get("MainSbt6")));
   logWindow_->setWindowTitle(QString::fromStdString(texts_.Get("LogFrm")));
-  entries_->ApplyTexts();
+  listSearch_->ApplyTexts();
   if (windowCommands_) windowCommands_->ApplyTexts();
 }
 

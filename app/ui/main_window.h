@@ -1,6 +1,7 @@
 // The main window (TForm1): toolbar of drop-down menus, the file list, the list-search
 // bar, the progress strip and the status bar. It owns the shared state and the shared
-// objects, runs the start-up and close sequences and is the open pipeline's window.
+// objects, runs the start-up and close sequences and is the open pipeline's window. Its
+// commands live in controllers that share one bundle of services (window_services.h).
 #pragma once
 #include <QMainWindow>
 #include <QString>
@@ -33,11 +34,14 @@ class UnpackerRunner;
 
 namespace tavrix::ui {
 
-class EntryCommands;
+class DragOutCommands;
+class EntryActionCommands;
 class ExtractionCommands;
 class FileListModel;
 class FileRowDelegate;
 class ListSearchBar;
+class ListSearchCommands;
+class ListSelection;
 class LanguageMenu;
 class LogWindow;
 class MainStatusBar;
@@ -48,7 +52,9 @@ class QtPump;
 class ScriptViewCommands;
 class TaskbarProgress;
 class WindowCommands;
+class WindowJobs;
 struct MainMenus;
+struct WindowServices;
 
 // Where the window finds its files; empty fields take the running program's own.
 struct MainWindowSetup {
@@ -83,7 +89,6 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   MainSettings& Settings() { return settings_; }
   const LanguageTexts& Texts() const { return texts_; }
   FileList& Files() { return files_; }
-  RecentFiles& Recent() { return recent_; }
   OpenPipeline& Pipeline() { return *pipeline_; }
   MainMenus& Menus() { return *menus_; }
   MainStatusBar* StatusPanels() const { return status_; }
@@ -91,10 +96,15 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   FileListModel* Model() const { return model_; }
   LogWindow* Log() const { return logWindow_; }
   QLineEdit* SearchBox() const { return searchBox_; }
-  EntryCommands& Entries() { return *entries_; }
-  const std::string& DownloadCaption() const { return downloadCaption_; }
-  // Secondary windows and option commands (window_commands.cpp).
+  // What every controller works with (its desktop hooks are what tests replace).
+  WindowServices& Services() { return *services_; }
+  // The controllers, wired in main_window_wiring.cpp.
+  ListSearchCommands& ListSearch() { return *listSearch_; }
+  EntryActionCommands& EntryActions() { return *entryActions_; }
+  DragOutCommands& DragOut() { return *dragOut_; }
+  ScriptViewCommands& Views() { return *views_; }
   WindowCommands* Windows() const { return windowCommands_.get(); }
+  ExtractionCommands* Extraction() const { return extraction_.get(); }
   // Replaces the Open dialog (start folder, filter) -> chosen file; for tests.
   void SetOpenDialog(std::function<QString(const QString&, const QString&)> dialog) {
     openDialog_ = std::move(dialog);
@@ -120,9 +130,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void SetTaskbarState(int state) override;
   void RebuildJumpMenu(const ScriptLines& lines) override;
 
-  // Extraction (extraction_commands.cpp): the Extract dialog and the extraction job.
   void ApplyExtractChoices(const ExtractChoices& choices) override;
-  ExtractionCommands* Extraction() const { return extraction_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -137,14 +145,15 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void BuildTimers();
   void LoadSettings();
   void ApplySettings();
-  void ConnectCommands();
-  void LinkCommandAreas();  // where one command area uses another's window
   void ApplyTexts();
   void SetInitialStatus();
 
+  // The services and the controllers, made and tied together (main_window_wiring.cpp).
+  void BuildControllers();
+
   // Commands (main_window_commands.cpp).
+  void ConnectCommands();
   void ShowOpenDialog();
-  void ShowLog();
   void SetUnitsSetting(int listViewUnits);
   void ToggleSearchBar();
   void SelectAll();
@@ -157,25 +166,22 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void UpdateViewMenu();
   void UpdateOptionsMenu();
   bool HandleShortcut(int key);
+  void BuildSelectionMenus(const ListingResult& result);
+
+  // What the open pipeline changes (main_window_port.cpp).
   void TickElapsed();
+
+  // The log window and the child windows' on-top rule (main_window_log.cpp).
+  void ShowLog();
+  void PrepareLogShow();
+  void RestoreLogGeometry();
+  void SaveLogGeometry();
   void ApplyChildWindowsOnTop();
   int OnTopMode() const;              // ChildWindowsOnTop as the menu holds it
   bool ChildWindowsOnTopNow() const;  // whether a child window shown now goes on top
-  void BuildSelectionMenus(const ListingResult& result);
-  // Runs one open with Stop shown; a close asked for meanwhile is carried out afterwards.
-  void RunOpen(const std::function<void()>& open);
 
-  // Entries: search bar, detections, single-file actions, drag-out (entry_commands.cpp).
-  void ConnectEntryCommands();
-  std::unique_ptr<OpenContext> entryContext_;
-  std::unique_ptr<EntryCommands> entries_;
-  ListSearchBar* searchBar_ = nullptr;
-
-  // Close and settings (main_window_close.cpp).
+  // The close sequence (main_window_start.cpp).
   void StoreWindowState();
-  void SaveLogGeometry();
-  void RestoreLogGeometry();
-  void PrepareLogShow();
 
   std::function<QString(const QString&, const QString&)> openDialog_;
   MainWindowSetup setup_;
@@ -196,6 +202,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   std::unique_ptr<TaskbarProgress> taskbar_;
   std::unique_ptr<QtProgressPort> progress_;
   std::unique_ptr<UnpackerRunner> runner_;
+  std::unique_ptr<OpenContext> openContext_;  // the one context of every operation
   std::unique_ptr<OpenPipeline> pipeline_;
   std::unique_ptr<InterfaceLanguage> language_;
   std::unique_ptr<MainMenus> menus_;
@@ -204,47 +211,35 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   QTableView* list_ = nullptr;
   FileListModel* model_ = nullptr;
   FileRowDelegate* delegate_ = nullptr;
-  QWidget* searchPanel_ = nullptr;
+  ListSearchBar* searchBar_ = nullptr;
   QLineEdit* searchBox_ = nullptr;
   ProgressStrip* strip_ = nullptr;
   MainStatusBar* status_ = nullptr;
   LogWindow* logWindow_ = nullptr;
-  QTimer *timer1_ = nullptr, *timer2_ = nullptr, *timer3_ = nullptr, *timer4_ = nullptr,
-         *timer5_ = nullptr;
+  QTimer* openDialogTimer_ = nullptr;  // Timer1: runs while the Open dialog is up
+  QTimer* elapsedTimer_ = nullptr;     // Timer3: the elapsed-time panel, each second
+  QTimer* closeTimer_ = nullptr;       // Timer5: the close an operation asked for
 
-  DetailsWindowState details_;
-  std::string downloadCaption_;
   std::string unpackerVersion_;
   std::int64_t elapsedStart_ = 0;
   int detectBundledTag_ = 0;
-  bool selectionMode_ = false;
+  bool decompilerMissing_ = false;  // the [Code] view stays off for good
   bool dropsAccepted_ = true;
   bool helpAvailable_ = false;
   bool logPlaced_ = false;
-  int openDepth_ = 0;
-  bool closePending_ = false;
   bool closed_ = false;
 
-  // Faults: the selection counted from ranges (main_window_commands.cpp).
-  void TakeViewSelection();  // the view's ranges into selection_
-  void ShowSelection();      // selection_ into the view
-  SelectionModel selection_;
-  bool showingSelection_ = false;
-  // Script views: the viewer window, the script, [Registry], [INI] and [Code] views and an
-  // entry viewed internally (main_window_views.cpp, script_view_commands.cpp).
- public:
-  ScriptViewCommands& Views() { return *views_; }
-
- private:
-  void ConnectViewCommands();
+  // The services, then the controllers: these go first, while what they use still exists.
+  // The window commands go first of all: their windows refer to the main window's members.
+  std::unique_ptr<ListSelection> selection_;
+  std::unique_ptr<WindowJobs> jobs_;
+  std::unique_ptr<WindowServices> services_;
+  std::unique_ptr<ExtractionCommands> extraction_;
+  std::unique_ptr<ListSearchCommands> listSearch_;
+  std::unique_ptr<EntryActionCommands> entryActions_;
+  std::unique_ptr<DragOutCommands> dragOut_;
   std::unique_ptr<ScriptViewCommands> views_;
-  // Secondary windows and option commands (window_commands.cpp); last, so that it goes
-  // first, while the members its windows refer to still exist.
-  void ConnectWindowCommands();
   std::unique_ptr<WindowCommands> windowCommands_;
-  // Extraction (extraction_commands.cpp).
-  void ConnectExtractionCommands();
-  ExtractionCommands* extraction_ = nullptr;
 };
 
 }  // namespace tavrix::ui

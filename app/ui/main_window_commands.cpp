@@ -19,16 +19,20 @@
 #include <QToolButton>
 #include <memory>
 
-#include "app/ui/entry_commands.h"
+#include "app/ui/entry_action_commands.h"
+#include "app/ui/list_search_commands.h"
+#include "app/ui/list_selection.h"
 #include "app/ui/extraction_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/window_jobs.h"
 #include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/window_commands.h"
 #include "contents/selection_menus.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
+#include "core/message_owners.h"
 #include "extract/ui/extract_dialog.h"
 #include "extract/ui/log_window.h"
 #include "settings/interface_language.h"
@@ -57,36 +61,36 @@ void MainWindow::ConnectCommands() {
   connect(m.viewMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateViewMenu);
   connect(m.optionsMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateOptionsMenu);
 
-  connect(m.open1, &QAction::triggered, this, &MainWindow::ShowOpenDialog);
-  connect(m.exit1, &QAction::triggered, this, &QWidget::close);
+  connect(m.openInstaller, &QAction::triggered, this, &MainWindow::ShowOpenDialog);
+  connect(m.exitProgram, &QAction::triggered, this, &QWidget::close);
   connect(m.exitButton, &QToolButton::clicked, this, &QWidget::close);
   connect(m.stopButton, &QToolButton::clicked, this, [this] { state_.StopFlag = true; });
-  connect(m.log1, &QAction::triggered, this, &MainWindow::ShowLog);
-  connect(m.search2, &QAction::triggered, this, [this] {
+  connect(m.showLog, &QAction::triggered, this, &MainWindow::ShowLog);
+  connect(m.toggleSearchBar, &QAction::triggered, this, [this] {
     if (!(QApplication::keyboardModifiers() & Qt::ControlModifier)) ToggleSearchBar();
   });
-  connect(m.search1, &QAction::triggered, m.search2, &QAction::trigger);
-  m.log1->setEnabled(false);  // the first script fetch enables it
-  for (QAction* a : {m.viewregistry1, m.codesection1, m.inisection1, m.detectencryptedfiles1,
-                     m.detectbundledinstallers1})
+  connect(m.searchInList, &QAction::triggered, m.toggleSearchBar, &QAction::trigger);
+  m.showLog->setEnabled(false);  // the first script fetch enables it
+  for (QAction* a : {m.registryView, m.codeView, m.iniView, m.detectEncryptedFiles,
+                     m.detectBundledInstallers})
     a->setEnabled(false);
 
-  const std::pair<QAction*, int> units[] = {{m.mixed1, 0}, {m.bytes1, 1}, {m.kb1, 2}, {m.mb1, 3}};
+  const std::pair<QAction*, int> units[] = {{m.sizesMixed, 0}, {m.sizesInBytes, 1}, {m.sizesInKb, 2}, {m.sizesInMb, 3}};
   for (const auto& unit : units) {
     const int value = unit.second;  // a structured binding cannot be captured before C++20 in every compiler
     connect(unit.first, &QAction::triggered, this, [this, value] { SetUnitsSetting(value); });
   }
-  connect(m.gridShow1, &QAction::triggered, this, [this] { list_->setShowGrid(true); });
-  connect(m.gridHide1, &QAction::triggered, this, [this] { list_->setShowGrid(false); });
+  connect(m.showGridLines, &QAction::triggered, this, [this] { list_->setShowGrid(true); });
+  connect(m.hideGridLines, &QAction::triggered, this, [this] { list_->setShowGrid(false); });
   for (QAction* a : m.onTopModes) connect(a, &QAction::triggered, this, &MainWindow::ApplyChildWindowsOnTop);
   // The pipeline reads these options from the settings at each open.
-  connect(m.loaddirnames1, &QAction::toggled, this, [this](bool on) { settings_.LoadDirNames = on; });
-  connect(m.processinternalembeddedfiles1, &QAction::toggled, this,
+  connect(m.loadFolderNames, &QAction::toggled, this, [this](bool on) { settings_.LoadDirNames = on; });
+  connect(m.processEmbeddedFiles, &QAction::toggled, this,
           [this](bool on) { settings_.ProcessEmbeddedFiles = on; });
-  connect(m.autodetect1, &QAction::toggled, this, [this](bool on) { settings_.AutodetectEncFiles = on; });
+  connect(m.autodetectEncrypted, &QAction::toggled, this, [this](bool on) { settings_.AutodetectEncFiles = on; });
 
   connect(languageMenu_, &LanguageMenu::languageChosen, this, [this](const QString& caption) {
-    if (auto entry = language_->Choose(caption.toStdString(), "TForm1")) {
+    if (auto entry = language_->Choose(caption.toStdString(), kMainWindowName)) {
       languageMenu_->Check(*entry);
       ApplyTexts();
     }
@@ -98,47 +102,11 @@ void MainWindow::ConnectCommands() {
   });
 
   connect(list_, &QWidget::customContextMenuRequested, this, &MainWindow::ShowContextMenu);
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    TakeViewSelection();
-    UpdateSelectionPanels();
-  });
-  connect(model_, &FileListModel::rowsReplaced, this, [this] {
-    selection_.Reset(files_);
-    TakeViewSelection();
-    UpdateSelectionPanels();
-  });
-  connect(m.selectall1, &QAction::triggered, this, &MainWindow::SelectAll);
-  connect(m.selectnone1, &QAction::triggered, this, &MainWindow::DeselectAll);
-  connect(m.invertselect1, &QAction::triggered, this, &MainWindow::InvertSelection);
-  connect(m.selectionmode1, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
-  ConnectViewCommands();
-  ConnectEntryCommands();
-  ConnectWindowCommands();
-  ConnectExtractionCommands();
-  LinkCommandAreas();
-}
-
-void MainWindow::LinkCommandAreas() {
-  // Single-entry runs and detections take the password from the Extract dialog's box.
-  entries_->TestHooks().password = [this] {
-    return PasswordInput{details_.passwordRow.enabled, extraction_->Dialog()->Password()};
-  };
-  // An editor not assigned yet opens the editors dialog on it: editor 1 is the script's,
-  // 2 to 4 the file editors 1 to 3.
-  connect(entries_.get(), &EntryCommands::editorConfigurationRequested, windowCommands_.get(),
-          [this](int fileEditor) { windowCommands_->EditEditor(fileEditor + 1); });
-  views_->editScriptEditor = [this] { windowCommands_->EditEditor(1); };
-  // The internal viewer shows an entry fetched the way every single-entry command fetches.
-  views_->fetchSelectedEntry = [this] { return entries_->FetchSelected(); };
-  // The [Registry] and [INI] views read the Extract dialog's choices as they stand, and its
-  // folder names follow the option that loads them.
-  views_->viewFolderChoice = [this] { return extraction_->ViewChoice(); };
-  connect(menus_->loaddirnames1, &QAction::toggled, extraction_, [this] { extraction_->FolderNamesChanged(); });
-  // The system's text editor is the internal viewer here: the copy is shown as text.
-  connect(entries_.get(), &EntryCommands::textViewRequested, views_.get(),
-          [this](const QString& path, const QString& name) {
-            views_->ViewEntryCopy(EntryCopy{path.toStdString(), name.toStdString()});
-          });
+  connect(selection_.get(), &ListSelection::changed, this, &MainWindow::UpdateSelectionPanels);
+  connect(m.selectAll, &QAction::triggered, this, &MainWindow::SelectAll);
+  connect(m.selectNone, &QAction::triggered, this, &MainWindow::DeselectAll);
+  connect(m.invertSelection, &QAction::triggered, this, &MainWindow::InvertSelection);
+  connect(m.selectionModeItem, &QAction::triggered, this, &MainWindow::ToggleSelectionMode);
 }
 
 MenuState MainWindow::CurrentMenuState() const {
@@ -148,13 +116,14 @@ MenuState MainWindow::CurrentMenuState() const {
   s.recentHasItems = !recent_.Items().empty();
   s.extractButtonEnabled = menus_->extractButton->isEnabled();
   s.rowCount = static_cast<int>(files_.Count());
-  s.selectedRows = static_cast<int>(selection_.Count());
-  if (selection_.Count() == 1 && *selection_.First() < files_.Count()) {
-    const std::size_t row = *selection_.First();
+  const SelectionModel& selection = selection_->Model();
+  s.selectedRows = static_cast<int>(selection.Count());
+  if (selection.Count() == 1 && *selection.First() < files_.Count()) {
+    const std::size_t row = *selection.First();
     s.selectedName = std::string(files_.Name(row));
     s.selectedBundled = files_.SubValue(row, 5);
   }
-  s.detectEncryptedTag = menus_->detectencryptedfiles1->property("tag").toInt();
+  s.detectEncryptedTag = pipeline_->Details().detectEncryptedTag;
   s.detectBundledTag = detectBundledTag_;
   s.bundledFound = state_.BundledFound;
   s.cascadedEditors = menus_->viewFileGathered;
@@ -164,104 +133,73 @@ MenuState MainWindow::CurrentMenuState() const {
 
 void MainWindow::UpdateFileMenu() {
   const FileMenuRules rules = FileMenu(CurrentMenuState());
-  menus_->open1->setEnabled(rules.open);
-  menus_->researcher1->setEnabled(rules.researcher);
-  menus_->recentfiles1->setEnabled(rules.recentFiles);
-  menus_->properties1->setEnabled(rules.properties);
-  menus_->exit1->setEnabled(rules.exit);
+  menus_->openInstaller->setEnabled(rules.open);
+  menus_->findInstallers->setEnabled(rules.researcher);
+  menus_->recentFiles->setEnabled(rules.recentFiles);
+  menus_->installerFileProperties->setEnabled(rules.properties);
+  menus_->exitProgram->setEnabled(rules.exit);
 }
 
 void MainWindow::UpdateViewMenu() {
   const MenuState s = CurrentMenuState();
   const ViewMenuRules rules = ViewMenu(s);
-  for (QAction* a : {menus_->script1, menus_->scritpassociated1, menus_->scriptassociated1})
+  for (QAction* a : {menus_->scriptInViewer, menus_->scriptInAssociatedProgram, menus_->scriptInEditor})
     a->setEnabled(rules.script);
-  menus_->setupinfo1->setEnabled(rules.setupInfo);
-  menus_->detectencryptedfiles1->setEnabled(rules.detectEncrypted);
-  menus_->detectbundledinstallers1->setEnabled(rules.detectBundled);
+  menus_->setupProperties->setEnabled(rules.setupInfo);
+  menus_->detectEncryptedFiles->setEnabled(rules.detectEncrypted);
+  menus_->detectBundledInstallers->setEnabled(rules.detectBundled);
 }
 
 void MainWindow::UpdateOptionsMenu() {
   const OptionsMenuRules rules = OptionsMenu(CurrentMenuState());
-  menus_->innounp1->setEnabled(rules.general);
-  menus_->list1->setEnabled(rules.listDisplay);
-  menus_->customeditor1->setEnabled(rules.externalEditors);
-  menus_->language1->setEnabled(rules.language);
-  menus_->shellintegration1->setEnabled(rules.shellIntegration);
+  menus_->generalOptions->setEnabled(rules.general);
+  menus_->listDisplay->setEnabled(rules.listDisplay);
+  menus_->externalEditors->setEnabled(rules.externalEditors);
+  menus_->languageItem->setEnabled(rules.language);
+  menus_->shellIntegration->setEnabled(rules.shellIntegration);
 }
 
 void MainWindow::ShowContextMenu(const QPoint& pos) {
   UpdateSelectionPanels();
   const ContextMenuRules rules = ContextMenu(CurrentMenuState());
   MainMenus& m = *menus_;
-  m.rytoopen1->setVisible(rules.tryToOpenVisible);
-  if (rules.tryToOpenVisible) m.rytoopen1->setText(QString::fromStdString(texts_.Get(rules.tryToOpenCaptionKey)));
-  m.extract1->setEnabled(rules.extract);
-  for (QAction* a : {m.selectall1, m.selectnone1, m.invertselect1, m.selectdir1, m.selectbytype1, m.selectionmode1})
+  m.tryToOpenEntry->setVisible(rules.tryToOpenVisible);
+  if (rules.tryToOpenVisible) m.tryToOpenEntry->setText(QString::fromStdString(texts_.Get(rules.tryToOpenCaptionKey)));
+  m.extractEntries->setEnabled(rules.extract);
+  for (QAction* a : {m.selectAll, m.selectNone, m.invertSelection, m.selectByFolder, m.selectByType, m.selectionModeItem})
     a->setEnabled(rules.selectionCommands);
-  for (QAction* a : {m.run1, m.viewfileinternal1, m.propertiesdlg1}) a->setEnabled(rules.singleFileCommands);
-  for (QAction* a : m.viewfilenotepad) a->setEnabled(rules.singleFileCommands);
-  m.viewfilecascade1->setEnabled(rules.cascade);
+  for (QAction* a : {m.runEntry, m.viewEntryInternally, m.entryProperties}) a->setEnabled(rules.singleFileCommands);
+  for (QAction* a : m.viewEntryInEditor) a->setEnabled(rules.singleFileCommands);
+  m.viewEntrySubmenu->setEnabled(rules.cascade);
   m.contextMenu->popup(list_->viewport()->mapToGlobal(pos));
 }
 
 void MainWindow::UpdateSelectionPanels() {
   if (files_.Count() == 0 || state_.BusyFlag) return;
   const SelectionPanelTexts panels =
-      SelectionPanels(selection_, texts_.Get("MainSbt3"), texts_.Get("MainSbt4"), files_.DecimalSeparator());
+      SelectionPanels(selection_->Model(), texts_.Get("MainSbt3"), texts_.Get("MainSbt4"), files_.DecimalSeparator());
   status_->SetText(StatusPanel::SelectedFiles, QString::fromStdString(panels.count));
   status_->SetText(StatusPanel::SelectedSize, QString::fromStdString(panels.bytes));
 }
 
-// The view's selection, counted from its ranges. (Its selectedRows() tests every selected
-// row against every range: minutes for a large list selected by type.)
-void MainWindow::TakeViewSelection() {
-  if (showingSelection_) return;
-  const QItemSelection view = list_->selectionModel()->selection();
-  std::vector<RowRange> ranges;
-  ranges.reserve(static_cast<std::size_t>(view.size()));
-  // selection() hands out valid ranges only; each validity test would ask both corners
-  // for their parents.
-  for (const QItemSelectionRange& range : view) {
-    if (range.top() >= 0 && range.bottom() >= range.top())
-      ranges.push_back({static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()) + 1});
-  }
-  selection_.Assign(std::move(ranges));
-}
-
-// Hands the view a selection made here. It is cleared first: Qt compares a replaced
-// selection range by range with the new one, which costs old times new ranges.
-void MainWindow::ShowSelection() {
-  QItemSelection view;
-  view.reserve(static_cast<qsizetype>(selection_.Ranges().size()));
-  for (const RowRange& range : selection_.Ranges()) {
-    view.append(QItemSelectionRange(model_->index(static_cast<int>(range.begin), 0),
-                                    model_->index(static_cast<int>(range.end) - 1, ColumnCount - 1)));
-  }
-  showingSelection_ = true;
-  list_->selectionModel()->clearSelection();
-  list_->selectionModel()->select(view, QItemSelectionModel::Select);
-  showingSelection_ = false;
-  UpdateSelectionPanels();
-}
-
 void MainWindow::SelectAll() {
-  selection_.SelectAll();
-  ShowSelection();
+  selection_->Edit().SelectAll();
+  selection_->Show();
 }
 
 void MainWindow::InvertSelection() {
-  selection_.Invert();
-  ShowSelection();
+  selection_->Edit().Invert();
+  selection_->Show();
 }
 
 void MainWindow::ToggleSelectionMode() {
-  selectionMode_ = !selectionMode_;
-  menus_->selectionmode1->setChecked(selectionMode_);
-  delegate_->SetSelectionMode(selectionMode_);
+  const bool on = !selection_->ModeOn();
+  selection_->SetModeOn(on);
+  menus_->selectionModeItem->setChecked(on);
+  delegate_->SetSelectionMode(on);
   // While the mode is on the keys move without selecting and Space toggles; the mouse goes
   // through SelectionModeMouse.
-  list_->setSelectionMode(selectionMode_ ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
+  list_->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
   list_->viewport()->update();
 }
 
@@ -273,8 +211,8 @@ void MainWindow::BuildSelectionMenus(const ListingResult& result) {
     action->setObjectName(QString::fromStdString(item.name));
     const std::string extension = item.caption;
     connect(action, &QAction::triggered, this, [this, extension] {
-      selection_.SelectType(files_, extension);
-      ShowSelection();
+      selection_->Edit().SelectType(files_, extension);
+      selection_->Show();
     });
   }
   QMenu* folders = menus_->selectDirMenu;
@@ -295,20 +233,20 @@ void MainWindow::BuildSelectionMenus(const ListingResult& result) {
     QAction* action = parent->addAction(caption);
     action->setObjectName(QString::fromStdString(item.name));
     connect(action, &QAction::triggered, this, [this, menu, i] {
-      selection_.SelectFolder(files_, FolderMenuPath(*menu, static_cast<int>(i)));
-      ShowSelection();
+      selection_->Edit().SelectFolder(files_, FolderMenuPath(*menu, static_cast<int>(i)));
+      selection_->Show();
     });
   }
 }
 
 void MainWindow::SetUnitsSetting(int listViewUnits) {
-  QAction* items[] = {menus_->mixed1, menus_->bytes1, menus_->kb1, menus_->mb1};
+  QAction* items[] = {menus_->sizesMixed, menus_->sizesInBytes, menus_->sizesInKb, menus_->sizesInMb};
   if (listViewUnits < 0 || listViewUnits > 3) return;  // no item selected, sizes stay mixed
   items[listViewUnits]->setChecked(true);
   model_->SetUnit(UnitOfSetting(listViewUnits));
 }
 
-void MainWindow::ToggleSearchBar() { entries_->ToggleSearchBar(); }
+void MainWindow::ToggleSearchBar() { listSearch_->ToggleSearchBar(); }
 
 void MainWindow::ShowOpenDialog() {
   if (state_.BusyFlag) return;
@@ -321,20 +259,20 @@ void MainWindow::ShowOpenDialog() {
   const QString filter = described("setup.exe", "Windows programs") + " (*.exe);;" +
                          described("setup-0.bin", "First parts of split installers") + " (*-0.bin)";
   const QString start = QString::fromStdString(StartFolder(settings_.custom.PrivateMode, settings_.LastOpenDir));
-  timer1_->start();
+  openDialogTimer_->start();
   const QString file = openDialog_ ? openDialog_(start, filter)
                                    : QFileDialog::getOpenFileName(this, QString(), start, filter);
-  timer1_->stop();
+  openDialogTimer_->stop();
   if (!file.isEmpty()) OpenFile(file.toStdString());
 }
 
 void MainWindow::OpenFile(const std::string& path) {
-  RunOpen([this, path] { pipeline_->OpenInstaller(path, OpenEntry::OpenDialog); });
+  jobs_->Run([this, path] { pipeline_->OpenInstaller(path, OpenEntry::OpenDialog); });
   settings_.LastOpenDir = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
 }
 
 void MainWindow::DropFiles(const std::vector<std::string>& paths) {
-  RunOpen([this, paths] { pipeline_->HandleDrop(paths); });
+  jobs_->Run([this, paths] { pipeline_->HandleDrop(paths); });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -378,16 +316,16 @@ bool MainWindow::HandleShortcut(int key) {
       SelectAll();
       return true;
     case Qt::Key_QuoteLeft:
-      if (!allowed(Shortcut::ViewInternal, menus_->viewfileinternal1->isVisible())) return false;
+      if (!allowed(Shortcut::ViewInternal, menus_->viewEntryInternally->isVisible())) return false;
       QTimer::singleShot(0, this, [this] { views_->ViewSelectedEntry(); });
       return true;
     case Qt::Key_1:
     case Qt::Key_2:
     case Qt::Key_3:
       if (!allowed(Shortcut::ViewExternal,
-                   menus_->viewfilenotepad[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible()))
+                   menus_->viewEntryInEditor[static_cast<std::size_t>(key - Qt::Key_1)]->isVisible()))
         return false;
-      entries_->ViewSelectedInEditor(key - Qt::Key_1 + 1);
+      entryActions_->ViewSelectedInEditor(key - Qt::Key_1 + 1);
       return true;
     case Qt::Key_I:
       if (!allowed(Shortcut::SetupInfo)) return false;
@@ -399,11 +337,11 @@ bool MainWindow::HandleShortcut(int key) {
       return true;
     case Qt::Key_B:
       if (!allowed(Shortcut::NextBundled)) return false;
-      entries_->SelectNextBundled(true);
+      listSearch_->SelectNextBundled(true);
       return true;
     case Qt::Key_N:
       if (!allowed(Shortcut::NextSelected)) return false;
-      entries_->ShowNextSelected();
+      listSearch_->ShowNextSelected();
       return true;
     case Qt::Key_S:
       if (!allowed(Shortcut::ScriptNotepad)) return false;
@@ -433,9 +371,10 @@ bool MainWindow::SelectionModeMouse(QEvent* event) {
       const QModelIndex index = list_->indexAt(mouse->position().toPoint());
       if (!index.isValid()) return true;
       const Qt::KeyboardModifiers mods = mouse->modifiers();
-      selection_.Click(static_cast<std::size_t>(index.row()), mods & Qt::ControlModifier, mods & Qt::ShiftModifier, true);
+      selection_->Edit().Click(static_cast<std::size_t>(index.row()), mods & Qt::ControlModifier,
+                               mods & Qt::ShiftModifier, true);
       list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-      ShowSelection();
+      selection_->Show();
       return true;
     }
     case QEvent::MouseButtonDblClick: {
@@ -453,7 +392,7 @@ bool MainWindow::SelectionModeMouse(QEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // A disabled list (a job runs) takes no clicks.
-  if (selectionMode_ && watched == list_->viewport() && list_->isEnabled() && SelectionModeMouse(event)) return true;
+  if (selection_->ModeOn() && watched == list_->viewport() && list_->isEnabled() && SelectionModeMouse(event)) return true;
   if (watched == logWindow_ && event->type() == QEvent::Close) {
     SaveLogGeometry();
     return false;

@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/ui/entry_commands.h"
+#include "app/ui/extraction_commands.h"
+#include "app/ui/list_search_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/window_jobs.h"
 #include "app/ui/progress_strip.h"
 #include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
@@ -25,13 +27,13 @@ void MainWindow::DeselectAll() {
   UpdateSelectionPanels();
 }
 
-void MainWindow::EnableLog() { menus_->log1->setEnabled(true); }
+void MainWindow::EnableLog() { menus_->showLog->setEnabled(true); }
 
-void MainWindow::ResetForNewInstaller() { entries_->ResetForNewInstaller(); }
+void MainWindow::ResetForNewInstaller() { listSearch_->ResetForNewInstaller(); }
 
 void MainWindow::StartElapsedTimer(std::int64_t startTick) {
   elapsedStart_ = startTick;
-  timer3_->start();
+  elapsedTimer_->start();
 }
 
 void MainWindow::TickElapsed() {
@@ -43,30 +45,24 @@ void MainWindow::TickElapsed() {
 void MainWindow::SetWindowTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
 void MainWindow::ApplyDetails(const DetailsWindowState& details) {
-  details_ = details;
   status_->SetText(StatusPanel::Version, QString::fromStdString(details.versionPanelText));
   status_->SetHint(StatusPanel::Version, QString::fromStdString(details.versionPanelHint));
   status_->SetIndent(StatusPanel::Version, details.versionPanelIndent);
   status_->ShowEncryptionPanel(details.encryptionPanelShown);
   status_->SetHint(StatusPanel::Encryption, QString::fromStdString(details.encryptionPanelHint));
-  // Tag 1 marks the [Code] view as unavailable for good (no decompiler library).
-  if (menus_->codesection1->property("tag").toInt() != 1) {
-    menus_->codesection1->setProperty("tag", details.codeSectionTag);
-    menus_->codesection1->setEnabled(details.codeSectionEnabled);
-  }
-  menus_->detectencryptedfiles1->setProperty("tag", details.detectEncryptedTag);
-  menus_->detectencryptedfiles1->setEnabled(details.detectEncryptedEnabled);
+  // Without the decompiler library the [Code] view stays off whatever the installer.
+  if (!decompilerMissing_) menus_->codeView->setEnabled(details.codeSectionEnabled);
+  menus_->detectEncryptedFiles->setEnabled(details.detectEncryptedEnabled);
 }
 
 void MainWindow::ApplyScriptMenus(const ScriptMenuState& menus) {
-  menus_->viewregistry1->setEnabled(menus.viewRegistryEnabled);
-  menus_->inisection1->setEnabled(menus.iniSectionEnabled);
+  menus_->registryView->setEnabled(menus.viewRegistryEnabled);
+  menus_->iniView->setEnabled(menus.iniSectionEnabled);
 }
 
 void MainWindow::ApplyListing(const ListingResult& result) {
   if (result.menusBuilt) BuildSelectionMenus(result);
   detectBundledTag_ = result.detectBundledTag;
-  menus_->detectbundledinstallers1->setProperty("tag", detectBundledTag_);
   if (result.enableExtract) menus_->extractButton->setEnabled(true);
   UpdateSelectionPanels();
   views_->InstallerListed();
@@ -83,7 +79,7 @@ void MainWindow::RecentFilesChanged(const RecentFiles& recent) {
     const std::string path = item.path;
     // Deferred: the open may rebuild the menu that holds the item.
     connect(action, &QAction::triggered, this, [this, path] {
-      QTimer::singleShot(0, this, [this, path] { RunOpen([this, path] { pipeline_->OpenRecent(path); }); });
+      QTimer::singleShot(0, this, [this, path] { jobs_->Run([this, path] { pipeline_->OpenRecent(path); }); });
     });
   }
   if (recent.HasHousekeeping()) {
@@ -98,12 +94,11 @@ void MainWindow::RecentFilesChanged(const RecentFiles& recent) {
     connect(clearAll, &QAction::triggered, this,
             [this] { QTimer::singleShot(0, this, [this] { pipeline_->ClearAllRecent(); }); });
   }
-  menus_->recentfiles1->setProperty("tag", recent.HasHousekeeping() ? 1 : 0);
 }
 
 void MainWindow::AcceptDrops(bool accept) { dropsAccepted_ = accept; }
 
-void MainWindow::CloseProgram() { timer5_->start(); }
+void MainWindow::CloseProgram() { closeTimer_->start(); }
 
 void MainWindow::ShowInstallerSearch(const std::vector<std::string>& items) { windowCommands_->ShowInstallerSearch(items); }
 
@@ -113,6 +108,10 @@ void MainWindow::RebuildJumpMenu(const ScriptLines& lines) { views_->ScriptLoade
 
 void MainWindow::FocusList() {
   if (list_->isEnabled() && !searchBox_->hasFocus()) list_->setFocus();
+}
+
+void MainWindow::ApplyExtractChoices(const ExtractChoices& choices) {
+  if (extraction_) extraction_->ApplyChoices(choices);
 }
 
 void MainWindow::ShowProgressStrip(bool shown) { strip_->SetActive(shown); }

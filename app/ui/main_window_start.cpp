@@ -11,7 +11,10 @@
 #include "app/startup.h"
 #include "app/startup_parameters.h"
 #include "app/ui/main_menus.h"
+#include "app/ui/list_selection.h"
 #include "app/ui/main_window.h"
+#include "app/ui/window_jobs.h"
+#include "contents/ui/list_search_bar.h"
 #include "app/ui/script_view_commands.h"
 #include "app/ui/window_commands.h"
 #include "app/unpacker_choice.h"
@@ -62,24 +65,8 @@ void MainWindow::Start(const std::vector<std::string>& args) {
     std::error_code ec;
     const std::string path = std::filesystem::absolute(params.installer, ec).lexically_normal().string();
     const bool force = params.forceLoad;
-    RunOpen([this, path, force] { pipeline_->OpenInstaller(path, OpenEntry::StartUp, force); });
+    jobs_->Run([this, path, force] { pipeline_->OpenInstaller(path, OpenEntry::StartUp, force); });
   }
-}
-
-void MainWindow::RunOpen(const std::function<void()>& open) {
-  if (closed_) return;
-  if (openDepth_ > 0) {  // inside an open: the pipeline refuses it itself
-    open();
-    return;
-  }
-  ++openDepth_;
-  if (!state_.BusyFlag) state_.StopFlag = false;  // a Stop belongs to the job it was pressed in
-  menus_->stopAction->setVisible(true);
-  open();
-  menus_->stopAction->setVisible(false);
-  --openDepth_;
-  // A close asked for while the unpacker ran is carried out now that the open unwound.
-  if (closePending_) QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -89,13 +76,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   state_.StopFlag = true;
   AcceptDrops(false);
-  if (openDepth_ > 0) {
-    closePending_ = true;
+  if (jobs_->Running()) {
+    jobs_->CloseAfterJob();
     event->ignore();
     return;
   }
   closed_ = true;
-  timer3_->stop();
+  jobs_->WindowClosed();
+  elapsedTimer_->stop();
   StoreWindowState();
   SaveMainSettings(settingsFile_, settings_, colors_);
   if (logWindow_->isVisible()) logWindow_->close();
@@ -117,24 +105,24 @@ void MainWindow::StoreWindowState() {
   for (int i = 0; i < 4; ++i)
     s.ColumnWidths[static_cast<std::size_t>(i)] = list_->horizontalHeader()->sectionSize(i);
   s.RecentFiles = recent_.Paths();
-  s.MainSearchVisible = !searchPanel_->isHidden();
+  s.MainSearchVisible = !searchBar_->isHidden();
   s.MainSearchPhrase = searchBox_->text().toStdString();
-  const QAction* units[] = {menus_->mixed1, menus_->bytes1, menus_->kb1, menus_->mb1};
+  const QAction* units[] = {menus_->sizesMixed, menus_->sizesInBytes, menus_->sizesInKb, menus_->sizesInMb};
   for (int i = 0; i < 4; ++i)
     if (units[i]->isChecked()) s.ListViewUnits = i;
-  s.LoadDirNames = menus_->loaddirnames1->isChecked();
-  s.ProcessEmbeddedFiles = menus_->processinternalembeddedfiles1->isChecked();
-  s.DumpRegSection = menus_->dumpreg1->isChecked();
-  s.DumpCodeSection = menus_->dumpcode1->isChecked();
-  s.DumpINISection = menus_->dumpini1->isChecked();
-  s.AutodetectEncFiles = menus_->autodetect1->isChecked();
+  s.LoadDirNames = menus_->loadFolderNames->isChecked();
+  s.ProcessEmbeddedFiles = menus_->processEmbeddedFiles->isChecked();
+  s.DumpRegSection = menus_->dumpRegistry->isChecked();
+  s.DumpCodeSection = menus_->dumpCode->isChecked();
+  s.DumpINISection = menus_->dumpIni->isChecked();
+  s.AutodetectEncFiles = menus_->autodetectEncrypted->isChecked();
   for (int i = 0; i < 4; ++i)
     if (menus_->titleModes[static_cast<std::size_t>(i)]->isChecked()) s.MainWindowTitle = i;
   s.DefaultDnDBehavior = menus_->dndModes[1]->isChecked();
   for (int i = 0; i < 3; ++i)
     if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) s.ChildWindowsOnTop = i;
-  s.ListViewGridlines = menus_->gridShow1->isChecked();
-  s.SelectionMode = selectionMode_;
+  s.ListViewGridlines = menus_->showGridLines->isChecked();
+  s.SelectionMode = selection_->ModeOn();
 }
 
 }  // namespace tavrix::ui

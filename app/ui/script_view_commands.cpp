@@ -1,9 +1,7 @@
 #include "app/ui/script_view_commands.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QItemSelectionModel>
-#include <QProcess>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -13,8 +11,13 @@
 
 #include "app/busy_guard.h"
 #include "app/script_steps.h"
+#include "app/ui/entry_action_commands.h"
+#include "app/ui/extraction_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/stays_on_top.h"
+#include "app/ui/window_commands.h"
+#include "app/ui/window_jobs.h"
+#include "app/ui/window_services.h"
 #include "contents/file_list.h"
 #include "core/ascii_text.h"
 #include "core/file_exists.h"
@@ -23,6 +26,8 @@
 #include "script/code_section.h"
 #include "settings/external_editor_command.h"
 #include "settings/message_text.h"
+#include "settings/main_settings.h"
+#include "settings/settings_file.h"
 #include "unpacker/runner.h"
 #include "viewer/ui/search_dialog.h"
 #include "viewer/ui/viewer_window.h"
@@ -36,39 +41,32 @@ constexpr int kIdleCheckMs = 50;  // how often a deferred refresh looks whether 
 
 }  // namespace
 
-ScriptViewCommands::ScriptViewCommands(ScriptViewNeeds needs) : n_(std::move(needs)) {
+ScriptViewCommands::ScriptViewCommands(WindowServices& services, WindowCommands& windows,
+                                       EntryActionCommands& entries, ExtractionCommands& extraction)
+    : s_(services), windows_(windows), entries_(entries), extraction_(extraction) {
   ViewerHost host;
-  host.privateMode = n_.settings.custom.PrivateMode;
-  host.installerLoaded = [this] { return !n_.state.LoadedInstaller.empty(); };
+  host.privateMode = s_.settings.custom.PrivateMode;
+  host.installerLoaded = [this] { return !s_.open.state.LoadedInstaller.empty(); };
   host.viewEnabled = [this](ViewKind kind) {
     switch (kind) {
-      case ViewKind::Registry: return n_.menus.viewregistry1->isEnabled();
-      case ViewKind::Code: return n_.menus.codesection1->isEnabled();
-      case ViewKind::Ini: return n_.menus.inisection1->isEnabled();
+      case ViewKind::Registry: return s_.menus.registryView->isEnabled();
+      case ViewKind::Code: return s_.menus.codeView->isEnabled();
+      case ViewKind::Ini: return s_.menus.iniView->isEnabled();
       default: return false;
     }
   };
   host.showView = [this](ViewKind kind) { ShowKind(kind); };
-  host.quitProgram = [this] { n_.window->close(); };
+  host.quitProgram = [this] { s_.window->close(); };
   // Closing the viewer while its code is being decompiled ends that run.
   host.closing = [this] {
-    if (codeJobRunning_) n_.state.StopFlag = true;
+    if (codeJobRunning_) s_.open.state.StopFlag = true;
   };
   host.mainWindowRect = [this] {
-    const QWidget* w = n_.window;
+    const QWidget* w = s_.window;
     return WindowRect{w->x(), w->y(), w->width(), w->height()};
   };
-  viewer_ = new ViewerWindow(n_.settingsFile, n_.texts, n_.messages, std::move(host), n_.window);
+  viewer_ = new ViewerWindow(s_.settingsFile, s_.open.texts, s_.open.messages, std::move(host), s_.window);
   viewer_->setWindowFlag(Qt::Window);
-  openWithDesktop = [](const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-  };
-  startProgram = [](const std::vector<std::string>& arguments) {
-    QStringList rest;
-    for (std::size_t i = 1; i < arguments.size(); ++i) rest << QString::fromStdString(arguments[i]);
-    return QProcess::startDetached(QString::fromStdString(arguments.front()), rest);
-  };
-  viewFolderChoice = [this] { return StoredViewFolderChoice(); };
   Connect();
 }
 
@@ -76,25 +74,25 @@ ScriptViewCommands::ScriptViewCommands(ScriptViewNeeds needs) : n_(std::move(nee
 ScriptViewCommands::~ScriptViewCommands() { delete viewer_; }
 
 void ScriptViewCommands::Connect() {
-  MainMenus& m = n_.menus;
-  connect(m.script1, &QAction::triggered, this, &ScriptViewCommands::ShowScript);
-  connect(m.viewregistry1, &QAction::triggered, this, &ScriptViewCommands::ShowRegistry);
-  connect(m.inisection1, &QAction::triggered, this, &ScriptViewCommands::ShowIni);
+  MainMenus& m = s_.menus;
+  connect(m.scriptInViewer, &QAction::triggered, this, &ScriptViewCommands::ShowScript);
+  connect(m.registryView, &QAction::triggered, this, &ScriptViewCommands::ShowRegistry);
+  connect(m.iniView, &QAction::triggered, this, &ScriptViewCommands::ShowIni);
   // Deferred: the decompilation runs event loops of its own, which must not run inside
   // the menu's.
-  connect(m.codesection1, &QAction::triggered, this,
+  connect(m.codeView, &QAction::triggered, this,
           [this] { QTimer::singleShot(0, this, &ScriptViewCommands::ShowCode); });
-  connect(m.scriptassociated1, &QAction::triggered, this, &ScriptViewCommands::ScriptInEditor);
-  connect(m.scritpassociated1, &QAction::triggered, this, &ScriptViewCommands::ScriptInAssociatedProgram);
-  connect(m.viewfileinternal1, &QAction::triggered, this,
+  connect(m.scriptInEditor, &QAction::triggered, this, &ScriptViewCommands::ScriptInEditor);
+  connect(m.scriptInAssociatedProgram, &QAction::triggered, this, &ScriptViewCommands::ScriptInAssociatedProgram);
+  connect(m.viewEntryInternally, &QAction::triggered, this,
           [this] { QTimer::singleShot(0, this, &ScriptViewCommands::ViewSelectedEntry); });
   for (int i = 0; i < 4; ++i) {
     connect(m.titleModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
-      n_.settings.MainWindowTitle = i;
+      s_.settings.MainWindowTitle = i;
       ApplyTitle();
     });
   }
-  connect(m.loaddirnames1, &QAction::toggled, this, &ScriptViewCommands::FolderNamesOptionChanged);
+  connect(m.loadFolderNames, &QAction::toggled, this, &ScriptViewCommands::FolderNamesOptionChanged);
 }
 
 // The views.
@@ -110,70 +108,70 @@ void ScriptViewCommands::ShowKind(ViewKind kind) {
 }
 
 void ScriptViewCommands::ShowScript() {
-  if (n_.state.LoadedInstaller.empty()) return;
-  if (n_.state.Script.Lines.empty()) {
-    ShowMessage(n_.texts.Get("Msg25"), MsgKind::Error);
+  if (s_.open.state.LoadedInstaller.empty()) return;
+  if (s_.open.state.Script.Lines.empty()) {
+    ShowMessage(s_.open.texts.Get("Msg25"), MsgKind::Error);
     return;
   }
-  viewer_->ShowContent(ScriptView(n_.state.Script));
+  viewer_->ShowContent(ScriptView(s_.open.state.Script));
   ApplyOnTop();
 }
 
 void ScriptViewCommands::ShowRegistry() {
-  viewer_->ShowContent(RegistryView(n_.state.Script, viewFolderChoice(), n_.texts));
+  viewer_->ShowContent(RegistryView(s_.open.state.Script, extraction_.ViewChoice(), s_.open.texts));
   ApplyOnTop();
 }
 
 void ScriptViewCommands::ShowIni() {
-  viewer_->ShowContent(IniView(n_.state.Script, viewFolderChoice(), n_.texts));
+  viewer_->ShowContent(IniView(s_.open.state.Script, extraction_.ViewChoice(), s_.open.texts));
   ApplyOnTop();
 }
 
 void ScriptViewCommands::ShowCode() {
-  const std::string& installer = n_.state.LoadedInstaller;
+  const std::string& installer = s_.open.state.LoadedInstaller;
   if (installer.empty() || codeJobRunning_) return;
   if (!FileExists(installer)) {
-    ShowMessage(FillPattern(n_.texts.Get("Msg70"), {installer}), MsgKind::Error);
+    ShowMessage(FillPattern(s_.open.texts.Get("Msg70"), {installer}), MsgKind::Error);
     return;
   }
-  const CachedCode& cached = n_.state.Script.DecompiledCode;
+  const CachedCode& cached = s_.open.state.Script.DecompiledCode;
   if (!cached.text.empty()) {
     viewer_->ShowContent(CodeView(cached));
     ApplyOnTop();
     return;
   }
-  if (n_.state.BusyFlag) return;  // another job runs the unpacker
-  viewer_->ShowContent(CodeContent(n_.texts.Get("Msg36"), false));
+  if (s_.open.state.BusyFlag) return;  // another job runs the unpacker
+  viewer_->ShowContent(CodeContent(s_.open.texts.Get("Msg36"), false));
   ApplyOnTop();
-  n_.runJob([this] { RunCodeJob(); });
+  s_.jobs.Run([this] { RunCodeJob(); });
 }
 
 void ScriptViewCommands::RunCodeJob() {
-  BusyGuard busy(n_.state.BusyFlag);
+  BusyGuard busy(s_.open.state.BusyFlag);
   codeJobRunning_ = true;
-  n_.startElapsedTimer(n_.now());
+  s_.open.window.StartElapsedTimer(s_.open.clock.NowMilliseconds());
   SetActivity("MainSbt10");
-  const AppState& s = n_.state;
+  const AppState& s = s_.open.state;
   const CodeSectionInputs inputs{s.UnpackerFileName, s.LoadedInstaller, s.WorkFolder,
                                  DecompileSetup{s.ProgramFolder, decompileTimeLimitMs_, &s.StopFlag}};
-  const RunCommand run = [this](const std::string& command) { return n_.runner.RunUnpacker(command, false); };
-  CodeSectionResult result = DecompileCode(inputs, run, n_.events, n_.texts);
+  const RunCommand run = [this](const std::string& command) { return s_.open.runner.RunUnpacker(command, false); };
+  CodeSectionResult result = DecompileCode(inputs, run, s_.open.events, s_.open.texts);
   codeJobRunning_ = false;
-  n_.progress.StopElapsedTimer();
-  n_.progress.SetStatusText(StatusPanel::Elapsed, "");
+  s_.open.progress.StopElapsedTimer();
+  s_.open.progress.SetStatusText(StatusPanel::Elapsed, "");
   SetActivity(result.stopped ? "MainSbt23" : "MainSbt6");
 
   if (!result.message.empty()) ShowMessage(result.message, MsgKind::Error);
   // A stopped run is tried again at the next [Code] view; anything else is kept.
-  if (!result.stopped) n_.state.Script.DecompiledCode = result.Cached();
+  if (!result.stopped) s_.open.state.Script.DecompiledCode = result.Cached();
   // The viewer closed meanwhile stays closed.
   if (viewer_->isVisible() && viewer_->Kind() == ViewKind::Code)
     viewer_->ShowContent(CodeView(result.Cached()));
 }
 
 void ScriptViewCommands::ViewSelectedEntry() {
-  if (n_.state.BusyFlag || n_.state.LoadedInstaller.empty() || !fetchSelectedEntry) return;
-  const std::optional<EntryCopy> copy = fetchSelectedEntry();
+  if (s_.open.state.BusyFlag || s_.open.state.LoadedInstaller.empty()) return;
+  const std::optional<EntryCopy> copy = entries_.FetchSelected();
   if (copy) ViewEntryCopy(*copy);
 }
 
@@ -185,55 +183,55 @@ void ScriptViewCommands::ViewEntryCopy(const EntryCopy& copy) {
 // The script handed to other programs.
 
 bool ScriptViewCommands::SaveTemporaryScript(std::string& path) {
-  path = n_.state.WorkFolder + kTemporaryScriptName;
+  path = s_.open.state.WorkFolder + kTemporaryScriptName;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << JoinLines(n_.state.Script.Lines);
+  out << JoinLines(s_.open.state.Script.Lines);
   out.close();
-  std::vector<std::string>& temporary = n_.state.TemporaryFiles;
+  std::vector<std::string>& temporary = s_.open.state.TemporaryFiles;
   if (std::find(temporary.begin(), temporary.end(), path) == temporary.end()) temporary.push_back(path);
   return out.good();
 }
 
 void ScriptViewCommands::ScriptInEditor() {
-  if (n_.state.LoadedInstaller.empty()) return;
-  if (n_.state.Script.Lines.empty()) {
-    ShowMessage(n_.texts.Get("Msg25"), MsgKind::Error);
+  if (s_.open.state.LoadedInstaller.empty()) return;
+  if (s_.open.state.Script.Lines.empty()) {
+    ShowMessage(s_.open.texts.Get("Msg25"), MsgKind::Error);
     return;
   }
-  const ExtEditorSettings& editors = n_.settings.editors;
+  const ExtEditorSettings& editors = s_.settings.editors;
   if (editors.ScriptEditorPath.empty()) {
     MessageRequest ask;
-    ask.text = n_.texts.Get("Msg44");
+    ask.text = s_.open.texts.Get("Msg44");
     ask.kind = MsgKind::Confirmation;
     ask.buttons = MsgButton::Yes | MsgButton::No;
-    ask.captions = {n_.texts.Get("MsgDlgBtn1"), n_.texts.Get("MsgDlgBtn2")};
-    if (n_.messages.MsgDlg(ask) == MsgResult::Yes && editScriptEditor)
-      QTimer::singleShot(200, this, [this] { editScriptEditor(); });
+    ask.captions = {s_.open.texts.Get("MsgDlgBtn1"), s_.open.texts.Get("MsgDlgBtn2")};
+    if (s_.open.messages.MsgDlg(ask) == MsgResult::Yes)
+      QTimer::singleShot(200, this, [this] { windows_.EditEditor(1); });
     return;
   }
   std::string script;
   if (UsesDesktopTextEditor(editors.ScriptEditorPath)) {
     // Notepad, the Windows default, stands for the desktop's own choice.
-    if (!SaveTemporaryScript(script) || !openWithDesktop(script)) ShowMessage(n_.texts.Get("Msg27"), MsgKind::Error);
+    if (!SaveTemporaryScript(script) || !s_.desktop.starter.openWithDesktop(script)) ShowMessage(s_.open.texts.Get("Msg27"), MsgKind::Error);
     return;
   }
   const auto program = ResolveEditorProgram(editors.ScriptEditorPath, platform::ProgramSearchPath());
   if (!program) {
-    ShowMessage(n_.texts.Get("Msg26"), MsgKind::Error);
+    ShowMessage(s_.open.texts.Get("Msg26"), MsgKind::Error);
     return;
   }
-  if (!SaveTemporaryScript(script) || !startProgram(EditorArguments(*program, editors.ScriptEditorCmd, script)))
-    ShowMessage(n_.texts.Get("Msg27"), MsgKind::Error);
+  if (!SaveTemporaryScript(script) || !s_.desktop.starter.start(EditorArguments(*program, editors.ScriptEditorCmd, script)))
+    ShowMessage(s_.open.texts.Get("Msg27"), MsgKind::Error);
 }
 
 void ScriptViewCommands::ScriptInAssociatedProgram() {
-  if (n_.state.LoadedInstaller.empty()) return;
-  if (n_.state.Script.Lines.empty()) {
-    ShowMessage(n_.texts.Get("Msg25"), MsgKind::Error);
+  if (s_.open.state.LoadedInstaller.empty()) return;
+  if (s_.open.state.Script.Lines.empty()) {
+    ShowMessage(s_.open.texts.Get("Msg25"), MsgKind::Error);
     return;
   }
   std::string script;
-  if (!SaveTemporaryScript(script) || !openWithDesktop(script)) ShowMessage(n_.texts.Get("Msg28"), MsgKind::Error);
+  if (!SaveTemporaryScript(script) || !s_.desktop.starter.openWithDesktop(script)) ShowMessage(s_.open.texts.Get("Msg28"), MsgKind::Error);
 }
 
 // What an open changes.
@@ -257,7 +255,7 @@ void ScriptViewCommands::InstallerListed() {
   refreshPending_ = true;
   auto check = std::make_shared<std::function<void()>>();
   *check = [this, check] {
-    if (n_.state.BusyFlag) {
+    if (s_.open.state.BusyFlag) {
       QTimer::singleShot(kIdleCheckMs, this, *check);
       return;
     }
@@ -268,19 +266,20 @@ void ScriptViewCommands::InstallerListed() {
 }
 
 void ScriptViewCommands::ApplyTitle() {
-  const int mode = n_.state.LoadedInstaller.empty() ? 0 : n_.settings.MainWindowTitle;
-  n_.window->setWindowTitle(QString::fromStdString(ComposeWindowTitle(n_.state, mode)));
+  const int mode = s_.open.state.LoadedInstaller.empty() ? 0 : s_.settings.MainWindowTitle;
+  s_.window->setWindowTitle(QString::fromStdString(ComposeWindowTitle(s_.open.state, mode)));
 }
 
 void ScriptViewCommands::FolderNamesOptionChanged(bool on) {
-  UpdateFolderNameSuggestions(n_.state.Script, on);
+  UpdateFolderNameSuggestions(s_.open.state.Script, on);
+  extraction_.FolderNamesChanged();  // its folder names follow the suggestions
 }
 
 void ScriptViewCommands::ApplyOnTop() {
   int mode = 0;
   for (int i = 0; i < 3; ++i)
-    if (n_.menus.onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
-  const bool onTop = mode == 1 || (mode == 2 && n_.window->isMaximized());
+    if (s_.menus.onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
+  const bool onTop = mode == 1 || (mode == 2 && s_.window->isMaximized());
   SetStaysOnTop(viewer_, onTop);
   SetStaysOnTop(viewer_->Search(), onTop);
 }
@@ -289,17 +288,12 @@ void ScriptViewCommands::CloseWindows() {
   if (viewer_->isVisible()) viewer_->close();
 }
 
-ViewFolderChoice ScriptViewCommands::StoredViewFolderChoice() const {
-  return StoredViewFolder(n_.settingsFile.Load(), n_.settings.custom.PrivateMode, platform::HomeFolder(),
-                          n_.state.Script);
-}
-
 void ScriptViewCommands::ShowMessage(const std::string& text, MsgKind kind) {
-  n_.messages.MsgDlg(OkMessage(text, kind, n_.texts));
+  s_.open.messages.MsgDlg(OkMessage(text, kind, s_.open.texts));
 }
 
 void ScriptViewCommands::SetActivity(const char* key) {
-  n_.progress.SetStatusText(StatusPanel::Activity, n_.texts.Get("MainSbt5") + " " + n_.texts.Get(key));
+  s_.open.progress.SetStatusText(StatusPanel::Activity, s_.open.texts.Get("MainSbt5") + " " + s_.open.texts.Get(key));
 }
 
 }  // namespace tavrix::ui

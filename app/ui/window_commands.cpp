@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QMainWindow>
+#include <QWidget>
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
@@ -12,19 +12,21 @@
 #include "app/details_step.h"
 #include "app/open_pipeline.h"
 #include "app/ui/main_menus.h"
-#include "app/ui/main_window.h"
+#include "app/ui/window_jobs.h"
+#include "app/ui/window_services.h"
 #include "app/ui/stays_on_top.h"
 #include "app/ui/status_bar.h"
 #include "core/file_exists.h"
 #include "extract/entry_facts.h"
 #include "extract/ui/entry_properties_dialog.h"
 #include "extract/ui/external_editors_dialog.h"
-#include "extract/ui/log_window.h"
 #include "platform/folders.h"
 #include "properties/ui/setup_properties_window.h"
 #include "script/setup_values.h"
 #include "search/ui/search_window.h"
 #include "settings/languages_file.h"
+#include "settings/main_settings.h"
+#include "settings/settings_file.h"
 #include "settings/message_text.h"
 #include "settings/shell_integration.h"
 #include "settings/ui/about_window.h"
@@ -43,30 +45,19 @@ void CentreOver(QWidget* window, const QWidget* main) {
 
 }  // namespace
 
-void MainWindow::ConnectWindowCommands() {
-  WindowCommandsSetup setup{this, *menus_, status_, state_, settings_, settingsFile_, texts_, *messages_, *runner_,
-                            *pipeline_, [this](const std::function<void()>& open) { RunOpen(open); },
-                            setup_.applicationsFolder,
-                            FindHelpPage({state_.ProgramFolder, LanguageFolders().back()})};
-  windowCommands_ = std::make_unique<WindowCommands>(std::move(setup));
-  windowCommands_->Connect();
-  logWindow_->UseSettings(&settingsFile_);
-  logWindow_->UseMessages(messages_);
-  connect(logWindow_, &LogWindow::aboutToShow, this, &MainWindow::PrepareLogShow);
-}
-
-WindowCommands::WindowCommands(WindowCommandsSetup setup) : s_(std::move(setup)) {
-  if (s_.applicationsFolder.empty()) s_.applicationsFolder = UserApplicationsFolder();
+WindowCommands::WindowCommands(WindowServices& services, std::string applicationsFolder, std::string helpPage)
+    : s_(services), applicationsFolder_(std::move(applicationsFolder)), helpPage_(std::move(helpPage)) {
+  if (applicationsFolder_.empty()) applicationsFolder_ = UserApplicationsFolder();
   openUrl_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };  // a failure gives no message
-  properties_ = new SetupPropertiesWindow(s_.texts, s_.window);
+  properties_ = new SetupPropertiesWindow(s_.open.texts, s_.window);
   SearchWindowHooks hooks;
-  hooks.mainBusy = [this] { return s_.state.BusyFlag; };
+  hooks.mainBusy = [this] { return s_.open.state.BusyFlag; };
   // Opened after the list's event returns: the open runs the unpacker.
   hooks.openInstaller = [this](const std::string& path) {
-    QTimer::singleShot(0, this, [this, path] { s_.runOpen([this, path] { s_.pipeline.OpenForced(path); }); });
+    QTimer::singleShot(0, this, [this, path] { s_.jobs.Run([this, path] { s_.pipeline.OpenForced(path); }); });
   };
   hooks.openUnrecognised = [this](const std::string& path) {
-    QTimer::singleShot(0, this, [this, path] { s_.runOpen([this, path] { s_.pipeline.OpenChecked(path); }); });
+    QTimer::singleShot(0, this, [this, path] { s_.jobs.Run([this, path] { s_.pipeline.OpenChecked(path); }); });
   };
   hooks.shown = [this] {
     int mode = 0;
@@ -74,11 +65,11 @@ WindowCommands::WindowCommands(WindowCommandsSetup setup) : s_(std::move(setup))
       if (s_.menus.onTopModes[static_cast<std::size_t>(i)]->isChecked()) mode = i;
     ApplyOnTop(mode, s_.window->isMaximized());
   };
-  search_ = new InstallerSearchWindow(s_.texts, s_.settingsFile, s_.settings.custom.PrivateMode,
+  search_ = new InstallerSearchWindow(s_.open.texts, s_.settingsFile, s_.settings.custom.PrivateMode,
                                       s_.settings.InnoDTCRBufferSize, std::move(hooks), s_.window);
-  editors_ = new ExternalEditorsDialog(s_.texts, s_.settingsFile, s_.settings.editors,
-                                       std::clamp(s_.settings.custom.ExtEditorsLimit, 0, 3), s_.messages, s_.window);
-  about_ = new AboutWindow(s_.texts, [this](const QString& url) { openUrl_(QUrl(url)); }, s_.window);
+  editors_ = new ExternalEditorsDialog(s_.open.texts, s_.settingsFile, s_.settings.editors,
+                                       std::clamp(s_.settings.custom.ExtEditorsLimit, 0, 3), s_.open.messages, s_.window);
+  about_ = new AboutWindow(s_.open.texts, [this](const QString& url) { openUrl_(QUrl(url)); }, s_.window);
 }
 
 // The windows go first: they hold references into the main window's members.
@@ -91,80 +82,69 @@ WindowCommands::~WindowCommands() {
 
 void WindowCommands::Connect() {
   MainMenus& m = s_.menus;
-  connect(m.setupinfo1, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
-  connect(m.properties1, &QAction::triggered, this, &WindowCommands::ShowInstallerFileProperties);
-  connect(s_.status, &MainStatusBar::versionPanelClicked, this, [this] {
-    if (!s_.state.BusyFlag && FileExists(s_.state.LoadedInstaller)) ShowSetupProperties();
+  connect(m.setupProperties, &QAction::triggered, this, &WindowCommands::ShowSetupProperties);
+  connect(m.installerFileProperties, &QAction::triggered, this, &WindowCommands::ShowInstallerFileProperties);
+  connect(&s_.status, &MainStatusBar::versionPanelClicked, this, [this] {
+    if (!s_.open.state.BusyFlag && FileExists(s_.open.state.LoadedInstaller)) ShowSetupProperties();
   });
-  connect(m.researcher1, &QAction::triggered, this, [this] { ShowInstallerSearch({}); });
+  connect(m.findInstallers, &QAction::triggered, this, [this] { ShowInstallerSearch({}); });
 
   // The item keeps the state the user gave it, whatever the outcome.
-  connect(m.associate1, &QAction::triggered, this, &WindowCommands::SetAssociation);
-  connect(m.dumpreg1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpRegSection = on; });
-  connect(m.dumpcode1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpCodeSection = on; });
-  connect(m.dumpini1, &QAction::toggled, this, [this](bool on) { s_.settings.DumpINISection = on; });
-  connect(m.processinternalembeddedfiles1, &QAction::triggered, this, [this] {
-    if (s_.state.BusyFlag || s_.state.LoadedInstaller.empty()) return;
-    s_.runOpen([this] { s_.pipeline.ListAgain(); });
+  connect(m.associateWithExeFiles, &QAction::triggered, this, &WindowCommands::SetAssociation);
+  connect(m.dumpRegistry, &QAction::toggled, this, [this](bool on) { s_.settings.DumpRegSection = on; });
+  connect(m.dumpCode, &QAction::toggled, this, [this](bool on) { s_.settings.DumpCodeSection = on; });
+  connect(m.dumpIni, &QAction::toggled, this, [this](bool on) { s_.settings.DumpINISection = on; });
+  connect(m.processEmbeddedFiles, &QAction::triggered, this, [this] {
+    if (s_.open.state.BusyFlag || s_.open.state.LoadedInstaller.empty()) return;
+    s_.jobs.Run([this] { s_.pipeline.ListAgain(); });
   });
-  for (int i = 0; i < 4; ++i)
-    connect(m.titleModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] {
-      s_.settings.MainWindowTitle = i;
-      const ScriptState& script = s_.state.Script;
-      ConstantContext context;
-      context.customMessages = &script.CustomMessageStore;
-      context.languageNames = script.LanguageNames;
-      // Before any installer the title is the program's own in every mode.
-      const int mode = s_.state.LoadedInstaller.empty() ? 0 : i;
-      s_.window->setWindowTitle(QString::fromStdString(WindowTitle(mode, s_.state.LoadedInstaller, script.Lines, context)));
-    });
   for (int i = 0; i < 2; ++i)
     connect(m.dndModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.DefaultDnDBehavior = i == 1; });
   for (int i = 0; i < 3; ++i)
     connect(m.onTopModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.ChildWindowsOnTop = i; });
-  connect(m.gridShow1, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = true; });
-  connect(m.gridHide1, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = false; });
+  connect(m.showGridLines, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = true; });
+  connect(m.hideGridLines, &QAction::triggered, this, [this] { s_.settings.ListViewGridlines = false; });
 
-  connect(m.scriptEditor1, &QAction::triggered, this, [this] { EditEditor(1); });
+  connect(m.setUpScriptEditor, &QAction::triggered, this, [this] { EditEditor(1); });
   for (int i = 0; i < 3; ++i)
-    connect(m.fileEditors[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { EditEditor(i + 2); });
+    connect(m.setUpFileEditor[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { EditEditor(i + 2); });
   connect(editors_, &ExternalEditorsDialog::editorChanged, this, &WindowCommands::UpdateEditorCaptions);
 
-  connect(m.download1, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerDownload); });
-  connect(m.visit1, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerHomePage); });
-  connect(m.contents1, &QAction::triggered, this, &WindowCommands::OpenHelp);
-  connect(m.contact1, &QAction::triggered, this, [this] { OpenLink(WebLink::Contact); });
-  connect(m.changelog1, &QAction::triggered, this, [this] { OpenLink(WebLink::ChangeLog); });
-  connect(m.homepage1, &QAction::triggered, this, [this] { OpenLink(WebLink::HomePage); });
-  connect(m.about1, &QAction::triggered, this, &WindowCommands::ShowAbout);
+  connect(m.downloadUnpacker, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerDownload); });
+  connect(m.unpackerHomePage, &QAction::triggered, this, [this] { OpenLink(WebLink::UnpackerHomePage); });
+  connect(m.helpContents, &QAction::triggered, this, &WindowCommands::OpenHelp);
+  connect(m.contact, &QAction::triggered, this, [this] { OpenLink(WebLink::Contact); });
+  connect(m.changeLog, &QAction::triggered, this, [this] { OpenLink(WebLink::ChangeLog); });
+  connect(m.homePage, &QAction::triggered, this, [this] { OpenLink(WebLink::HomePage); });
+  connect(m.about, &QAction::triggered, this, &WindowCommands::ShowAbout);
   UpdateEditorCaptions();
   // With no external editors offered, neither their configuration nor the script's
   // external-editor command shows.
   if (std::clamp(s_.settings.custom.ExtEditorsLimit, 0, 3) == 0) {
-    m.customeditor1->setVisible(false);
-    m.scritpassociated1->setVisible(false);
+    m.externalEditors->setVisible(false);
+    m.scriptInEditor->setVisible(false);
   }
 }
 
 void WindowCommands::CheckAssociationAtStart() {
-  s_.menus.associate1->setChecked(
-      CheckShellVerbAtStart(platform::ExecutablePath(), s_.applicationsFolder, platform::ProgramSearchPath(), StartDetached));
+  s_.menus.associateWithExeFiles->setChecked(
+      CheckShellVerbAtStart(platform::ExecutablePath(), applicationsFolder_, platform::ProgramSearchPath(), StartDetached));
 }
 
 void WindowCommands::SetAssociation(bool on) {
-  RegisterShellVerb(on, platform::ExecutablePath(), s_.applicationsFolder, platform::ProgramSearchPath(), StartDetached);
+  RegisterShellVerb(on, platform::ExecutablePath(), applicationsFolder_, platform::ProgramSearchPath(), StartDetached);
 }
 
 void WindowCommands::ShowSetupProperties() {
-  AppState& state = s_.state;
+  AppState& state = s_.open.state;
   if (state.BusyFlag || state.LoadedInstaller.empty()) return;
   const std::string path = state.LoadedInstaller;
   PropertiesDetails details;
   bool filled = false;
-  s_.runOpen([&] {
+  s_.jobs.Run([&] {
     BusyGuard busy(state.BusyFlag);
-    const RunCommand run = [this](const std::string& command) { return s_.runner.RunUnpacker(command, false); };
-    filled = FillPropertiesDetails(path, state.UnpackerFileName, state.Script.Lines, run, s_.texts, s_.messages, details);
+    const RunCommand run = [this](const std::string& command) { return s_.open.runner.RunUnpacker(command, false); };
+    filled = FillPropertiesDetails(path, state.UnpackerFileName, state.Script.Lines, run, s_.open.texts, s_.open.messages, details);
   });
   if (!filled) return;
   properties_->Prepare(details, path, s_.settings.custom.VerifyTrust);
@@ -176,14 +156,14 @@ void WindowCommands::ShowSetupProperties() {
 
 // The installer file's own properties, as the entry properties show an extracted file.
 void WindowCommands::ShowInstallerFileProperties() {
-  const std::string& installer = s_.state.LoadedInstaller;
+  const std::string& installer = s_.open.state.LoadedInstaller;
   if (installer.empty()) return;
   // The facts are read through a link: the installer may well be opened through one.
   std::error_code error;
   const std::filesystem::path real = std::filesystem::canonical(installer, error);
   std::optional<EntryFacts> facts = error ? std::nullopt : ReadEntryFacts(real.string(), installer, "");
   if (!facts) {
-    s_.messages.MsgDlg(OkMessage(FillPattern(s_.texts.Get("Msg70"), {installer}), MsgKind::Error, s_.texts));
+    s_.open.messages.MsgDlg(OkMessage(FillPattern(s_.open.texts.Get("Msg70"), {installer}), MsgKind::Error, s_.open.texts));
     return;
   }
   facts->path = installer;
@@ -200,8 +180,8 @@ void WindowCommands::ShowInstallerSearch(const std::vector<std::string>& items) 
 void WindowCommands::EditEditor(int editor) { editors_->EditEditor(editor); }
 
 void WindowCommands::OpenHelp() {
-  if (s_.helpPage.empty()) OpenLink(WebLink::OnlineHelp);
-  else openUrl_(QUrl::fromLocalFile(QString::fromStdString(s_.helpPage)));
+  if (helpPage_.empty()) OpenLink(WebLink::OnlineHelp);
+  else openUrl_(QUrl::fromLocalFile(QString::fromStdString(helpPage_)));
 }
 
 void WindowCommands::OpenLink(WebLink link) { openUrl_(QUrl(QString::fromStdString(WebLinkAddress(link)))); }
@@ -221,11 +201,11 @@ void WindowCommands::ApplyTexts() {
 void WindowCommands::UpdateEditorCaptions() {
   MainMenus& m = s_.menus;
   const ExtEditorSettings& editors = s_.settings.editors;
-  m.scritpassociated1->setText(QString::fromStdString(EditorMenuCaption(1, editors, s_.texts) + "\tCtrl+S"));
+  m.scriptInEditor->setText(QString::fromStdString(EditorMenuCaption(1, editors, s_.open.texts) + "\tCtrl+S"));
   for (int i = 0; i < 3; ++i) {
     const int editor = i + 2;
-    const std::string shown = EditorShownName(editor, GetEditor(editors, editor).name, s_.texts);
-    m.SetViewFileCaption(m.viewfilenotepad[static_cast<std::size_t>(i)], s_.texts, shown, "Ctrl+" + std::to_string(i + 1));
+    const std::string shown = EditorShownName(editor, GetEditor(editors, editor).name, s_.open.texts);
+    m.SetViewFileCaption(m.viewEntryInEditor[static_cast<std::size_t>(i)], s_.open.texts, shown, "Ctrl+" + std::to_string(i + 1));
   }
 }
 

@@ -7,51 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "core/ports.h"
-#include "settings/language_texts.h"
-#include "settings/main_settings.h"
-#include "settings/settings_file.h"
 #include "settings/web_links.h"
-
-class QMainWindow;
-
-namespace tavrix {
-class OpenPipeline;
-class UnpackerRunner;
-}
 
 namespace tavrix::ui {
 
 class AboutWindow;
 class ExternalEditorsDialog;
 class InstallerSearchWindow;
-class MainStatusBar;
 class SetupPropertiesWindow;
-struct MainMenus;
-
-// What the controller works with; all of it belongs to the main window.
-struct WindowCommandsSetup {
-  QMainWindow* window;
-  MainMenus& menus;
-  MainStatusBar* status;
-  AppState& state;
-  MainSettings& settings;
-  const SettingsFile& settingsFile;
-  const LanguageTexts& texts;
-  MessagePort& messages;
-  UnpackerRunner& runner;
-  OpenPipeline& pipeline;
-  // Runs one open with Stop shown (the main window's RunOpen).
-  std::function<void(const std::function<void()>&)> runOpen;
-  std::string applicationsFolder;  // where the .desktop entry goes; empty: the user's
-  std::string helpPage;            // the shipped help page; empty: the online help
-};
+struct WindowServices;
 
 class WindowCommands : public QObject {
   Q_OBJECT
  public:
-  explicit WindowCommands(WindowCommandsSetup setup);
+  // applicationsFolder: where the .desktop entry goes, empty for the user's; helpPage: the
+  // shipped help page, empty for the online help.
+  WindowCommands(WindowServices& services, std::string applicationsFolder, std::string helpPage);
   ~WindowCommands() override;
 
   // Connects the menu items, the version panel and the option toggles.
@@ -83,7 +54,9 @@ class WindowCommands : public QObject {
  private:
   void UpdateEditorCaptions();
 
-  WindowCommandsSetup s_;
+  WindowServices& s_;
+  std::string applicationsFolder_;
+  std::string helpPage_;
   SetupPropertiesWindow* properties_ = nullptr;
   InstallerSearchWindow* search_ = nullptr;
   ExternalEditorsDialog* editors_ = nullptr;

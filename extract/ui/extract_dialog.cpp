@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/message_owners.h"
 #include "extract/extract_dialog_rules.h"
 #include "extract/extract_validation.h"
 #include "platform/folders.h"
@@ -61,7 +62,7 @@ void CentreOver(QWidget* window, const QWidget* reference) {
 ExtractDialog::ExtractDialog(const LanguageTexts& texts, MessagePort& messages, const SettingsFile& settings,
                              bool privateMode, QWidget* parent)
     : QDialog(parent), texts_(texts), messages_(messages), settings_(settings), privateMode_(privateMode) {
-  setObjectName("TForm4");
+  setObjectName(kExtractDialogName);
   setModal(true);
   BuildWidgets();
   BuildMenus();
@@ -366,7 +367,7 @@ bool ExtractDialog::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == rename_ && mouse->button() == Qt::RightButton) {
       MessageRequest request = OkMessage(RenameCountsText(counts_), MsgKind::Information, texts_);
-      request.owner = "TForm4";
+      request.owner = kExtractDialogName;
       messages_.MsgDlg(request);
       return true;
     }

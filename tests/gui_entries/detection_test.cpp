@@ -5,11 +5,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/ui/extraction_commands.h"
 #include "app/ui/main_menus.h"
+#include "extract/ui/extract_dialog.h"
 #include "contents/ui/file_row_delegate.h"
 #include "entries_fixture.h"
 
@@ -42,7 +45,7 @@ const std::vector<std::pair<std::string, std::string>> kEncryptedStates = {
 TEST_F(EntriesTest, EncryptedDetectionByTheUnpackersListingMarksAndColoursRows) {
   ui::MainWindow& w = StartOn(kEncrypted);
   for (const auto& [name, state] : kEncryptedStates) EXPECT_EQ(Encryption(name), "-") << name;
-  QAction* detect = w.Menus().detectencryptedfiles1;
+  QAction* detect = w.Menus().detectEncryptedFiles;
   ASSERT_TRUE(detect->isEnabled());
   detect->trigger();
   EXPECT_FALSE(w.State().BusyFlag);
@@ -81,7 +84,7 @@ class OldUnpackerTest : public EntriesTest {
 
 TEST_F(OldUnpackerTest, EncryptedDetectionByTestRunsAndStopDuringIt) {
   ui::MainWindow& w = StartOn(kEncrypted);
-  w.Menus().detectencryptedfiles1->trigger();
+  w.Menus().detectEncryptedFiles->trigger();
   for (const auto& [name, state] : kEncryptedStates) EXPECT_EQ(Encryption(name), state) << name;
   EXPECT_EQ(beeps_, 1);
 
@@ -98,7 +101,7 @@ TEST_F(OldUnpackerTest, EncryptedDetectionByTestRunsAndStopDuringIt) {
       }
   });
   watcher.start(10);
-  w.Menus().detectencryptedfiles1->trigger();
+  w.Menus().detectEncryptedFiles->trigger();
   watcher.stop();
   ASSERT_GE(seen, 1u);
   EXPECT_FALSE(w.State().BusyFlag);
@@ -113,7 +116,7 @@ TEST_F(EntriesTest, BundledDetectionFindsTheCarriedInstallers) {
   EXPECT_EQ(Bundled("tool-setup.exe"), "-");
   EXPECT_EQ(Bundled("data-1.bin"), "no");
   EXPECT_FALSE(w.State().BundledFound);
-  QAction* detect = w.Menus().detectbundledinstallers1;
+  QAction* detect = w.Menus().detectBundledInstallers;
   emit w.Menus().viewMenu->aboutToShow();
   ASSERT_TRUE(detect->isEnabled());
   detect->trigger();
@@ -179,12 +182,15 @@ TEST_F(EncryptedBundleTest, BundledDetectionWithAndWithoutThePassword) {
   ui::MainWindow& w = StartOn(installer_);
   ASSERT_EQ(Bundled("tool-setup.exe"), "-");
   emit w.Menus().viewMenu->aboutToShow();
-  ASSERT_TRUE(w.Menus().detectbundledinstallers1->isEnabled());
-  ui::EntryCommands::Hooks& hooks = w.Entries().TestHooks();
+  ASSERT_TRUE(w.Menus().detectBundledInstallers->isEnabled());
+  // The detections take the password from the Extract dialog's box.
+  auto* password = w.Extraction()->Dialog()->findChild<QLineEdit*>("Edit1");
+  ASSERT_TRUE(password);
+  ASSERT_TRUE(w.Extraction()->Password().enabled);
 
   // No password: the user is told once that one is needed; nothing is found.
-  hooks.password = [] { return PasswordInput{true, ""}; };
-  w.Menus().detectbundledinstallers1->trigger();
+  password->clear();
+  w.Menus().detectBundledInstallers->trigger();
   ASSERT_EQ(messages_.shown.size(), 2u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg41"));
   EXPECT_EQ(messages_.shown[1].text, "0 bundled installers found.");
@@ -192,16 +198,16 @@ TEST_F(EncryptedBundleTest, BundledDetectionWithAndWithoutThePassword) {
 
   // A wrong password ends the detection with the message and its Log button.
   messages_.shown.clear();
-  hooks.password = [] { return PasswordInput{true, "wrong"}; };
-  w.Menus().detectbundledinstallers1->trigger();
+  password->setText("wrong");
+  w.Menus().detectBundledInstallers->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].buttons, MsgButton::Ok | MsgButton::Abort);
   EXPECT_NE(messages_.shown[0].text.find("Wrong password"), std::string::npos);
   EXPECT_EQ(Bundled("tool-setup.exe"), "-");
 
   messages_.shown.clear();
-  hooks.password = [] { return PasswordInput{true, kPassword}; };
-  w.Menus().detectbundledinstallers1->trigger();
+  password->setText(QString::fromStdString(kPassword));
+  w.Menus().detectBundledInstallers->trigger();
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, "1 bundled installer found.");
   EXPECT_EQ(Bundled("tool-setup.exe"), "bundled");

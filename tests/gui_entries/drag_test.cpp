@@ -64,7 +64,7 @@ class DragOutTest : public EntriesTest {
  protected:
   // Runs each drag against the target: enter, then the drop unless cancelled.
   void UseTarget(ui::MainWindow& w, bool cancel) {
-    w.Entries().TestHooks().drag = [this, &w, cancel](QMimeData* data) {
+    w.Services().desktop.drag = [this, &w, cancel](QMimeData* data) {
       ++drags_;
       const std::string staging = w.State().WorkFolder + "DNDrop/";
       QDragEnterEvent enter(QPoint(1, 1), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);

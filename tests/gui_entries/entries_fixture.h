@@ -10,7 +10,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/ui/entry_commands.h"
+#include "app/ui/window_services.h"
 #include "app/ui/main_window.h"
 #include "contents/ui/file_list_model.h"
 #include "support/port_recorders.h"
@@ -37,7 +37,7 @@ class EntriesTest : public WindowFixture {
 
   ui::MainWindow& Make() {
     MakeWindow(WindowSetup(messages_, programFolder_));
-    ui::EntryCommands::Hooks& hooks = window_->Entries().TestHooks();
+    ui::DesktopHooks& hooks = window_->Services().desktop;
     hooks.beep = [this] { ++beeps_; };
     hooks.starter.start = [this](const std::vector<std::string>& arguments) {
       started_.push_back(arguments);

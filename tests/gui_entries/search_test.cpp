@@ -9,6 +9,7 @@
 
 #include "app/ui/main_menus.h"
 #include "contents/ui/list_search_bar.h"
+#include "app/ui/list_search_commands.h"
 #include "entries_fixture.h"
 #include "settings/settings_file.h"
 
@@ -78,7 +79,7 @@ TEST_F(EntriesTest, TypingSearchesByNameAndColoursTheBox) {
 
 TEST_F(EntriesTest, FindNextWalksTheMatchesBeepsAtTheEndAndWrapsWhenAsked) {
   ui::MainWindow& w = StartOn(kDemo);
-  w.Entries().ToggleSearchBar();
+  w.ListSearch().ToggleSearchBar();
   ui::ListSearchBar* bar = Bar(w);
   const std::vector<std::size_t> matches = Matching(w, ".txt");
   ASSERT_GE(matches.size(), 3u);
@@ -87,7 +88,7 @@ TEST_F(EntriesTest, FindNextWalksTheMatchesBeepsAtTheEndAndWrapsWhenAsked) {
   for (bool wrap : {false, true}) {
     SCOPED_TRACE(wrap);
     bar->WrapBox()->setChecked(wrap);
-    w.Entries().FindInFileList(false);  // from the top
+    w.ListSearch().FindInFileList(false);  // from the top
     std::vector<std::size_t> visited = Selected();
     for (std::size_t i = 1; i < matches.size(); ++i) {
       bar->FindNextButton()->click();
@@ -108,20 +109,20 @@ TEST_F(EntriesTest, FindNextWalksTheMatchesBeepsAtTheEndAndWrapsWhenAsked) {
 
 TEST_F(EntriesTest, CaseSensitiveSearchAndTheBundledPhrase) {
   ui::MainWindow& w = StartOn(kSamples + "/bundle.exe");
-  w.Entries().ToggleSearchBar();
+  w.ListSearch().ToggleSearchBar();
   ui::ListSearchBar* bar = Bar(w);
   w.SearchBox()->setText("TOOL-SETUP");
   bar->CaseBox()->setChecked(true);
-  w.Entries().FindInFileList(false);
+  w.ListSearch().FindInFileList(false);
   EXPECT_TRUE(Selected().empty());
   bar->CaseBox()->setChecked(false);
-  w.Entries().FindInFileList(false);
+  w.ListSearch().FindInFileList(false);
   EXPECT_EQ(Selected(), std::vector<std::size_t>{Row("tool-setup.exe")});
 
   // "#Bundled" in any case searches the rows' bundled states.
   w.Files().SetBundled(Row("data-0.bin"), BundledState::Bundled);
   w.SearchBox()->setText("#Bundled");
-  w.Entries().FindInFileList(false);
+  w.ListSearch().FindInFileList(false);
   EXPECT_EQ(Selected(), std::vector<std::size_t>{Row("data-0.bin")});
 }
 
@@ -135,7 +136,7 @@ TEST_F(EntriesTest, SelectionMenusAndKeys) {
   txt->trigger();
   EXPECT_EQ(Selected(), Matching(w, ".txt"));
 
-  m.invertselect1->trigger();
+  m.invertSelection->trigger();
   std::vector<std::size_t> rest;
   for (std::size_t row = 0; row < w.Files().Count(); ++row)
     if (std::string(w.Files().Name(row)).find(".txt") == std::string::npos) rest.push_back(row);
@@ -143,7 +144,7 @@ TEST_F(EntriesTest, SelectionMenusAndKeys) {
 
   QTest::keyClick(w.ListView(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(Selected().size(), w.Files().Count());
-  m.selectnone1->trigger();
+  m.selectNone->trigger();
   EXPECT_TRUE(Selected().empty());
 
   // Ctrl+B needs bundled installers in the list: the demo has none.
@@ -160,7 +161,7 @@ TEST_F(EntriesTest, SelectionModeClicksToggleAndShiftKeepsItsRange) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, cell.center());
   };
   QTest::keyClick(view, Qt::Key_Q, Qt::ControlModifier);
-  ASSERT_TRUE(w.Menus().selectionmode1->isChecked());
+  ASSERT_TRUE(w.Menus().selectionModeItem->isChecked());
 
   // Plain clicks toggle their rows; the others stay.
   click(1, Qt::NoModifier);

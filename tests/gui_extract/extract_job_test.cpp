@@ -74,8 +74,8 @@ TEST_F(ExtractWindowTest, StopDuringTheRunLeavesAUsableWindowAndNoReport) {
 TEST_F(ExtractWindowTest, ReportOffersTheStoredEndActionAndTheChoiceIsCarriedOut) {
   SettingsFile(temp_ + "tavrix.dat").WriteSetting("Options", "MsgDlgRadioAction", "2");
   ui::MainWindow& w = StartOn(kDemo);
-  for (QAction* dump : {w.Menus().dumpreg1, w.Menus().dumpcode1, w.Menus().dumpini1}) dump->setChecked(true);
-  ASSERT_TRUE(w.Menus().codesection1->isEnabled());
+  for (QAction* dump : {w.Menus().dumpRegistry, w.Menus().dumpCode, w.Menus().dumpIni}) dump->setChecked(true);
+  ASSERT_TRUE(w.Menus().codeView->isEnabled());
   messages_.endAction = 3;  // open the folder and close the program
   ASSERT_TRUE(ExtractWithButton());
   const MessageRequest* report = messages_.Report();
@@ -198,7 +198,7 @@ TEST_F(ExtractWindowTest, HostilePackageWritesNothingOutsideTheChosenFolder) {
   };
 
   // DestName renaming with the INI dump: hostile renames and INI names are refused.
-  w.Menus().dumpini1->setChecked(true);
+  w.Menus().dumpIni->setChecked(true);
   ASSERT_TRUE(ExtractWithButton([&] {
     auto* rename = Control<QCheckBox>("CheckBox2");
     EXPECT_TRUE(rename->isVisibleTo(&Dialog()));

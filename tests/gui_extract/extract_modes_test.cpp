@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ExtractWindowTest, CtrlEAndTheContextMenuOpenTheDialogToo) {
   ui::MainWindow& w = StartOn(kDemo);
-  ASSERT_TRUE(Extract([&] { w.Menus().extract1->trigger(); }));
+  ASSERT_TRUE(Extract([&] { w.Menus().extractEntries->trigger(); }));
   EXPECT_EQ(FilesBelow(out_).size(), 11u);  // with install_script.iss
   EXPECT_EQ(folderNameShown_, "Tavrix Demo");  // the script's first folder-name suggestion
   fs::remove_all(out_);

@@ -82,7 +82,7 @@ class ExtractWindowTest : public WindowFixture {
     ui::MainWindow& w = MakeWindow(WindowSetup(messages_, programFolder));
     EXPECT_TRUE(StartAndWaitForList(w, installer));
     // Only what the tests ask for: no embedded files, no section dumps.
-    for (QAction* a : {w.Menus().processinternalembeddedfiles1, w.Menus().dumpreg1, w.Menus().dumpini1})
+    for (QAction* a : {w.Menus().processEmbeddedFiles, w.Menus().dumpRegistry, w.Menus().dumpIni})
       a->setChecked(false);
     w.Extraction()->SetFolderOpener([this](const std::string& folder) { opened_.push_back(folder); });
     return w;

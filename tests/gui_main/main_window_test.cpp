@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, StartUpOpenListsTheDemoWithItsPanels) {
   EXPECT_EQ(status->Text(4).toStdString(), "Status: ready");
 
   EXPECT_TRUE(w.Menus().extractButton->isEnabled());
-  EXPECT_TRUE(w.Menus().log1->isEnabled());
+  EXPECT_TRUE(w.Menus().showLog->isEnabled());
   EXPECT_FALSE(w.Menus().stopAction->isVisible());
   EXPECT_TRUE(w.ListView()->isEnabled());
   EXPECT_NE(w.ListView()->selectionBehavior(), QAbstractItemView::SelectItems);
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, CaptionWithNothingOpenIsTheProgramsFixedCaption) {
 
 TEST_F(MainWindowTest, LogWindowKeepsItsGeometryInTheSettings) {
   MainWindow& w = StartOnDemo();
-  w.Menus().log1->trigger();
+  w.Menus().showLog->trigger();
   ASSERT_TRUE(w.Log()->isVisible());
   EXPECT_FALSE(w.Log()->TextArea()->toPlainText().isEmpty());  // the runs' raw output
   w.Log()->resize(640, 380);
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, StoredLanguageAppliedAtStartOrForgottenWhenUnlisted) {
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(w.Menus().extractButton->text().toStdString(), "Entpacken");
   EXPECT_EQ(w.Menus().fileButton->text().toStdString(), "&File");  // with its mnemonic
-  EXPECT_TRUE(w.Menus().language1->isVisible());
+  EXPECT_TRUE(w.Menus().languageItem->isVisible());
   window_.reset();
 
   settings.WriteSetting("Options", "CurrentLanguage", "Français|fr");
@@ -222,17 +222,17 @@ TEST_F(MainWindowTest, MenusWhileBusyKeepOnlyExit) {
   w.State().BusyFlag = true;
   emit m.fileMenu->aboutToShow();
   emit m.optionsMenu->aboutToShow();
-  EXPECT_FALSE(m.open1->isEnabled());
-  EXPECT_FALSE(m.researcher1->isEnabled());
-  EXPECT_FALSE(m.recentfiles1->isEnabled());
-  EXPECT_TRUE(m.exit1->isEnabled());
-  EXPECT_FALSE(m.innounp1->isEnabled());
-  EXPECT_FALSE(m.list1->isEnabled());
-  EXPECT_TRUE(m.shellintegration1->isEnabled());
+  EXPECT_FALSE(m.openInstaller->isEnabled());
+  EXPECT_FALSE(m.findInstallers->isEnabled());
+  EXPECT_FALSE(m.recentFiles->isEnabled());
+  EXPECT_TRUE(m.exitProgram->isEnabled());
+  EXPECT_FALSE(m.generalOptions->isEnabled());
+  EXPECT_FALSE(m.listDisplay->isEnabled());
+  EXPECT_TRUE(m.shellIntegration->isEnabled());
   w.State().BusyFlag = false;
   emit m.fileMenu->aboutToShow();
-  EXPECT_TRUE(m.open1->isEnabled());
-  EXPECT_TRUE(m.recentfiles1->isEnabled());
+  EXPECT_TRUE(m.openInstaller->isEnabled());
+  EXPECT_TRUE(m.recentFiles->isEnabled());
 }
 
 TEST_F(MainWindowTest, CtrlOIsIgnoredInTheSearchBox) {
@@ -383,14 +383,14 @@ TEST_F(MainWindowTest, SelectionCountsComeFromTheRanges) {
   EXPECT_EQ(panel(2), "Selected files: " + std::to_string(dlls));
   EXPECT_EQ(panel(3), "Selected size: " + FormatSize(dllBytes, SizeUnit::Mixed));
   EXPECT_EQ(w.ListView()->selectionModel()->selectedRows().size(), static_cast<qsizetype>(dlls));
-  w.Menus().invertselect1->trigger();
+  w.Menus().invertSelection->trigger();
   EXPECT_EQ(w.CurrentMenuState().selectedRows, static_cast<int>(all - dlls));
   EXPECT_EQ(w.ListView()->selectionModel()->selectedRows().size(), static_cast<qsizetype>(all - dlls));
   // A click on one row: one row, the view's own selection counted.
   w.ListView()->selectRow(0);
   EXPECT_EQ(w.CurrentMenuState().selectedRows, 1);
   EXPECT_EQ(w.CurrentMenuState().selectedName, std::string(w.Files().Name(0)));
-  w.Menus().selectall1->trigger();
+  w.Menus().selectAll->trigger();
   EXPECT_EQ(panel(2), "Selected files: " + std::to_string(all));
 }
 
@@ -429,7 +429,7 @@ TEST_F(MainWindowTest, WindowHasItsIconLeastSizeAndDescribedFilters) {
     filter = given;
     return QString();
   });
-  w.Menus().open1->trigger();
+  w.Menus().openInstaller->trigger();
   EXPECT_TRUE(WaitFor([&] { return !filter.isEmpty(); }, 2000));
   const QStringList parts = filter.split(";;");
   ASSERT_EQ(parts.size(), 2);

@@ -21,6 +21,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/script_view_commands.h"
 #include "app/ui/status_bar.h"
+#include "app/ui/window_services.h"
 #include "contents/file_list.h"
 #include "settings/settings_file.h"
 #include "support/port_recorders.h"
@@ -83,7 +84,7 @@ class ScriptViewsTest : public test::WindowFixture {
 
   // Triggers [Code] and waits until the decompilation has ended (its text is kept then).
   std::string ShowCode(MainWindow& w) {
-    w.Menus().codesection1->trigger();
+    w.Menus().codeView->trigger();
     EXPECT_TRUE(WaitFor([&] {
       return Viewer()->Kind() == ViewKind::Code && FirstLine(ViewerText()) != w.Texts().Get("Msg36") &&
              !w.State().Script.DecompiledCode.text.empty() && !w.State().BusyFlag;
@@ -136,27 +137,27 @@ TEST_F(ScriptViewsTest, LanguagesCustomMessagesAndFolderNames) {
   // The Extract dialog's folder names follow the option, and the [Registry] view places
   // {app} in the folder the dialog names now.
   auto* folderNames = w.Extraction()->Dialog()->findChild<QComboBox*>("ComboBox2");
-  w.Menus().viewregistry1->trigger();
+  w.Menus().registryView->trigger();
   EXPECT_EQ(folderNames->count(), 2);
-  w.Menus().loaddirnames1->toggle();  // off: cleared
+  w.Menus().loadFolderNames->toggle();  // off: cleared
   EXPECT_TRUE(script.FolderNameSuggestions.empty());
   EXPECT_EQ(folderNames->count(), 0);
-  w.Menus().loaddirnames1->toggle();  // on again with a script loaded: loaded again
+  w.Menus().loadFolderNames->toggle();  // on again with a script loaded: loaded again
   EXPECT_EQ(script.FolderNameSuggestions, suggestions);
   EXPECT_EQ(folderNames->count(), 2);
   folderNames->setEditText("Chosen Folder");
-  w.Menus().viewregistry1->trigger();
+  w.Menus().registryView->trigger();
   EXPECT_NE(ViewerText().find("Chosen Folder"), std::string::npos) << ViewerText();
 }
 
 TEST_F(ScriptViewsTest, EachViewShowsItsContent) {
   MainWindow& w = StartOnDemo();
   ui::MainMenus& m = w.Menus();
-  ASSERT_TRUE(m.viewregistry1->isEnabled());
-  ASSERT_TRUE(m.inisection1->isEnabled());
-  ASSERT_TRUE(m.codesection1->isEnabled());
+  ASSERT_TRUE(m.registryView->isEnabled());
+  ASSERT_TRUE(m.iniView->isEnabled());
+  ASSERT_TRUE(m.codeView->isEnabled());
 
-  m.script1->trigger();
+  m.scriptInViewer->trigger();
   ASSERT_TRUE(Viewer()->isVisible());
   EXPECT_EQ(Viewer()->Kind(), ViewKind::Script);
   EXPECT_EQ(Caption(), "File: install_script.iss");
@@ -165,7 +166,7 @@ TEST_F(ScriptViewsTest, EachViewShowsItsContent) {
   EXPECT_NE(text.find("ru.ShortName=\xD0\x94\xD0\xB5\xD0\xBC\xD0\xBE"), std::string::npos);
   EXPECT_FALSE(Viewer()->JumpList().empty());
 
-  m.viewregistry1->trigger();
+  m.registryView->trigger();
   EXPECT_EQ(Viewer()->Kind(), ViewKind::Registry);
   EXPECT_EQ(Caption(), "Section: [Registry]");
   text = ViewerText();
@@ -173,7 +174,7 @@ TEST_F(ScriptViewsTest, EachViewShowsItsContent) {
   EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Tavrix Demo\\Settings]"), std::string::npos);
   EXPECT_NE(text.find("\"Width\"=dword:00000320"), std::string::npos);
 
-  m.inisection1->trigger();
+  m.iniView->trigger();
   EXPECT_EQ(Viewer()->Kind(), ViewKind::Ini);
   EXPECT_EQ(Caption(), "Section: [INI]");
   text = ViewerText();
@@ -200,7 +201,7 @@ TEST_F(ScriptViewsTest, SecondCodeViewShowsTheKeptListing) {
   ASSERT_NE(first.find("CURSTEPCHANGED"), std::string::npos);
   // A library that would fail now is never asked: the listing is kept for this installer.
   UseLibrary(program, Standin("crashing"));
-  w.Menus().script1->trigger();
+  w.Menus().scriptInViewer->trigger();
   EXPECT_EQ(ShowCode(w), first);
 }
 
@@ -236,7 +237,7 @@ TEST_F(ScriptViewsTest, CodeFailuresShowTheirMessages) {
     EXPECT_FALSE(Viewer()->findChild<QAction*>("StringsList1")->isVisible());
     EXPECT_EQ(w.StatusPanels()->Text(StatusPanel::Activity).toStdString(), "Status: ready");
     // Still in business: the script view and a new open work.
-    w.Menus().script1->trigger();
+    w.Menus().scriptInViewer->trigger();
     EXPECT_EQ(Viewer()->Kind(), ViewKind::Script);
     EXPECT_FALSE(w.State().BusyFlag);
     window_->close();
@@ -251,7 +252,7 @@ TEST_F(ScriptViewsTest, CodeViewOfARealInstallerNamesItsProcedures) {
   MainWindow& w = StartOnDemo();
   w.OpenFile(fs::canonical(installer).string());
   ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag && w.State().LoadedInstaller != kDemo; }));
-  ASSERT_TRUE(w.Menus().codesection1->isEnabled());
+  ASSERT_TRUE(w.Menus().codeView->isEnabled());
   const std::string text = ShowCode(w);
   for (const char* name : {"ISDOTNETDETECTED", "INITIALIZESETUP"}) EXPECT_NE(text.find(name), std::string::npos) << name;
   EXPECT_NE(FirstLine(text), w.Texts().Get("Msg40"));
@@ -270,7 +271,7 @@ TEST_F(ScriptViewsTest, StopEndsAHangingDecompilerWithoutMessage) {
     stopShown = w.Menus().stopAction->isVisible();
     w.Menus().stopButton->click();
   });
-  w.Menus().codesection1->trigger();
+  w.Menus().codeView->trigger();
   ASSERT_TRUE(WaitFor([&] { return acted && !w.Views().CodeJobRunning() && !w.State().BusyFlag; }, 10000));
   EXPECT_EQ(shownMeanwhile, w.Texts().Get("Msg36"));  // please wait
   EXPECT_TRUE(stopShown);
@@ -288,7 +289,7 @@ TEST_F(ScriptViewsTest, ClosingTheViewerEndsTheDecompilation) {
     acted = true;
     Viewer()->close();
   });
-  w.Menus().codesection1->trigger();
+  w.Menus().codeView->trigger();
   ASSERT_TRUE(WaitFor([&] { return acted && !w.Views().CodeJobRunning() && !w.State().BusyFlag; }, 10000));
   EXPECT_FALSE(Viewer()->isVisible());  // it stays closed
   EXPECT_TRUE(messages_.shown.empty());
@@ -313,7 +314,7 @@ TEST_F(ScriptViewsTest, ViewFileInternalShowsTheSelectedEntry) {
 
   // Two rows: one file at a time (Msg33).
   w.ListView()->selectAll();
-  w.Menus().viewfileinternal1->trigger();
+  w.Menus().viewEntryInternally->trigger();
   ASSERT_TRUE(WaitFor([&] { return !messages_.shown.empty(); }));
   EXPECT_EQ(messages_.shown.back().text, w.Texts().Get("Msg33"));
 }
@@ -322,11 +323,11 @@ TEST_F(ScriptViewsTest, ScriptKeysAndOutsidePrograms) {
   MainWindow& w = StartOnDemo();
   std::vector<std::string> opened;
   std::vector<std::vector<std::string>> started;
-  w.Views().openWithDesktop = [&](const std::string& path) {
+  w.Services().desktop.starter.openWithDesktop = [&](const std::string& path) {
     opened.push_back(path);
     return true;
   };
-  w.Views().startProgram = [&](const std::vector<std::string>& arguments) {
+  w.Services().desktop.starter.start = [&](const std::vector<std::string>& arguments) {
     started.push_back(arguments);
     return true;
   };
@@ -348,12 +349,15 @@ TEST_F(ScriptViewsTest, ScriptKeysAndOutsidePrograms) {
 
   w.Settings().editors.ScriptEditorPath = "/bin/true";
   w.Settings().editors.ScriptEditorCmd = "-n %1";
-  w.Menus().scriptassociated1->trigger();
+  // The item that runs the editor is the one its caption and Ctrl+S name.
+  EXPECT_TRUE(w.Menus().scriptInEditor->text().endsWith("\tCtrl+S"));
+  EXPECT_TRUE(w.Menus().scriptInAssociatedProgram->text().endsWith("\tCtrl+W"));
+  w.Menus().scriptInEditor->trigger();
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], (std::vector<std::string>{"/bin/true", "-n", temporary}));
 
   w.Settings().editors.ScriptEditorPath = temp_ + "no-such-editor";
-  w.Menus().scriptassociated1->trigger();
+  w.Menus().scriptInEditor->trigger();
   EXPECT_EQ(messages_.shown.back().text, w.Texts().Get("Msg26"));
   const auto& temporaryFiles = w.State().TemporaryFiles;
   EXPECT_EQ(std::count(temporaryFiles.begin(), temporaryFiles.end(), temporary), 1);
@@ -362,7 +366,7 @@ TEST_F(ScriptViewsTest, ScriptKeysAndOutsidePrograms) {
 TEST_F(ScriptViewsTest, ViewerFollowsTheOnTopChoiceAndTheNextInstaller) {
   MainWindow& w = StartOnDemo();
   w.Menus().onTopModes[1]->trigger();  // always
-  w.Menus().viewregistry1->trigger();
+  w.Menus().registryView->trigger();
   EXPECT_TRUE(Viewer()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(Viewer()->isVisible());
   w.Menus().onTopModes[0]->trigger();
@@ -378,7 +382,7 @@ TEST_F(ScriptViewsTest, ViewerFollowsTheOnTopChoiceAndTheNextInstaller) {
 TEST_F(ScriptViewsTest, ViewerAndItsSearchDialogAreOnTopWhileTheMainWindowIsMaximised) {
   MainWindow& w = StartOnDemo();
   w.Menus().onTopModes[2]->trigger();
-  w.Menus().script1->trigger();
+  w.Menus().scriptInViewer->trigger();
   Viewer()->Search()->show();
   const QRect place = Viewer()->Search()->geometry();
   auto onTop = [](QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };

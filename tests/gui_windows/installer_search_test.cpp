@@ -32,7 +32,7 @@ class InstallerSearchTest : public WindowsTest {
   }
 
   ui::InstallerSearchWindow* Open(ui::MainWindow& w, const std::string& folder) {
-    w.Menus().researcher1->trigger();
+    w.Menus().findInstallers->trigger();
     ui::InstallerSearchWindow* search = w.Windows()->Search();
     search->SetFolderDialog([folder](const QString&) { return QString::fromStdString(folder); });
     return search;
@@ -168,7 +168,7 @@ TEST_F(InstallerSearchTest, AddFilesTakesCandidatesOnceUnlessDuplicatesAreAllowe
 TEST_F(InstallerSearchTest, EveryToolbarButtonFitsAtTheLeastWidth) {
   ui::MainWindow& w = Make();
   w.Start({});
-  w.Menus().researcher1->trigger();  // the stored width: the default
+  w.Menus().findInstallers->trigger();  // the stored width: the default
   ui::InstallerSearchWindow* search = w.Windows()->Search();
   auto allShown = [&] {
     QApplication::processEvents();
@@ -203,7 +203,7 @@ TEST_F(InstallerSearchTest, KeptOnTopWhenTheOptionSaysAlways) {
   ui::MainWindow& w = Make();
   w.Start({});
   w.Menus().onTopModes[1]->trigger();
-  w.Menus().researcher1->trigger();
+  w.Menus().findInstallers->trigger();
   EXPECT_TRUE(w.Windows()->Search()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   w.Menus().onTopModes[0]->trigger();
   EXPECT_FALSE(w.Windows()->Search()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));

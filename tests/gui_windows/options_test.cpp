@@ -35,8 +35,8 @@ TEST_F(OptionsTest, ShellIntegrationIsWrittenReadBackAndRemoved) {
   ui::MainWindow& w = Make();
   w.Start({});
   const std::string entry = temp_ + "applications/" + kShellVerbFileName;
-  EXPECT_FALSE(w.Menus().associate1->isChecked());
-  w.Menus().associate1->trigger();
+  EXPECT_FALSE(w.Menus().associateWithExeFiles->isChecked());
+  w.Menus().associateWithExeFiles->trigger();
   ASSERT_TRUE(fs::exists(entry));
   EXPECT_NE(ReadAll(entry).find("application/x-msdownload"), std::string::npos);
   window_->close();
@@ -44,16 +44,16 @@ TEST_F(OptionsTest, ShellIntegrationIsWrittenReadBackAndRemoved) {
 
   ui::MainWindow& again = Make();
   again.Start({});
-  EXPECT_TRUE(again.Menus().associate1->isChecked());  // read back from the entry
-  again.Menus().associate1->trigger();
-  EXPECT_FALSE(again.Menus().associate1->isChecked());
+  EXPECT_TRUE(again.Menus().associateWithExeFiles->isChecked());  // read back from the entry
+  again.Menus().associateWithExeFiles->trigger();
+  EXPECT_FALSE(again.Menus().associateWithExeFiles->isChecked());
   EXPECT_FALSE(fs::exists(entry));
 }
 
 TEST_F(OptionsTest, EditorsDialogChecksSavesAndRemoves) {
   ui::MainWindow& w = Make();
   w.Start({});
-  w.Menus().scriptEditor1->trigger();
+  w.Menus().setUpScriptEditor->trigger();
   auto* dialog = w.findChild<ui::ExternalEditorsDialog*>("TForm9");
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(dialog->isVisible());
@@ -82,11 +82,11 @@ TEST_F(OptionsTest, EditorsDialogChecksSavesAndRemoves) {
   dialog->findChild<QPushButton*>("Button1")->click();
   EXPECT_EQ(Settings().ReadSetting("ExtEditors", "ScriptEditorPath", ""), "/bin/sh");
   EXPECT_EQ(Settings().ReadSetting("ExtEditors", "ScriptEditorCmd", ""), "-c \"%1\"");
-  EXPECT_TRUE(w.Menus().scritpassociated1->text().contains("Shell")) << w.Menus().scritpassociated1->text().toStdString();
+  EXPECT_TRUE(w.Menus().scriptInEditor->text().contains("Shell")) << w.Menus().scriptInEditor->text().toStdString();
 
   dialog->findChild<QPushButton*>("Button3")->click();
   EXPECT_EQ(Settings().ReadSetting("ExtEditors", "ScriptEditorPath", "none"), "none");
-  EXPECT_EQ(w.Menus().scritpassociated1->text().toStdString(), "Script (external)...\tCtrl+S");
+  EXPECT_EQ(w.Menus().scriptInEditor->text().toStdString(), "Script (external)...\tCtrl+S");
 
   // Next steps to the file editors up to the limit (two by default).
   auto* next = dialog->findChild<QPushButton*>("BitBtn2");
@@ -105,9 +105,10 @@ TEST_F(OptionsTest, NoEditorsOfferedAtLimitZero) {
   Settings().WriteSetting("Custom", "ExtEditorsLimit", "0");
   ui::MainWindow& w = Make();
   w.Start({});
-  EXPECT_FALSE(w.Menus().customeditor1->isVisible());
-  EXPECT_FALSE(w.Menus().scritpassociated1->isVisible());
-  for (QAction* item : w.Menus().viewfilenotepad) EXPECT_FALSE(item->isVisible());
+  EXPECT_FALSE(w.Menus().externalEditors->isVisible());
+  EXPECT_FALSE(w.Menus().scriptInEditor->isVisible());
+  EXPECT_TRUE(w.Menus().scriptInAssociatedProgram->isVisible());  // no editor needed for it
+  for (QAction* item : w.Menus().viewEntryInEditor) EXPECT_FALSE(item->isVisible());
 }
 
 // The view-file commands by CascadedExtEditors and ExtEditorsLimit: the captions shown in
@@ -139,11 +140,11 @@ TEST_F(OptionsTest, ViewFileCommandsGatheredOrFlatByTheSettings) {
     w.Start({});
     ui::MainMenus& m = w.Menus();
     const QList<QAction*> items = m.contextMenu->actions();
-    ASSERT_EQ(items.indexOf(m.rytoopen1), 3);
+    ASSERT_EQ(items.indexOf(m.tryToOpenEntry), 3);
     EXPECT_EQ(captions(items, 4), c.flat) << c.cascaded << c.limit;
-    EXPECT_EQ(m.viewfilecascade1->isVisible(), !c.gathered.empty());
+    EXPECT_EQ(m.viewEntrySubmenu->isVisible(), !c.gathered.empty());
     if (!c.gathered.empty()) {
-      EXPECT_EQ(items.indexOf(m.viewfilecascade1), 4);
+      EXPECT_EQ(items.indexOf(m.viewEntrySubmenu), 4);
       EXPECT_EQ(captions(m.viewFileMenu->actions(), 0), c.gathered);
     }
     window_->close();
@@ -155,17 +156,17 @@ TEST_F(OptionsTest, HelpLinksAndAbout) {
   ui::MainWindow& w = Make();
   w.Start({});
   ASSERT_TRUE(fs::exists(std::string(TAVRIX_BIN_DIR) + "/Help.html"));
-  EXPECT_EQ(w.Menus().contents1->text().toStdString(), "Contents");
-  w.Menus().contents1->trigger();
-  w.Menus().homepage1->trigger();
-  w.Menus().download1->trigger();
+  EXPECT_EQ(w.Menus().helpContents->text().toStdString(), "Contents");
+  w.Menus().helpContents->trigger();
+  w.Menus().homePage->trigger();
+  w.Menus().downloadUnpacker->trigger();
   ASSERT_EQ(opened_.size(), 3u);
   EXPECT_TRUE(opened_[0].isLocalFile());
   EXPECT_TRUE(opened_[0].toLocalFile().endsWith("/Help.html"));
   EXPECT_EQ(opened_[1].scheme(), "https");
   EXPECT_NE(opened_[1], opened_[2]);
 
-  w.Menus().about1->trigger();
+  w.Menus().about->trigger();
   auto* about = w.findChild<ui::AboutWindow*>("TForm3");
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
@@ -177,8 +178,8 @@ TEST_F(OptionsTest, HelpLinksAndAbout) {
 TEST_F(OptionsTest, ToggledOptionsReachTheSettingsFile) {
   ui::MainWindow& w = Make();
   w.Start({});
-  w.Menus().dumpreg1->trigger();  // on by default
-  w.Menus().dumpini1->trigger();  // off by default
+  w.Menus().dumpRegistry->trigger();  // on by default
+  w.Menus().dumpIni->trigger();  // off by default
   w.Menus().titleModes[1]->trigger();
   EXPECT_EQ(w.windowTitle().toStdString(), "Tavrix v0.9.2");  // nothing loaded yet
   w.Menus().dndModes[1]->trigger();
@@ -205,11 +206,11 @@ TEST_F(OptionsTest, EmbeddedFilesOptionListsAgain) {
   ASSERT_GT(embedded(), 0u);
   w.Menus().titleModes[1]->trigger();  // the title changes at once
   EXPECT_EQ(w.windowTitle().toStdString(), "Tavrix v0.9.2 - " + kDemo);
-  w.Menus().processinternalembeddedfiles1->trigger();
+  w.Menus().processEmbeddedFiles->trigger();
   ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag && w.Files().Count() != before; }));
   EXPECT_EQ(embedded(), 0u);
   EXPECT_TRUE(w.ListView()->isEnabled());
-  w.Menus().processinternalembeddedfiles1->trigger();
+  w.Menus().processEmbeddedFiles->trigger();
   ASSERT_TRUE(WaitFor([&] { return !w.State().BusyFlag && w.Files().Count() == before; }));
   EXPECT_TRUE(messages_.shown.empty());
 }

@@ -22,7 +22,7 @@ class SetupPropertiesTest : public WindowsTest {
   ui::SetupPropertiesWindow* ShowFor(const std::string& installer, const TrustAnchors& anchors = {}) {
     ui::MainWindow& w = StartOn(installer);
     w.Windows()->Properties()->SetTrustAnchors(anchors);
-    w.Menus().setupinfo1->trigger();
+    w.Menus().setupProperties->trigger();
     return w.Windows()->Properties();
   }
   std::string ResultAfterCheck(ui::SetupPropertiesWindow* window) {
@@ -121,7 +121,7 @@ TEST_F(SetupPropertiesTest, VanishedInstallerGivesMsg70AndNoWindow) {
   fs::copy_file(kDemo, copy);
   ui::MainWindow& w = StartOn(copy);
   fs::remove(copy);
-  w.Menus().setupinfo1->trigger();
+  w.Menus().setupProperties->trigger();
   EXPECT_FALSE(w.Windows()->Properties()->isVisible());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_NE(messages_.shown[0].text.find(copy), std::string::npos) << messages_.shown[0].text;

@@ -39,7 +39,7 @@ class ShellVerb : public ::testing::Test {
   fs::path root_;
   std::string folder_;
   std::vector<std::vector<std::string>> started_;
-  ProgramStarter start_;
+  DetachedStarter start_;
 };
 
 TEST_F(ShellVerb, WrittenReadBackAndRemoved) {

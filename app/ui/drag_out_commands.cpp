@@ -1,14 +1,20 @@
-// Dragging selected entries out of the list: the drag starts from the mouse on the list,
-// offers the staging folder's paths and extracts only when the target asks for them.
+#include "app/ui/drag_out_commands.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QDrag>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QUrl>
+#include <memory>
 
 #include "app/drag_out_job.h"
-#include "app/ui/entry_commands.h"
+#include "app/ui/entry_action_commands.h"
+#include "app/ui/list_selection.h"
+#include "app/ui/main_menus.h"
+#include "app/ui/window_jobs.h"
+#include "app/ui/window_services.h"
 #include "extract/ui/drag_out_mime.h"
 
 namespace tavrix::ui {
@@ -26,11 +32,17 @@ DragResult ResultOf(Qt::DropAction action) {
 
 }  // namespace
 
-void EntryCommands::StartDragOut(bool altHeld) {
-  OpenContext& c = *s_.context;
-  const std::vector<std::size_t> rows = SelectedRows();
+DragOutCommands::DragOutCommands(WindowServices& services, const EntryActionCommands& entries)
+    : s_(services), entries_(entries) {
+  s_.list->viewport()->installEventFilter(this);
+}
+
+void DragOutCommands::StartDragOut(bool altHeld) {
+  OpenContext& c = s_.open;
+  const std::vector<std::size_t> rows = s_.selection.Rows();
   if (rows.empty() || c.state.BusyFlag) return;
-  const bool folders = DragsFolders(altHeld, s_.defaultDragsFolders && s_.defaultDragsFolders());
+  // DefaultDnDBehavior 1: folders too.
+  const bool folders = DragsFolders(altHeld, s_.menus.dndModes[1]->isChecked());
   // A drop onto the program itself must not open anything.
   c.window.AcceptDrops(false);
   const DragOffer offer = OfferDragOut(c, rows, folders);
@@ -40,16 +52,16 @@ void EntryCommands::StartDragOut(bool altHeld) {
   auto* data = new DragOutMimeData(urls, [this, rows, dataAsked] {
     *dataAsked = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Job([this, &rows] {
-      EntryContext context = Entries();
+    s_.jobs.Run([this, &rows] {
+      EntryContext context = entries_.Context();
       ExtractForDrop(context, rows);
     });
     QApplication::restoreOverrideCursor();
   });
   Qt::DropAction action = Qt::IgnoreAction;
-  if (hooks_.drag) {
+  if (s_.desktop.drag) {
     std::unique_ptr<QMimeData> owned(data);
-    action = hooks_.drag(data);
+    action = s_.desktop.drag(data);
   } else {
     auto* drag = new QDrag(s_.list);
     drag->setMimeData(data);
@@ -59,14 +71,14 @@ void EntryCommands::StartDragOut(bool altHeld) {
   FinishDragOut(c, ResultOf(action), *dataAsked, offer);
 }
 
-bool EntryCommands::eventFilter(QObject* watched, QEvent* event) {
+bool DragOutCommands::eventFilter(QObject* watched, QEvent* event) {
   if (watched != s_.list->viewport()) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const Qt::KeyboardModifiers mods = mouse->modifiers();
       pressArmed_ = mouse->buttons() == Qt::LeftButton && (mods == Qt::NoModifier || mods == Qt::AltModifier) &&
-                    !(s_.selectionMode && s_.selectionMode());
+                    !s_.selection.ModeOn();
       pressAlt_ = mods == Qt::AltModifier;
       pressPosition_ = mouse->position().toPoint();
       // With dragging on, a press on a selected row keeps the selection until the release.
