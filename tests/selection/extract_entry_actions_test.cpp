@@ -9,6 +9,7 @@
 #include "extract/entry_actions.h"
 #include "extract/bundled_instance.h"
 #include "extract/entry_fetch.h"
+#include "support/temp_folder.h"
 
 using namespace tavrix;
 namespace fs = std::filesystem;
@@ -23,12 +24,8 @@ std::string Read(const std::string& path) {
 class EntryActions : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tavrix-entry-" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    work_ = root_.string() + "/";
+    ASSERT_FALSE(work_.empty());
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::string Make(const std::string& name, const std::string& bytes, bool runnable) {
     const std::string path = work_ + name;
@@ -38,8 +35,9 @@ class EntryActions : public ::testing::Test {
     return path;
   }
 
-  fs::path root_;
-  std::string work_;
+  test::TempFolder folder_;
+  fs::path root_ = folder_.Dir();
+  std::string work_ = folder_.Path();
 };
 
 }  // namespace

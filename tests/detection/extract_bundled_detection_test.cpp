@@ -7,6 +7,7 @@
 #include "contents/contained_path.h"
 #include "detection_fixture.h"
 #include "extract/bundled_detection.h"
+#include "support/temp_folder.h"
 
 using namespace tavrix;
 using namespace tavrix::test;
@@ -28,8 +29,6 @@ std::string Read(const fs::path& path) {
 class BundledDetection : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tavrix-bundled-" + std::to_string(getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     inputs_ = {"innounp.exe", "/in/setup.exe", (root_ / "work").string() + "/", false, false, false, ""};
     hooks_.writeFile = [this](const std::string& path, const std::string& text) {
@@ -40,11 +39,11 @@ class BundledDetection : public ::testing::Test {
     hooks_.isInstaller = [](const std::string& path) { return Read(path).starts_with("INNO"); };
     hooks_.passwordNeeded = [this] { ++passwordMessages_; };
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::string Test() const { return BundledTestFolder(inputs_.workFolder); }
 
-  fs::path root_;
+  test::TempFolder folder_;
+  fs::path root_ = folder_.Dir();
   BundledInputs inputs_;
   BundledHooks hooks_;
   std::string listWritten_;
