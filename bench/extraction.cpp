@@ -55,8 +55,8 @@ double JobRun(OpenedPackage& opened, const std::string& package, const std::stri
     request.selectedRows.resize(opened.list.Count());
     std::iota(request.selectedRows.begin(), request.selectedRows.end(), std::size_t{0});
   }
-  request.dumps = {[](const std::string&) { return false; }, [](const std::string&) { return false; },
-                   [](const std::string&) { return false; }, nullptr};
+  const DumpWriter none = [](const std::string&) { return DumpResult{}; };
+  request.dumps = {none, none, none, nullptr};
   ExtractionJobContext context{opened.state, texts, messages, progress, clock, pump, opened.list, window,
                                OpenRunnerEnvironment(opened.state, opened.settings), log, events};
   const auto start = Clock::now();

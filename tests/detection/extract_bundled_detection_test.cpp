@@ -15,16 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A work folder of its own, an "installer" is any file starting with "INNO".
 class BundledDetection : public ::testing::Test {
  protected:
@@ -33,10 +23,10 @@ class BundledDetection : public ::testing::Test {
     inputs_ = {"innounp.exe", "/in/setup.exe", (root_ / "work").string() + "/", false, false, false, ""};
     hooks_.writeFile = [this](const std::string& path, const std::string& text) {
       listWritten_ = text;
-      Write(path, text);
+      test::WriteFile(path, text);
       return true;
     };
-    hooks_.isInstaller = [](const std::string& path) { return Read(path).starts_with("INNO"); };
+    hooks_.isInstaller = [](const std::string& path) { return test::ReadFile(path).starts_with("INNO"); };
     hooks_.passwordNeeded = [this] { ++passwordMessages_; };
   }
 
@@ -101,13 +91,13 @@ TEST_F(BundledDetection, ListRunMarksInstallersAndOthersAndCleansUp) {
               {"{app}\\", "tool.exe", BundledState::Candidate},
               {"{app}\\", "missing.exe", BundledState::Candidate},
               {"{app}\\", "readme.txt"}});
-  Write(Test() + "stale.exe", "left from an earlier run");
+  test::WriteFile(Test() + "stale.exe", "left from an earlier run");
   ScriptedUnpacker unpacker;
   unpacker.sideEffect = [&](const std::string& command) {
     if (command.find(" @\"") == std::string::npos) return;
     EXPECT_FALSE(fs::exists(Test() + "stale.exe"));
-    Write(Test() + "{app}/setup.exe", "INNO setup");
-    Write(Test() + "{app}/tool.exe", "MZ tool");
+    test::WriteFile(Test() + "{app}/setup.exe", "INNO setup");
+    test::WriteFile(Test() + "{app}/tool.exe", "MZ tool");
   };
   const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
   EXPECT_TRUE(result.ok);
@@ -132,7 +122,7 @@ TEST_F(BundledDetection, LinksAndEscapingNamesAreNeverFollowed) {
   FileList list;
   Fill(list, {{"{app}\\", "setup.exe", BundledState::Candidate},
               {"{app}\\..\\..\\", "outside.exe", BundledState::Candidate}});
-  Write(root_ / "outside.exe", "INNO planted");
+  test::WriteFile(root_ / "outside.exe", "INNO planted");
   ScriptedUnpacker unpacker;
   unpacker.sideEffect = [&](const std::string& command) {
     if (command.find(" @\"") == std::string::npos) return;
@@ -151,7 +141,7 @@ TEST_F(BundledDetection, FailedOrStoppedRunsMarkNothing) {
     Fill(list, {{"{app}\\", "setup.exe", BundledState::Candidate}});
     ScriptedUnpacker unpacker;
     unpacker.rules = {{" @\"", {end, 0, "break"}}};
-    unpacker.sideEffect = [&](const std::string&) { Write(Test() + "{app}/setup.exe", "INNO"); };
+    unpacker.sideEffect = [&](const std::string&) { test::WriteFile(Test() + "{app}/setup.exe", "INNO"); };
     const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.stopped, end == RunOutcome::Stopped);
@@ -172,7 +162,7 @@ TEST_F(BundledDetection, WithPasswordEachCandidateByNameAlone) {
   unpacker.rules = {{"locked.exe", {RunOutcome::Failed, 0, "file is encrypted but no password has been specified"}}};
   unpacker.sideEffect = [&](const std::string& command) {
     // Only the first setup.exe is written: the second must not be judged by its copy.
-    if (command.find("{app}\\a\\setup.exe") != std::string::npos) Write(Test() + "setup.exe", "INNO");
+    if (command.find("{app}\\a\\setup.exe") != std::string::npos) test::WriteFile(Test() + "setup.exe", "INNO");
   };
   const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
   EXPECT_TRUE(result.ok);
