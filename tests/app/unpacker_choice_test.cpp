@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "app/unpacker_choice.h"
 #include "support/port_recorders.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace tavrix;
@@ -15,17 +16,16 @@ namespace {
 class UnpackerChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrix-choice-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    state.ProgramFolder = std::string(pattern) + "/";
+    ASSERT_FALSE(folder_.Path().empty());
+    state.ProgramFolder = folder_.Path();
     texts.Set("MainMmC23", "Download InnoUnp (%s)");
     texts.Set("MainMmC24", "unknown");
   }
-  void TearDown() override { fs::remove_all(state.ProgramFolder); }
   void Put(const std::string& name, const std::string& bytes = "#!/bin/sh\n") {
     std::ofstream(state.ProgramFolder + name, std::ios::binary) << bytes;
   }
 
+  test::TempFolder folder_;
   AppState state;
   LanguageTexts texts;
   test::MessageRecorder messages;

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/work_folder.h"
 #include "support/port_recorders.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace tavrix;
@@ -17,9 +18,7 @@ namespace {
 class WorkFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrix-workfolder-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = std::string(pattern) + "/";
+    ASSERT_FALSE(temp_.empty());
     now_.tm_mday = 5;
     now_.tm_mon = 2;
     now_.tm_year = 124;
@@ -27,7 +26,6 @@ class WorkFolderTest : public ::testing::Test {
     now_.tm_min = 7;
     now_.tm_sec = 3;
   }
-  void TearDown() override { fs::remove_all(temp_); }
 
   static mode_t Mode(const std::string& path) {
     struct stat info {};
@@ -35,7 +33,8 @@ class WorkFolderTest : public ::testing::Test {
     return info.st_mode & 07777;
   }
 
-  std::string temp_;
+  test::TempFolder folder_;
+  std::string temp_ = folder_.Path();
   std::tm now_{};
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "support/pe_builder.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -26,18 +27,14 @@ const std::string kSignature = "Inno Setup Setup Data (5.5.0) (u)";
 class Identification : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tavrix_ident_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
   }
-  void TearDown() override { fs::remove_all(folder_); }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::string path = (folder_ / name).string();
     WriteBytes(path, bytes);
     return path;
   }
-  fs::path folder_;
+  tavrix::test::TempFolder temp_;
+  fs::path folder_ = temp_.Dir();
 };
 
 struct FileCase {

@@ -14,6 +14,7 @@
 
 #include "fixtures.h"
 #include "platform/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -28,20 +29,15 @@ using tavrix::test::StartsWithFailure;
 class Scratch : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tavrix-disasm-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    ASSERT_FALSE(dir_.empty());
   }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
     return (dir_ / name).string();
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  tavrix::test::TempFolder temp_;
+  fs::path dir_ = temp_.Dir();
 };
 
 using LibraryFiles = Scratch;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_folder.h"
+
 namespace tavrix {
 namespace {
 
@@ -38,14 +40,12 @@ TEST(EditorCommand, TemplateBecomesParametersAndArguments) {
 class EditorPrograms : public ::testing::Test {
  protected:
   void SetUp() override {
-    bin_ = fs::temp_directory_path() / ("tavrix-editors-" + std::to_string(::getpid()));
-    fs::create_directories(bin_);
     std::ofstream(bin_ / "kate") << "#!/bin/sh\n";
     fs::permissions(bin_ / "kate", fs::perms::owner_all);
     std::ofstream(bin_ / "notes.txt") << "text";
   }
-  void TearDown() override { fs::remove_all(bin_); }
-  fs::path bin_;
+  tavrix::test::TempFolder temp_;
+  fs::path bin_ = temp_.Dir();
 };
 
 TEST_F(EditorPrograms, SavingChecksNameProgramAndThatItRuns) {

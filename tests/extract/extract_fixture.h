@@ -1,4 +1,5 @@
-// A private folder per test, a small file list, and file helpers for the extraction tests.
+// A small file list and dumps that write nothing, for the extraction tests (their private
+// folder and file helpers are the shared ones).
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -9,43 +10,9 @@
 
 #include "contents/file_list.h"
 #include "extract/extraction_report.h"
+#include "support/temp_folder.h"
 
 namespace tavrix::test {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-extract-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  // The folder, ending with "/".
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& relative) const { return path_ + relative; }
-
- private:
-  std::string path_;
-};
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline bool Exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
 
 struct ListRow {
   const char* folder;

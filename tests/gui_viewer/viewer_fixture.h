@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "support/port_recorders.h"
+#include "support/temp_folder.h"
 #include "viewer/ui/viewer_status_bar.h"
 #include "viewer/ui/viewer_window.h"
 
@@ -23,17 +24,11 @@ namespace tavrix::ui::test {
 class ViewerTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tavrix-gui-viewer-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     settings_ = std::make_unique<SettingsFile>((dir_ / "tavrix.dat").string());
     viewer_ = MakeViewer();
   }
   void TearDown() override {
     viewer_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   std::unique_ptr<ViewerWindow> MakeViewer() {
@@ -87,7 +82,8 @@ class ViewerTest : public testing::Test {
     timer->start(10);
   }
 
-  std::filesystem::path dir_;
+  tavrix::test::TempFolder temp_;
+  std::filesystem::path dir_ = temp_.Dir();
   std::unique_ptr<SettingsFile> settings_;
   LanguageTexts texts_;
   tavrix::test::MessageRecorder messages_;

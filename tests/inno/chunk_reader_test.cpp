@@ -11,27 +11,12 @@
 #include <zlib.h>
 
 #include "innounp/inno/stream/chunk_reader.h"
+#include "support/temp_folder.h"
 
 using namespace tavrix::inno;
 namespace fs = std::filesystem;
 
 namespace {
-
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "tavrix-inno-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -112,11 +97,11 @@ TEST(ChunkReader, EveryMethodInsideTheInstaller) {
   const std::string data = Data();
   for (const auto method : {Compression::kStored, Compression::kZlib, Compression::kBzip2,
                             Compression::kLzma1, Compression::kLzma2}) {
-    Scratch scratch;
+    tavrix::test::TempFolder scratch;
     const std::string stored = "zlb\x1a" + Compress(method, data);
     const std::string prefix(333, 'P');
-    Write(scratch.File("setup.exe"), prefix + stored);
-    SliceReader slices(scratch.File("setup.exe"), prefix.size(), 1, nullptr);
+    Write(scratch / "setup.exe", prefix + stored);
+    SliceReader slices(scratch / "setup.exe", prefix.size(), 1, nullptr);
     FileLocation where;
     where.chunkSize = stored.size() - 4;
     where.compressed = method != Compression::kStored;
@@ -126,13 +111,13 @@ TEST(ChunkReader, EveryMethodInsideTheInstaller) {
 }
 
 TEST(ChunkReader, WideSliceHeadersOf652) {
-  Scratch scratch;
+  tavrix::test::TempFolder scratch;
   const std::string data = Data();
   const std::string stored = "zlb\x1a" + Compress(Compression::kZlib, data);
   const std::size_t cut = stored.size() / 2;
-  Write(scratch.File("setup-1.bin"), SliceFile(stored.substr(0, cut), true));
-  Write(scratch.File("setup-2.bin"), SliceFile(stored.substr(cut), true));
-  SliceReader slices(scratch.File("setup-0.bin"), 0, 1, nullptr);
+  Write(scratch / "setup-1.bin", SliceFile(stored.substr(0, cut), true));
+  Write(scratch / "setup-2.bin", SliceFile(stored.substr(cut), true));
+  SliceReader slices(scratch / "setup-0.bin", 0, 1, nullptr);
   FileLocation where;
   where.lastSlice = 1;
   where.chunkOffset = 16;
@@ -142,14 +127,14 @@ TEST(ChunkReader, WideSliceHeadersOf652) {
 }
 
 TEST(ChunkReader, AChunkRunsOnIntoTheNextSlice) {
-  Scratch scratch;
+  tavrix::test::TempFolder scratch;
   const std::string data = Data();
   const std::string stored = "zlb\x1a" + Compress(Compression::kZlib, data);
   const std::size_t cut = stored.size() / 3;
-  Write(scratch.File("setup-1.bin"), SliceFile(std::string(50, 'x') + stored.substr(0, cut)));
-  Write(scratch.File("setup-2.bin"), SliceFile(stored.substr(cut)));
+  Write(scratch / "setup-1.bin", SliceFile(std::string(50, 'x') + stored.substr(0, cut)));
+  Write(scratch / "setup-2.bin", SliceFile(stored.substr(cut)));
   std::vector<std::string> opened;
-  SliceReader slices(scratch.File("setup-0.bin"), 0, 1, [&](const std::string& p) { opened.push_back(p); });
+  SliceReader slices(scratch / "setup-0.bin", 0, 1, [&](const std::string& p) { opened.push_back(p); });
   FileLocation where;
   where.firstSlice = 0;
   where.lastSlice = 1;
@@ -157,20 +142,20 @@ TEST(ChunkReader, AChunkRunsOnIntoTheNextSlice) {
   where.chunkSize = stored.size() - 4;
   where.compressed = true;
   ExpectFiles(slices, where, Compression::kZlib, data);
-  EXPECT_EQ(opened, (std::vector<std::string>{scratch.File("setup-1.bin"), scratch.File("setup-2.bin")}));
+  EXPECT_EQ(opened, (std::vector<std::string>{(scratch / "setup-1.bin"), scratch / "setup-2.bin"}));
 
   // Without its second slice the chunk stops with the slice's name.
-  fs::remove(scratch.File("setup-2.bin"));
-  SliceReader partial(scratch.File("setup-0.bin"), 0, 1, nullptr);
+  fs::remove(scratch / "setup-2.bin");
+  SliceReader partial(scratch / "setup-0.bin", 0, 1, nullptr);
   ChunkReader chunk(partial, where, Compression::kZlib, data.size());
   ASSERT_EQ(chunk.Open(), DataStatus::kOk);
   std::string out(data.size(), '\0');
   EXPECT_EQ(chunk.Read(out.data(), out.size()), DataStatus::kMissingSlice);
-  EXPECT_EQ(partial.FailedPath(), scratch.File("setup-2.bin"));
+  EXPECT_EQ(partial.FailedPath(), scratch / "setup-2.bin");
 }
 
 TEST(ChunkReader, DamagedChunksAreReported) {
-  Scratch scratch;
+  tavrix::test::TempFolder scratch;
   const std::string data = Data();
   std::string stored = "zlb\x1a" + Compress(Compression::kLzma1, data);
   FileLocation where;
@@ -186,8 +171,8 @@ TEST(ChunkReader, DamagedChunksAreReported) {
   badProps[4] = static_cast<char>(250);  // no valid lc/lp/pb
   for (const auto& d : {Damage{"mark", badMark}, Damage{"properties", badProps},
                         Damage{"cut short", stored.substr(0, stored.size() / 2)}}) {
-    Write(scratch.File("setup.exe"), "PP" + d.bytes);
-    SliceReader slices(scratch.File("setup.exe"), 2, 1, nullptr);
+    Write(scratch / "setup.exe", "PP" + d.bytes);
+    SliceReader slices(scratch / "setup.exe", 2, 1, nullptr);
     ChunkReader chunk(slices, where, Compression::kLzma1, data.size());
     std::string out(data.size(), '\0');
     const DataStatus opened = chunk.Open();
@@ -202,7 +187,7 @@ namespace {
 // An encrypted chunk as the compiler writes it: the mark, an 8-byte salt, then the
 // compressed stream under ARC4 keyed with SHA-1(salt + password), 1000 bytes dropped.
 TEST(ChunkReader, EncryptedChunksNeedTheRightPassword) {
-  Scratch scratch;
+  tavrix::test::TempFolder scratch;
   const std::string data = Data();
   const std::string salt = "SALTsalt";
   const std::string password = PasswordBytes("geheim \xc3\xa4", true);
@@ -214,9 +199,9 @@ TEST(ChunkReader, EncryptedChunksNeedTheRightPassword) {
   where.compressed = true;
   where.encrypted = true;
   // Data offset 0 means "in slices", so the chunk sits behind a one-byte prefix.
-  Write(scratch.File("setup.exe"), "P" + std::string("zlb\x1a") + salt + stream);
+  Write(scratch / "setup.exe", "P" + std::string("zlb\x1a") + salt + stream);
   for (const bool right : {true, false}) {
-    SliceReader slices(scratch.File("setup.exe"), 1, 1, nullptr);
+    SliceReader slices(scratch / "setup.exe", 1, 1, nullptr);
     ChunkReader chunk(slices, where, Compression::kZlib, data.size(),
                       ChunkSecret{PasswordHash::kSha1, right ? password : PasswordBytes("wrong", true), {}});
     ASSERT_EQ(chunk.Open(), DataStatus::kOk);

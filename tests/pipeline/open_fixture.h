@@ -17,6 +17,7 @@
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
 #include "support/port_recorders.h"
+#include "support/temp_folder.h"
 
 namespace tavrix::test {
 
@@ -67,15 +68,12 @@ class StatusRecorder : public ProgressRecorder {
 class OpenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrix-open-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch = std::string(pattern) + "/";
+    ASSERT_FALSE(scratch.empty());
     state.WorkFolder = scratch + "work/";
     std::filesystem::create_directories(state.WorkFolder);
     state.ProgramFolder = std::string(TAVRIX_BIN_DIR) + "/";
     state.UnpackerFileName = "innounp.exe";
   }
-  void TearDown() override { std::filesystem::remove_all(scratch); }
 
   // Built on first use, so a test can change the settings or the program folder before.
   OpenPipeline& Pipeline() {
@@ -110,7 +108,8 @@ class OpenTest : public ::testing::Test {
   std::string Status(int panel) { return progress.status[panel]; }
   std::string Ready() const { return texts.Get("MainSbt5") + " " + texts.Get("MainSbt6"); }
 
-  std::string scratch;
+  test::TempFolder folder;
+  std::string scratch = folder.Path();
   AppState state;
   LanguageTexts texts;
   MainSettings settings;

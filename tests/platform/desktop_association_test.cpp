@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/desktop_association.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using tavrix::platform::DesktopFolders;
@@ -16,13 +17,11 @@ namespace {
 class DesktopAssociationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tavrix-assoc-" + std::to_string(getpid()));
     fs::create_directories(root_ / "config");
     fs::create_directories(root_ / "data/applications");
     folders_.configDirs = {(root_ / "config").string() + "/"};
     folders_.dataDirs = {(root_ / "data").string() + "/"};
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void Write(const std::string& relative, const std::string& text) {
     fs::create_directories((root_ / relative).parent_path());
@@ -30,7 +29,8 @@ class DesktopAssociationTest : public ::testing::Test {
   }
   void Install(const std::string& relative) { Write("data/applications/" + relative, "[Desktop Entry]\n"); }
 
-  fs::path root_;
+  tavrix::test::TempFolder temp_;
+  fs::path root_ = temp_.Dir();
   DesktopFolders folders_;
 };
 

@@ -27,7 +27,7 @@ class DecompilerFolder {
     if (withHelper) fs::create_symlink(kBin + kDecompilerHelperName, Folder() + kDecompilerHelperName);
     if (!library.empty()) fs::create_symlink(library, Folder() + kDecompilerLibraryName);
   }
-  std::string Folder() const { return scratch_.Text(); }
+  std::string Folder() const { return scratch_.Path(); }
   std::string Path(const std::string& name) const { return Folder() + name; }
   std::string Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -35,7 +35,7 @@ class DecompilerFolder {
   }
 
  private:
-  test::Scratch scratch_;
+  test::TempFolder scratch_;
 };
 
 struct Case {
@@ -108,9 +108,9 @@ class CodeSection : public ::testing::Test {
     return environment;
   }
   CodeSectionInputs Inputs(const std::string& installer, const DecompilerFolder& folder) {
-    return {unpacker_, installer, work_.Text(), {folder.Folder(), 2000, &stop_}};
+    return {unpacker_, installer, work_.Path(), {folder.Folder(), 2000, &stop_}};
   }
-  bool WorkFolderEmpty() const { return fs::is_empty(work_.Path()); }
+  bool WorkFolderEmpty() const { return fs::is_empty(work_.Dir()); }
 
   std::string unpacker_ = "innounp.exe";
   bool stop_ = false;
@@ -121,7 +121,7 @@ class CodeSection : public ::testing::Test {
   test::EventsRecorder events_;
   UnpackerRunner runner_;
   RunCommand run_;
-  test::Scratch work_;
+  test::TempFolder work_;
 };
 
 TEST_F(CodeSection, TheDemosCodeDecompilesWithTheProjectsLibrary) {
@@ -172,7 +172,7 @@ TEST_F(CodeSection, StopIsNoFailure) {
   DecompilerFolder folder(Standin("hanging"));
   // Stop once the unpacker has put the compiled code out.
   events_.beforeWait = [this] {
-    if (fs::exists(work_.Text() + kCompiledCodeName)) stop_ = true;
+    if (fs::exists(work_.Path() + kCompiledCodeName)) stop_ = true;
   };
   CodeSectionInputs inputs = Inputs(kDemo, folder);
   inputs.decompiler.timeLimitMs = 60000;

@@ -36,16 +36,16 @@ std::string RunStandIn(const std::string& commandLine) {
 }
 
 TEST(DemoOpen, LanguagesTitleFolderNamesAndDumps) {
-  test::Scratch work;
+  test::TempFolder work;
   const std::string demo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
-  RunStandIn(*ScriptCommand("innounp.exe", demo, work.Text()));
+  RunStandIn(*ScriptCommand("innounp.exe", demo, work.Path()));
   ScriptState state;
   LoadScriptContext load;
   load.convertCMSection = true;
-  ASSERT_TRUE(LoadScript(work.Text(), state, load));
+  ASSERT_TRUE(LoadScript(work.Path(), state, load));
   ASSERT_TRUE(state.CMConversionActive);
 
-  ReadLanguages(state, {work.Text(), "innounp.exe", demo}, [](const std::string& command) {
+  ReadLanguages(state, {work.Path(), "innounp.exe", demo}, [](const std::string& command) {
     RunResult result;
     result.output = RunStandIn(command);
     result.outcome = result.output == "error" ? RunOutcome::Failed : RunOutcome::Completed;
@@ -71,14 +71,14 @@ TEST(DemoOpen, LanguagesTitleFolderNamesAndDumps) {
 }
 
 TEST(DemoOpen, WithoutConversionTheUnpackerIsNotAskedForLanguages) {
-  test::Scratch work;
+  test::TempFolder work;
   const std::string demo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
-  RunStandIn(*ScriptCommand("innounp.exe", demo, work.Text()));
+  RunStandIn(*ScriptCommand("innounp.exe", demo, work.Path()));
   ScriptState state;
-  ASSERT_TRUE(LoadScript(work.Text(), state, {}));
+  ASSERT_TRUE(LoadScript(work.Path(), state, {}));
   const ScriptLines before = state.Lines;
   int runs = 0;
-  ReadLanguages(state, {work.Text(), "innounp.exe", demo}, [&runs](const std::string&) {
+  ReadLanguages(state, {work.Path(), "innounp.exe", demo}, [&runs](const std::string&) {
     ++runs;
     return RunResult{};
   });

@@ -202,27 +202,27 @@ std::set<std::string> FilesBelow(const fs::path& root) {
 }
 
 TEST(IniDumpFiles, DemoScript) {
-  test::Scratch folder;
+  test::TempFolder folder;
   ScriptState state = test::StateOf(test::DemoScriptLines());
   state.LanguageNames = "en;ru;";
-  const IniDumpReport report = DumpIni(state.Lines, {folder.Text(), false, test::ContextOf(state)});
+  const IniDumpReport report = DumpIni(state.Lines, {folder.Path(), false, test::ContextOf(state)});
   EXPECT_EQ(report.written, 2);
   EXPECT_TRUE(report.refused.empty());
   EXPECT_TRUE(report.failed.empty());
-  const std::string app = folder.Text() + "{app}";
-  EXPECT_EQ(test::ReadWholeFile(folder.Text() + "{dumpedinifiles}/{app}/config.ini"),
+  const std::string app = folder.Path() + "{app}";
+  EXPECT_EQ(test::ReadWholeFile(folder.Path() + "{dumpedinifiles}/{app}/config.ini"),
             "[General]\r\nLanguage={language}\r\nInstallDir=" + app + "\r\n\r\n"
             "[Window]\r\nWidth=800\r\n;en-{cm:Greeting}=Welcome to the Tavrix Demo setup\r\n"
             ";ru-{cm:Greeting}=" + platform::ConvertText("Добро пожаловать в установку Tavrix Demo", "UTF-8", "CP1251") +
             "\r\nGreeting={cm:Greeting}\r\n\r\n");
-  EXPECT_EQ(test::ReadWholeFile(folder.Text() + "{dumpedinifiles}/{win}/tavrixdemo.ini"),
+  EXPECT_EQ(test::ReadWholeFile(folder.Path() + "{dumpedinifiles}/{win}/tavrixdemo.ini"),
             "[Paths]\r\nHome=" + app + "\r\n\r\n");
 }
 
 TEST(IniDumpFiles, HostileNamesWriteNothingOutside) {
-  test::Scratch root;
-  const fs::path dumpFolder = root.Path() / "dump";
-  const fs::path outside = root.Path() / "outside";
+  test::TempFolder root;
+  const fs::path dumpFolder = root.Dir() / "dump";
+  const fs::path outside = root.Dir() / "outside";
   fs::create_directories(dumpFolder / "{dumpedinifiles}");
   fs::create_directories(outside);
   std::ofstream(outside / "victim.ini") << "keep";
@@ -253,16 +253,16 @@ TEST(IniDumpFiles, HostileNamesWriteNothingOutside) {
 }
 
 TEST(IniDumpFiles, ExistingHardLinkIsReplacedNotWrittenThrough) {
-  test::Scratch root;
-  const fs::path outside = root.Path() / "kept.ini";
+  test::TempFolder root;
+  const fs::path outside = root.Dir() / "kept.ini";
   std::ofstream(outside) << "keep";
-  fs::create_directories(root.Path() / "dump" / "{dumpedinifiles}");
-  fs::create_hard_link(outside, root.Path() / "dump" / "{dumpedinifiles}" / "x.ini");
+  fs::create_directories(root.Dir() / "dump" / "{dumpedinifiles}");
+  fs::create_hard_link(outside, root.Dir() / "dump" / "{dumpedinifiles}" / "x.ini");
   const IniDumpReport report =
-      DumpIni({"[INI]", R"(Filename: "x.ini"; Section: "S"; Key: "K"; String: "V")"}, {(root.Path() / "dump").string(), false, {}});
+      DumpIni({"[INI]", R"(Filename: "x.ini"; Section: "S"; Key: "K"; String: "V")"}, {(root.Dir() / "dump").string(), false, {}});
   EXPECT_EQ(report.written, 1);
   EXPECT_EQ(test::ReadWholeFile(outside.string()), "keep");
-  EXPECT_EQ(test::ReadWholeFile((root.Path() / "dump" / "{dumpedinifiles}" / "x.ini").string()), "[S]\r\nK=V\r\n\r\n");
+  EXPECT_EQ(test::ReadWholeFile((root.Dir() / "dump" / "{dumpedinifiles}" / "x.ini").string()), "[S]\r\nK=V\r\n\r\n");
 }
 
 }  // namespace

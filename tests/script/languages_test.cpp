@@ -103,14 +103,14 @@ struct FakeLanguageUnpacker {
 };
 
 TEST(ReadLanguages, DemoConversion) {
-  test::Scratch work;
+  test::TempFolder work;
   ScriptState state = test::StateOf(test::DemoScriptLines());
   state.CMConversionActive = true;
-  FakeLanguageUnpacker fake{work.Text(), {{"English.isl", "[LangOptions]\r\nLanguageID=$0409\r\nLanguageCodePage=0\r\n"},
+  FakeLanguageUnpacker fake{work.Path(), {{"English.isl", "[LangOptions]\r\nLanguageID=$0409\r\nLanguageCodePage=0\r\n"},
                                           {"Russian.isl", "[LangOptions]\r\nLanguageCodePage=1251\r\n"}},
                             {}, {}, "Extracting files"};
   std::vector<std::string> statuses;
-  ReadLanguages(state, {work.Text(), "innounp.exe", "/in/demo.exe"}, std::ref(fake),
+  ReadLanguages(state, {work.Path(), "innounp.exe", "/in/demo.exe"}, std::ref(fake),
                 [&statuses](const char* key) { statuses.push_back(key); });
   EXPECT_EQ(state.LanguageNames, "en;ru;");
   EXPECT_TRUE(state.CMSectionConverted);
@@ -119,8 +119,8 @@ TEST(ReadLanguages, DemoConversion) {
   EXPECT_EQ(state.Lines, test::DemoScriptLines());
   EXPECT_EQ(fake.listFile, "embedded\\English.isl\r\nembedded\\Russian.isl\r\n");
   EXPECT_EQ(statuses, (std::vector<std::string>{"MainSbt18", "MainSbt19"}));
-  EXPECT_FALSE(std::filesystem::exists(work.Path() / "LSL"));
-  EXPECT_FALSE(std::filesystem::exists(work.Path() / "LSList.txt"));
+  EXPECT_FALSE(std::filesystem::exists(work.Dir() / "LSL"));
+  EXPECT_FALSE(std::filesystem::exists(work.Dir() / "LSList.txt"));
 }
 
 TEST(ReadLanguages, FailuresLeaveTheScript) {
@@ -141,12 +141,12 @@ TEST(ReadLanguages, FailuresLeaveTheScript) {
       {"NoCodePage", true, RunOutcome::Completed, "ok", {{"Russian.isl", "[LangOptions]\nLanguageID=$042B"}}, 1},
   };
   for (const auto& c : cases) {
-    test::Scratch work;
+    test::TempFolder work;
     ScriptState state = test::StateOf(test::DemoScriptLines());
     const ScriptLines before = state.Lines;
     state.CMConversionActive = c.active;
-    FakeLanguageUnpacker fake{work.Text(), c.files, {}, {}, c.output, c.outcome};
-    ReadLanguages(state, {work.Text(), "innounp.exe", "/in/demo.exe"}, std::ref(fake));
+    FakeLanguageUnpacker fake{work.Path(), c.files, {}, {}, c.output, c.outcome};
+    ReadLanguages(state, {work.Path(), "innounp.exe", "/in/demo.exe"}, std::ref(fake));
     EXPECT_EQ(state.LanguageNames, "en;ru;") << c.name;
     EXPECT_EQ(fake.commands.size(), c.runs) << c.name;
     EXPECT_FALSE(state.CMSectionConverted) << c.name;
@@ -155,12 +155,12 @@ TEST(ReadLanguages, FailuresLeaveTheScript) {
 }
 
 TEST(ReadLanguages, LanguageFileNamesCannotLeaveTheFolder) {
-  test::Scratch work;
-  std::filesystem::create_directories(work.Path() / "outside");
-  std::ofstream(work.Path() / "outside" / "evil.isl") << "[LangOptions]\nLanguageCodePage=1251\n";
+  test::TempFolder work;
+  std::filesystem::create_directories(work.Dir() / "outside");
+  std::ofstream(work.Dir() / "outside" / "evil.isl") << "[LangOptions]\nLanguageCodePage=1251\n";
   std::vector<LanguageCodePage> table = {{"ru", "..\\outside\\evil.isl", 0}, {"uk", "../outside/evil.isl", 0}};
-  std::filesystem::create_directories(work.Path() / "LSL");
-  ResolveCodePages(table, work.Text() + "LSL/");
+  std::filesystem::create_directories(work.Dir() / "LSL");
+  ResolveCodePages(table, work.Path() + "LSL/");
   EXPECT_TRUE(table.empty());
 }
 

@@ -108,31 +108,31 @@ TEST(RegistryValues, LongByteListsWrap) {
 }
 
 TEST(RegistryExport, DemoScriptMatchesTheFixtureByteForByte) {
-  test::Scratch folder;
+  test::TempFolder folder;
   ScriptState state = test::StateOf(test::DemoScriptLines());
   state.LanguageNames = "en;ru;";
   DumpInputs inputs{"/out/", false, test::ContextOf(state)};
   const std::string expected = test::ReadWholeFile(std::string(TAVRIX_TEST_DATA_DIR) + "/script/demo_dump.reg");
   EXPECT_EQ(RegistryViewText(state.Lines, inputs), expected);
 
-  inputs.folder = folder.Text();
+  inputs.folder = folder.Path();
   const RegistryDumpResult result = ExportRegistry(state.Lines, inputs);
   EXPECT_TRUE(result.written) << result.error;
   // The written file relocates into the real folder; only that text differs.
   std::string withFolder = expected;
-  withFolder.replace(withFolder.find("/out/{app}"), 10, folder.Text() + "{app}");
-  EXPECT_EQ(test::ReadWholeFile(folder.Text() + "dump.reg"), withFolder);
+  withFolder.replace(withFolder.find("/out/{app}"), 10, folder.Path() + "{app}");
+  EXPECT_EQ(test::ReadWholeFile(folder.Path() + "dump.reg"), withFolder);
 }
 
 TEST(RegistryExport, NothingToWrite) {
-  test::Scratch folder;
-  DumpInputs inputs{folder.Text(), false, {}};
+  test::TempFolder folder;
+  DumpInputs inputs{folder.Path(), false, {}};
   const Lines cases[] = {{"[Setup]", "AppName=x"}, {"[Registry]"}, {"[Registry]", "", R"(Root: HKCU; Subkey: "X")"}};
   for (const auto& script : cases) {
     EXPECT_EQ(RegistryViewText(script, inputs), "");
     EXPECT_FALSE(ExportRegistry(script, inputs).written);
   }
-  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "dump.reg"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Dir() / "dump.reg"));
 }
 
 TEST(RegistryExport, NoValueStartsALineOfItsOwn) {
@@ -150,13 +150,13 @@ TEST(RegistryExport, NoValueStartsALineOfItsOwn) {
 }
 
 TEST(RegistryExport, PlantedLinkIsNotFollowed) {
-  test::Scratch folder;
-  const auto target = folder.Path() / "victim.txt";
+  test::TempFolder folder;
+  const auto target = folder.Dir() / "victim.txt";
   std::ofstream(target) << "keep";
-  std::filesystem::create_directories(folder.Path() / "out");
-  std::filesystem::create_symlink(target, folder.Path() / "out" / "dump.reg");
+  std::filesystem::create_directories(folder.Dir() / "out");
+  std::filesystem::create_symlink(target, folder.Dir() / "out" / "dump.reg");
   const Lines script = {"[Registry]", R"(Root: HKCU; Subkey: "S"; ValueType: string; ValueName: "v"; ValueData: "d")"};
-  const RegistryDumpResult result = ExportRegistry(script, {(folder.Path() / "out").string() + "/", false, {}});
+  const RegistryDumpResult result = ExportRegistry(script, {(folder.Dir() / "out").string() + "/", false, {}});
   EXPECT_FALSE(result.written);
   EXPECT_NE(result.error, "");
   EXPECT_EQ(test::ReadWholeFile(target.string()), "keep");

@@ -1,5 +1,5 @@
 // Shared fixtures of the script tests: the demo installer's script as the installer holds
-// it (8-bit, custom messages in code page 1251), script states and scratch folders.
+// it (8-bit, custom messages in code page 1251), and script states.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "script/constant_context.h"
 #include "script/script_state.h"
 #include "support/test_data.h"
+#include "support/temp_folder.h"
 
 namespace tavrix::test {
 
@@ -39,23 +40,5 @@ inline ConstantContext ContextOf(const ScriptState& state) {
   context.languageNames = state.LanguageNames;
   return context;
 }
-
-// A fresh folder below the temporary folder, removed with its contents.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrix-script-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::string Text() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace tavrix::test

@@ -1,4 +1,5 @@
 #include "script/script_loader.h"
+#include "support/temp_folder.h"
 
 #include <unistd.h>
 
@@ -24,16 +25,14 @@ class RecordingMessages : public MessagePort {
 class LoadScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = (fs::temp_directory_path() / ("tavrix_load_" + std::to_string(::getpid()))).string() + "/";
-    fs::create_directories(folder_);
     context_.messages = &messages_;
     context_.texts = &texts_;
   }
-  void TearDown() override { fs::remove_all(folder_); }
   void WriteScript(const std::string& text) {
     std::ofstream(folder_ + kScriptFileName, std::ios::binary) << text;
   }
-  std::string folder_;
+  tavrix::test::TempFolder temp_;
+  std::string folder_ = temp_.Path();
   RecordingMessages messages_;
   LanguageTexts texts_;
   LoadScriptContext context_;

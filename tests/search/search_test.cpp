@@ -10,6 +10,7 @@
 #include "search/search_list.h"
 #include "search/search_scan.h"
 #include "support/pe_builder.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -19,8 +20,6 @@ namespace fs = std::filesystem;
 class SearchTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tavrix-search-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     for (const char* folder : {"tree/sub/deeper", "tree/.hidden", "outside"}) fs::create_directories(root_ / folder);
     for (const char* file : {"tree/setup.EXE", "tree/data-1.bin", "tree/readme.txt", "tree/sub/inner.exe",
                              "tree/sub/deeper/deep.bin", "tree/.hidden/hidden.exe", "outside/evil.exe"})
@@ -31,7 +30,6 @@ class SearchTree : public ::testing::Test {
     fs::create_symlink("../outside/evil.exe", root_ / "tree/evil-file.exe");
     fs::create_symlink("missing.exe", root_ / "tree/dangling.exe");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::vector<std::string> Walk(FolderWalkOptions options) {
     std::atomic<bool> stop{false};
@@ -42,7 +40,8 @@ class SearchTree : public ::testing::Test {
     return names;
   }
 
-  fs::path root_;
+  tavrix::test::TempFolder temp_;
+  fs::path root_ = temp_.Dir();
 };
 
 TEST_F(SearchTree, WalkFollowsLinksAndVisitsEachFolderOnce) {
@@ -108,8 +107,6 @@ TEST(SearchList, SortsByNameOrMarkByteByByteKeepingTiesInOrder) {
 class SearchFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tavrix-probe-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
     auto withSignatureAt = [](std::size_t at) {
       std::string bytes(at + 16, 'x');
       bytes.replace(at, 16, "Inno Setup Setup");
@@ -126,13 +123,13 @@ class SearchFiles : public ::testing::Test {
     };
     for (const auto& file : files_) testing::WriteBytes((folder_ / file.name).string(), file.bytes);
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   struct File {
     std::string name, bytes;
     bool installer;
   };
-  fs::path folder_;
+  tavrix::test::TempFolder temp_;
+  fs::path folder_ = temp_.Dir();
   std::vector<File> files_;
 };
 
@@ -192,8 +189,8 @@ namespace {
 
 // The packed sample installers, spread through a tree among other files, are all found.
 TEST(SearchSamples, WalkAndScanFindEveryPackedInstaller) {
-  const fs::path tree = fs::temp_directory_path() / ("tavrix-samples-tree-" + std::to_string(::getpid()));
-  fs::remove_all(tree);
+  const tavrix::test::TempFolder temp;
+  const fs::path tree = temp.Dir();
   const std::pair<const char*, bool> samples[] = {{"demo.exe", true},     {"encrypted.exe", true},
                                                   {"bundle.exe", true},   {"split-0.bin", true},
                                                   {"split-1.bin", false}, {"split-2.bin", false}};
@@ -216,7 +213,6 @@ TEST(SearchSamples, WalkAndScanFindEveryPackedInstaller) {
     for (const auto& [name, installer] : samples) expected |= item.name == name && installer;
     EXPECT_EQ(item.status, expected ? "yes" : "no") << item.FullPath();
   }
-  fs::remove_all(tree);
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "settings/interface_language.h"
 #include "settings/languages_file.h"
 #include "settings/message_text.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
 
 using test::TempFolder;
-using test::WriteText;
+using test::WriteFile;
 
 // Answers every message with OK and keeps what was asked.
 class MessageRecorder : public MessagePort {
@@ -65,11 +65,11 @@ TEST(LanguageList, SortedWithoutCaseEmptyValuesDropped) {
 class LanguagesTest : public testing::Test {
  protected:
   std::string Languages(const std::string& text) {
-    WriteText(dir_.File("Languages.ini"), text);
-    return dir_.File("Languages.ini");
+    WriteFile(dir_ / "Languages.ini", text);
+    return dir_ / "Languages.ini";
   }
   SettingsFile Settings(const std::string& currentLanguage) {
-    SettingsFile file(dir_.File("t.dat"));
+    SettingsFile file(dir_ / "t.dat");
     file.WriteSetting("Options", "CurrentLanguage", currentLanguage);
     return file;
   }
@@ -108,10 +108,10 @@ TEST_F(LanguagesTest, TextNotFittingItsPatternStopsPartWay) {
 TEST_F(LanguagesTest, MalformedOrUnreadableFilesNeverCrash) {
   std::string binary("\xff\xfe[de]\0MainTbtn2=\x01\x02\n[LangList\n=|\n", 34);
   EXPECT_TRUE(ApplyLanguage(texts_, Languages(binary), "de").ok);
-  std::filesystem::remove(dir_.File("Languages.ini"));
-  std::filesystem::create_directory(dir_.File("Languages.ini"));
-  EXPECT_FALSE(ApplyLanguage(texts_, dir_.File("Languages.ini"), "de").ok);
-  EXPECT_TRUE(ApplyLanguage(texts_, dir_.File("missing.ini"), "de").ok);  // missing reads as empty
+  std::filesystem::remove(dir_ / "Languages.ini");
+  std::filesystem::create_directory(dir_ / "Languages.ini");
+  EXPECT_FALSE(ApplyLanguage(texts_, dir_ / "Languages.ini", "de").ok);
+  EXPECT_TRUE(ApplyLanguage(texts_, dir_ / "missing.ini", "de").ok);  // missing reads as empty
 }
 
 TEST_F(LanguagesTest, StartUpAppliesTheStoredLanguage) {
@@ -188,10 +188,10 @@ TEST_F(LanguagesTest, WithoutLanguagesFileTheStoredChoiceIsIgnoredButKept) {
 
 TEST(LanguagesFile, FoundBesideTheProgramBeforeTheDataFolder) {
   TempFolder a, b;
-  WriteText(b.File("Languages.ini"), "");
-  EXPECT_EQ(FindLanguagesFile({a.Path(), b.Path()}), b.File("Languages.ini"));
-  WriteText(a.File("Languages.ini"), "");
-  EXPECT_EQ(FindLanguagesFile({a.Path(), b.Path()}), a.File("Languages.ini"));
+  WriteFile(b / "Languages.ini", "");
+  EXPECT_EQ(FindLanguagesFile({a.Path(), b.Path()}), b / "Languages.ini");
+  WriteFile(a / "Languages.ini", "");
+  EXPECT_EQ(FindLanguagesFile({a.Path(), b.Path()}), a / "Languages.ini");
 }
 
 TEST(ShippedLanguages, EveryTranslationApplies) {

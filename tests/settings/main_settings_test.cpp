@@ -4,20 +4,20 @@
 #include "platform/folders.h"
 #include "settings/main_settings.h"
 #include "settings/setting_keys.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
 
-using test::ReadText;
+using test::ReadFile;
 using test::TempFolder;
-using test::WriteText;
+using test::WriteFile;
 
 class MainSettingsTest : public testing::Test {
  protected:
   SettingsFile File(const std::string& text) {
-    WriteText(dir_.File("t.dat"), text);
-    return SettingsFile(dir_.File("t.dat"));
+    WriteFile(dir_ / "t.dat", text);
+    return SettingsFile(dir_ / "t.dat");
   }
   MainSettings Load(const std::string& text) { return LoadMainSettings(File(text), host_); }
 
@@ -26,7 +26,7 @@ class MainSettingsTest : public testing::Test {
 };
 
 TEST_F(MainSettingsTest, NoFileGivesTheDefaultsAndCloseWritesEveryCustomKey) {
-  SettingsFile file(dir_.File("none.dat"));
+  SettingsFile file(dir_ / "none.dat");
   MainSettings s = LoadMainSettings(file, host_);
   EXPECT_EQ(s.MainWidth, 775);
   EXPECT_EQ(s.MainHeight, 490);

@@ -6,14 +6,14 @@
 
 #include "settings/private_mode.h"
 #include "settings/settings_file.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
 
-using test::ReadText;
+using test::ReadFile;
 using test::TempFolder;
-using test::WriteText;
+using test::WriteFile;
 
 std::size_t FilesIn(const std::string& folder) {
   std::size_t n = 0;
@@ -30,18 +30,18 @@ TEST(SettingsFilePath, BesideTheProgramOrInTheConfigFolder) {
 
 TEST(SettingsFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
   TempFolder dir;
-  SettingsFile file(dir.File("sub/tavrix.dat"));  // even the folder is created on writing
+  SettingsFile file(dir / "sub/tavrix.dat");  // even the folder is created on writing
   SettingsFile::LoadState state;
   file.Load(&state);
   EXPECT_EQ(state, SettingsFile::LoadState::Missing);
   EXPECT_EQ(file.ReadSetting("Options", "LastSaveDir", "/home"), "/home");
   ASSERT_TRUE(file.WriteSetting("Options", "LastSaveDir", "/data"));
-  EXPECT_EQ(ReadText(file.Path()), "[Options]\r\nLastSaveDir=/data\r\n\r\n");
+  EXPECT_EQ(ReadFile(file.Path()), "[Options]\r\nLastSaveDir=/data\r\n\r\n");
 }
 
 TEST(SettingsFile, EveryWriteKeepsWhatOthersWroteMeanwhile) {
   TempFolder dir;
-  SettingsFile first(dir.File("t.dat")), second(dir.File("t.dat"));
+  SettingsFile first(dir / "t.dat"), second(dir / "t.dat");
   ASSERT_TRUE(first.WriteSetting("Options", "A", "1"));
   ASSERT_TRUE(second.WriteSetting("Options", "B", "2"));  // another copy of the program
   ASSERT_TRUE(first.WriteSetting("Options", "A", "3"));
@@ -51,28 +51,28 @@ TEST(SettingsFile, EveryWriteKeepsWhatOthersWroteMeanwhile) {
 
 TEST(SettingsFile, FileThatCannotBeReadIsNeverOverwritten) {
   TempFolder dir;
-  std::filesystem::create_directory(dir.File("t.dat"));
-  WriteText(dir.File("t.dat/keep"), "x");
-  SettingsFile file(dir.File("t.dat"));
+  std::filesystem::create_directory(dir / "t.dat");
+  WriteFile(dir / "t.dat/keep", "x");
+  SettingsFile file(dir / "t.dat");
   EXPECT_EQ(file.ReadSetting("Options", "A", "def"), "def");
   EXPECT_FALSE(file.WriteSetting("Options", "A", "1"));
-  EXPECT_EQ(ReadText(dir.File("t.dat/keep")), "x");
+  EXPECT_EQ(ReadFile(dir / "t.dat/keep"), "x");
 }
 
 TEST(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
   TempFolder dir;
-  WriteText(dir.File("t.dat"), "[Options]\nA=mine\n");
-  std::filesystem::permissions(dir.File("t.dat"), std::filesystem::perms(0444));
-  SettingsFile file(dir.File("t.dat"));
+  WriteFile(dir / "t.dat", "[Options]\nA=mine\n");
+  std::filesystem::permissions(dir / "t.dat", std::filesystem::perms(0444));
+  SettingsFile file(dir / "t.dat");
   EXPECT_FALSE(file.WriteSetting("Options", "A", "1"));
-  EXPECT_EQ(ReadText(file.Path()), "[Options]\nA=mine\n");
+  EXPECT_EQ(ReadFile(file.Path()), "[Options]\nA=mine\n");
   EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
 // A value that breaks the line could forge sections and keys, say an editor command.
 TEST(SettingsFile, LineBreaksInValuesNeverReachTheFile) {
   TempFolder dir;
-  SettingsFile file(dir.File("t.dat"));
+  SettingsFile file(dir / "t.dat");
   const std::string evil = "/tmp/evil\n[ExtEditors]\nScriptEditorPath=/tmp/evil-editor";
   EXPECT_FALSE(file.WriteSetting("Options", "LastOpenDir", evil));
   EXPECT_FALSE(file.WriteSetting("Options", "LastOpenDir", std::string("a\0b", 3)));
@@ -87,7 +87,7 @@ TEST(SettingsFile, LineBreaksInValuesNeverReachTheFile) {
 
 TEST(SettingsFile, HistoryEntriesKeepTheirBlanksAndQuotes) {
   TempFolder dir;
-  SettingsFile file(dir.File("t.dat"));
+  SettingsFile file(dir / "t.dat");
   const std::vector<std::string> entries{"/a/setup.exe ", " /b/lead.exe", "\"quoted\"", "\"", "plain"};
   ASSERT_TRUE(file.Update([&](IniImage& image) { WriteHistory(image, "SearchList", entries, false); }));
   EXPECT_EQ(ReadHistory(file.Load(), "SearchList", false), entries);
@@ -95,16 +95,16 @@ TEST(SettingsFile, HistoryEntriesKeepTheirBlanksAndQuotes) {
 
 TEST(SettingsFile, FailedWriteReportsFalseAndLeavesNoTrace) {
   TempFolder dir;
-  WriteText(dir.File("blocker"), "a file where a folder should be");
-  EXPECT_FALSE(SettingsFile(dir.File("blocker/t.dat")).WriteSetting("Options", "A", "1"));
+  WriteFile(dir / "blocker", "a file where a folder should be");
+  EXPECT_FALSE(SettingsFile(dir / "blocker/t.dat").WriteSetting("Options", "A", "1"));
 }
 
 // A write cut short (here by a file size limit, as by a full disk) leaves the old file.
 TEST(SettingsFile, WriteCutShortKeepsTheOldFile) {
   TempFolder dir;
-  SettingsFile file(dir.File("t.dat"));
+  SettingsFile file(dir / "t.dat");
   ASSERT_TRUE(file.WriteSetting("Options", "A", "old"));
-  const std::string before = ReadText(file.Path());
+  const std::string before = ReadFile(file.Path());
 
   auto previous = std::signal(SIGXFSZ, SIG_IGN);
   rlimit saved{};
@@ -117,17 +117,17 @@ TEST(SettingsFile, WriteCutShortKeepsTheOldFile) {
   std::signal(SIGXFSZ, previous);
 
   EXPECT_FALSE(written);
-  EXPECT_EQ(ReadText(file.Path()), before);
+  EXPECT_EQ(ReadFile(file.Path()), before);
   EXPECT_EQ(FilesIn(dir.Path()), 1u);  // no temporary file left behind
 }
 
 TEST(SettingsFile, RewriteKeepsUnknownLinesAndPermissions) {
   TempFolder dir;
-  WriteText(dir.File("t.dat"), "; my notes\n[Custom]\nhand written line\nMainGaugeHeight=9\n");
-  std::filesystem::permissions(dir.File("t.dat"), std::filesystem::perms(0600));
-  SettingsFile file(dir.File("t.dat"));
+  WriteFile(dir / "t.dat", "; my notes\n[Custom]\nhand written line\nMainGaugeHeight=9\n");
+  std::filesystem::permissions(dir / "t.dat", std::filesystem::perms(0600));
+  SettingsFile file(dir / "t.dat");
   ASSERT_TRUE(file.WriteSetting("Custom", "PrivateMode", "1"));
-  EXPECT_EQ(ReadText(file.Path()),
+  EXPECT_EQ(ReadFile(file.Path()),
             "; my notes\r\n\r\n[Custom]\r\nhand written line\r\nMainGaugeHeight=9\r\nPrivateMode=1\r\n\r\n");
   EXPECT_EQ(std::filesystem::status(file.Path()).permissions(), std::filesystem::perms(0600));
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/test_data.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -17,8 +18,6 @@ namespace fs = std::filesystem;
 class ShellVerb : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tavrix-shell-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "bin");
     folder_ = (root_ / "applications").string();
     start_ = [this](const std::vector<std::string>& argv) {
@@ -26,7 +25,6 @@ class ShellVerb : public ::testing::Test {
       return true;
     };
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // A PATH holding an executable update-desktop-database.
   std::string PathWithTool() {
@@ -36,7 +34,8 @@ class ShellVerb : public ::testing::Test {
     return "relative/bin:" + (root_ / "bin").string();
   }
 
-  fs::path root_;
+  tavrix::test::TempFolder temp_;
+  fs::path root_ = temp_.Dir();
   std::string folder_;
   std::vector<std::vector<std::string>> started_;
   DetachedStarter start_;

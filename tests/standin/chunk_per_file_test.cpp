@@ -61,16 +61,16 @@ TEST(ChunkPerFile, EveryFileIsWrittenWholeInItsOrder) {
                         Case{"6.1 with ARC4", false, "key", Method::kZlib},
                         Case{"6.4 with XChaCha20", true, "key", Method::kLzma}}) {
     SCOPED_TRACE(c.name);
-    ScratchFolder work;
+    TempFolder work;
     RealFormatOptions options;
     options.chunkPerFile = true;
     options.method = c.method;
     options.version64 = c.version64;
     options.password = c.password;
-    const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
+    const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
     const std::string password = c.password.empty() ? "" : " -p\"" + c.password + "\"";
-    const auto run = RunStandIn(" -x -y -b" + password + " -d\"" + work.Text() + "out\"" + Quoted(setup));
-    ExpectAllWritten(files, run, work.Text() + "out");
+    const auto run = RunStandIn(" -x -y -b" + password + " -d\"" + work.Path() + "out\"" + Quoted(setup));
+    ExpectAllWritten(files, run, work.Path() + "out");
     const auto test = RunStandIn(" -t -b" + password + Quoted(setup));
     EXPECT_EQ(test.exitCode, 0) << test.output;
     EXPECT_EQ(test.output.find("Error"), std::string::npos) << test.output;
@@ -80,11 +80,11 @@ TEST(ChunkPerFile, EveryFileIsWrittenWholeInItsOrder) {
 // Zeros in the chunk of one file fail that file alone.
 TEST(ChunkPerFile, DamageInOneChunkFailsItsFileAlone) {
   const auto files = Files();
-  ScratchFolder work;
+  TempFolder work;
   RealFormatOptions options;
   options.chunkPerFile = true;
-  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
-  const auto data = work.Path() / "setup-1.bin";
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
+  const auto data = work.Dir() / "setup-1.bin";
   std::string stored = ReadFile(data);
   std::size_t mark = 0;
   for (int k = 0; k <= 10; ++k) mark = stored.find("zlb\x1a", mark + 1);  // the chunk of f10.txt
@@ -92,16 +92,16 @@ TEST(ChunkPerFile, DamageInOneChunkFailsItsFileAlone) {
   std::fill_n(stored.begin() + static_cast<std::ptrdiff_t>(mark + 20), 200, '\0');
   WriteFile(data, stored);
 
-  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\"" + Quoted(setup));
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out\"" + Quoted(setup));
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("Error: The source file is corrupted (data error): {app}\\f10.txt"), std::string::npos)
       << run.output;
-  EXPECT_FALSE(std::filesystem::exists(work.Path() / "out/{app}/f10.txt"));
+  EXPECT_FALSE(std::filesystem::exists(work.Dir() / "out/{app}/f10.txt"));
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i].destination == "{app}\\f10.txt") continue;
     std::string path = files[i].destination;
     path.replace(path.find('\\'), 1, "/");
-    EXPECT_EQ(ReadFile(work.Path() / "out" / path), files[i].bytes) << path;
+    EXPECT_EQ(ReadFile(work.Dir() / "out" / path), files[i].bytes) << path;
   }
 }
 

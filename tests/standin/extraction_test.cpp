@@ -30,15 +30,15 @@ class Extraction : public ::testing::TestWithParam<ExtractCase> {};
 
 TEST_P(Extraction, WritesTheChosenFiles) {
   const auto& c = GetParam();
-  ScratchFolder work;
-  for (const auto& [name, content] : c.listFiles) WriteFile(work.Path() / name, content);
-  const auto run = RunStandIn(Expand(c.tail, work.Text()));
+  TempFolder work;
+  for (const auto& [name, content] : c.listFiles) WriteFile(work.Dir() / name, content);
+  const auto run = RunStandIn(Expand(c.tail, work.Path()));
   EXPECT_EQ(run.exitCode, 0) << run.output;
   for (const auto& [path, text] : c.written) {
-    ASSERT_TRUE(fs::is_regular_file(work.Path() / path)) << path << "\n" << run.output;
-    EXPECT_NE(ReadFile(work.Path() / path).find(text), std::string::npos) << path;
+    ASSERT_TRUE(fs::is_regular_file(work.Dir() / path)) << path << "\n" << run.output;
+    EXPECT_NE(ReadFile(work.Dir() / path).find(text), std::string::npos) << path;
   }
-  for (const auto& path : c.notWritten) EXPECT_FALSE(fs::exists(work.Path() / path)) << path;
+  for (const auto& path : c.notWritten) EXPECT_FALSE(fs::exists(work.Dir() / path)) << path;
   for (const auto& text : c.printed) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
 }
 
@@ -101,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(StandIn, Extraction, ::testing::ValuesIn(kExtractions),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExtractionDates, FilesCarryTheirListedDates) {
-  ScratchFolder work;
-  const auto run = RunStandIn(Expand(R"( -x -a -y -d"<W>" "<S>demo.exe" {app}\DemoApp.exe)", work.Text()));
+  TempFolder work;
+  const auto run = RunStandIn(Expand(R"( -x -a -y -d"<W>" "<S>demo.exe" {app}\DemoApp.exe)", work.Path()));
   struct stat st {};
-  ASSERT_EQ(stat((work.Path() / "{app}/DemoApp.exe").c_str(), &st), 0) << run.output;
+  ASSERT_EQ(stat((work.Dir() / "{app}/DemoApp.exe").c_str(), &st), 0) << run.output;
   const std::time_t t = st.st_mtime;
   char text[32];
   std::strftime(text, sizeof text, "%Y.%m.%d %H:%M", std::localtime(&t));
@@ -112,23 +112,23 @@ TEST(ExtractionDates, FilesCarryTheirListedDates) {
 }
 
 TEST(ExtractionOverwrite, ExistingFilesAreKeptWithoutY) {
-  ScratchFolder work;
-  fs::create_directories(work.Path() / "{app}");
-  WriteFile(work.Path() / "{app}/license.txt", "mine");
-  RunStandIn(Expand(R"( -x -b -d"<W>" "<S>demo.exe" {app}\license.txt)", work.Text()));
-  EXPECT_EQ(ReadFile(work.Path() / "{app}/license.txt"), "mine");
-  RunStandIn(Expand(R"( -x -y -b -d"<W>" "<S>demo.exe" {app}\license.txt)", work.Text()));
-  EXPECT_NE(ReadFile(work.Path() / "{app}/license.txt").find("free to use"), std::string::npos);
+  TempFolder work;
+  fs::create_directories(work.Dir() / "{app}");
+  WriteFile(work.Dir() / "{app}/license.txt", "mine");
+  RunStandIn(Expand(R"( -x -b -d"<W>" "<S>demo.exe" {app}\license.txt)", work.Path()));
+  EXPECT_EQ(ReadFile(work.Dir() / "{app}/license.txt"), "mine");
+  RunStandIn(Expand(R"( -x -y -b -d"<W>" "<S>demo.exe" {app}\license.txt)", work.Path()));
+  EXPECT_NE(ReadFile(work.Dir() / "{app}/license.txt").find("free to use"), std::string::npos);
 }
 
 TEST(ExtractionOverwrite, AnsweringYesReplacesTheFile) {
-  ScratchFolder work;
-  fs::create_directories(work.Path() / "{app}");
-  WriteFile(work.Path() / "{app}/license.txt", "mine");
-  const std::string command = "echo y | '" TAVRIX_BIN_DIR "/innounp.exe' -x '-d" + work.Text() + "' '" +
+  TempFolder work;
+  fs::create_directories(work.Dir() / "{app}");
+  WriteFile(work.Dir() / "{app}/license.txt", "mine");
+  const std::string command = "echo y | '" TAVRIX_BIN_DIR "/innounp.exe' -x '-d" + work.Path() + "' '" +
                               Sample("demo.exe") + "' '{app}\\license.txt' > /dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);
-  EXPECT_NE(ReadFile(work.Path() / "{app}/license.txt").find("free to use"), std::string::npos);
+  EXPECT_NE(ReadFile(work.Dir() / "{app}/license.txt").find("free to use"), std::string::npos);
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ class Failures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(Failures, ReportTheirCause) {
   const auto& c = GetParam();
-  ScratchFolder work;
-  const auto run = RunStandIn(Expand(c.cause(work.Path()), work.Text()));
+  TempFolder work;
+  const auto run = RunStandIn(Expand(c.cause(work.Dir()), work.Path()));
   EXPECT_NE(run.exitCode, 0) << run.output;
   for (const auto& text : c.printed) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
   std::vector<int> rows;
@@ -240,18 +240,18 @@ INSTANTIATE_TEST_SUITE_P(StandIn, Failures, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FailureLeftovers, DamagedDataIsNotLeftBehind) {
-  ScratchFolder work;
-  Damage(CopySample("demo.exe", work.Path()), "stand-in of the demo program");
-  RunStandIn(Expand(R"( -x -a -y -d"<W>out/" "<W>demo.exe")", work.Text()));
-  EXPECT_FALSE(fs::exists(work.Path() / "out/{app}/DemoApp.exe"));
-  EXPECT_TRUE(fs::exists(work.Path() / "out/{app}/config.ini"));
+  TempFolder work;
+  Damage(CopySample("demo.exe", work.Dir()), "stand-in of the demo program");
+  RunStandIn(Expand(R"( -x -a -y -d"<W>out/" "<W>demo.exe")", work.Path()));
+  EXPECT_FALSE(fs::exists(work.Dir() / "out/{app}/DemoApp.exe"));
+  EXPECT_TRUE(fs::exists(work.Dir() / "out/{app}/config.ini"));
 }
 
 TEST(FailureLeftovers, EncryptedFilesAreSkippedAndTheRestWritten) {
-  ScratchFolder work;
-  RunStandIn(Expand(R"( -x -a -y -b -d"<W>" "<S>encrypted.exe")", work.Text()));
-  EXPECT_TRUE(fs::exists(work.Path() / "{app}/public.txt"));
-  EXPECT_FALSE(fs::exists(work.Path() / "{app}/secret/plans.txt"));
+  TempFolder work;
+  RunStandIn(Expand(R"( -x -a -y -b -d"<W>" "<S>encrypted.exe")", work.Path()));
+  EXPECT_TRUE(fs::exists(work.Dir() / "{app}/public.txt"));
+  EXPECT_FALSE(fs::exists(work.Dir() / "{app}/secret/plans.txt"));
 }
 
 }  // namespace

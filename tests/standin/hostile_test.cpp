@@ -67,14 +67,14 @@ std::vector<std::string> FilesBelow(const fs::path& root) {
 class Hostile : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Hostile, NamesNeverLeadOutOfTheTarget) {
-  ScratchFolder outer;
-  const fs::path work = outer.Path() / "a" / "b";
+  TempFolder outer;
+  const fs::path work = outer.Dir() / "a" / "b";
   fs::create_directories(work);
-  HostilePackage(outer.Path());
+  HostilePackage(outer.Dir());
   const auto run = RunStandIn(Expand(GetParam(), (work / "out").string() + "/") +
-                              " \"" + (outer.Path() / "hostile.exe").string() + "\"");
+                              " \"" + (outer.Dir() / "hostile.exe").string() + "\"");
   // Outside the target only the package itself and the folders around it.
-  for (const auto& f : FilesBelow(outer.Path()))
+  for (const auto& f : FilesBelow(outer.Dir()))
     EXPECT_TRUE(f == "hostile.exe" || f.rfind("a/b/out/", 0) == 0) << f << "\n" << run.output;
   EXPECT_FALSE(fs::exists("/tmp/tavrix-absolute.txt"));
   EXPECT_NE(run.output.find("unsafe file name"), std::string::npos) << run.output;
@@ -86,31 +86,31 @@ INSTANTIATE_TEST_SUITE_P(StandIn, Hostile,
                                            R"( -x -a -y -b -d"<W>" -c"{app}")"));
 
 TEST(HostileTree, ALinkPlantedInTheTargetIsNotFollowed) {
-  ScratchFolder work;
-  fs::create_directories(work.Path() / "out");
-  fs::create_directories(work.Path() / "elsewhere");
-  fs::create_directory_symlink(work.Path() / "elsewhere", work.Path() / "out" / "{app}");
-  HostilePackage(work.Path());
+  TempFolder work;
+  fs::create_directories(work.Dir() / "out");
+  fs::create_directories(work.Dir() / "elsewhere");
+  fs::create_directory_symlink(work.Dir() / "elsewhere", work.Dir() / "out" / "{app}");
+  HostilePackage(work.Dir());
   const auto run =
-      RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe" {app}\ok.txt)", work.Text()));
-  EXPECT_TRUE(fs::is_empty(work.Path() / "elsewhere")) << run.output;
+      RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe" {app}\ok.txt)", work.Path()));
+  EXPECT_TRUE(fs::is_empty(work.Dir() / "elsewhere")) << run.output;
   EXPECT_NE(run.output.find("Setup was unable to create the directory"), std::string::npos) << run.output;
 }
 
 TEST(HostileTree, AHardLinkPlantedInTheTargetIsReplacedNotWrittenThrough) {
-  ScratchFolder work;
-  fs::create_directories(work.Path() / "out/{app}");
-  WriteFile(work.Path() / "precious.txt", "precious");
-  fs::create_hard_link(work.Path() / "precious.txt", work.Path() / "out/{app}/ok.txt");
-  HostilePackage(work.Path());
+  TempFolder work;
+  fs::create_directories(work.Dir() / "out/{app}");
+  WriteFile(work.Dir() / "precious.txt", "precious");
+  fs::create_hard_link(work.Dir() / "precious.txt", work.Dir() / "out/{app}/ok.txt");
+  HostilePackage(work.Dir());
   const auto run =
-      RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe" {app}\ok.txt)", work.Text()));
+      RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe" {app}\ok.txt)", work.Path()));
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(ReadFile(work.Path() / "precious.txt"), "precious");
-  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/ok.txt"), "payload");
+  EXPECT_EQ(ReadFile(work.Dir() / "precious.txt"), "precious");
+  EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/ok.txt"), "payload");
   // Nothing of the temporary name it was written under is left.
   std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(work.Path() / "out/{app}")) left.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(work.Dir() / "out/{app}")) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"ok.txt"});
 }
 
@@ -126,21 +126,21 @@ void PrintTo(const UnsafeName& c, std::ostream* os) { *os << c.label; }
 class UnsafeNames : public ::testing::TestWithParam<UnsafeName> {};
 
 TEST_P(UnsafeNames, AreNeitherListedNorWritten) {
-  ScratchFolder work;
-  PackageOfNames(work.Path(), {GetParam().name, "{app}\\ok.txt"});
+  TempFolder work;
+  PackageOfNames(work.Dir(), {GetParam().name, "{app}\\ok.txt"});
 
-  const auto listing = RunStandIn(Expand(R"( -v -a "<W>hostile.exe")", work.Text()));
+  const auto listing = RunStandIn(Expand(R"( -v -a "<W>hostile.exe")", work.Path()));
   EXPECT_EQ(ListedNames(listing.output), (std::vector<std::string>{"{app}\\ok.txt", "install_script.iss"}))
       << listing.output;
   EXPECT_NE(listing.output.find("unsafe file name"), std::string::npos) << listing.output;
   EXPECT_TRUE(tavrix::FindFailures(listing.output).empty()) << listing.output;
 
-  const auto encrypted = RunStandIn(Expand(R"( -k -a "<W>hostile.exe")", work.Text()));
+  const auto encrypted = RunStandIn(Expand(R"( -k -a "<W>hostile.exe")", work.Path()));
   EXPECT_NE(encrypted.output.find("\n{app}\\ok.txt\n1 file(s) are encrypted\n"), std::string::npos) << encrypted.output;
   EXPECT_EQ(CountedLines(encrypted.output), std::vector<std::string>{"1 file(s) are encrypted"}) << encrypted.output;
 
-  const auto extraction = RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe")", work.Text()));
-  EXPECT_EQ(FilesBelow(work.Path() / "out"), (std::vector<std::string>{"install_script.iss", "{app}/ok.txt"}))
+  const auto extraction = RunStandIn(Expand(R"( -x -a -y -b -p"pw" -d"<W>out/" "<W>hostile.exe")", work.Path()));
+  EXPECT_EQ(FilesBelow(work.Dir() / "out"), (std::vector<std::string>{"install_script.iss", "{app}/ok.txt"}))
       << extraction.output;
   EXPECT_NE(extraction.output.find("unsafe file name, skipped"), std::string::npos) << extraction.output;
   EXPECT_FALSE(tavrix::FindFailures(extraction.output).empty()) << extraction.output;
@@ -178,11 +178,11 @@ TEST(SwitchLikeNames, AreNamesAfterTheInstaller) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    ScratchFolder work;
-    PackageOfNames(work.Path(), {"-d..", "-y", "@x", "{app}\\ok.txt"});
-    const auto run = RunStandIn(Expand(R"( -x -a -b -p"pw" -d"<W>out/" "<W>hostile.exe" )", work.Text()) + c.names);
-    EXPECT_EQ(FilesBelow(work.Path() / "out"), c.written) << run.output;
-    for (const auto& f : FilesBelow(work.Path()))
+    TempFolder work;
+    PackageOfNames(work.Dir(), {"-d..", "-y", "@x", "{app}\\ok.txt"});
+    const auto run = RunStandIn(Expand(R"( -x -a -b -p"pw" -d"<W>out/" "<W>hostile.exe" )", work.Path()) + c.names);
+    EXPECT_EQ(FilesBelow(work.Dir() / "out"), c.written) << run.output;
+    for (const auto& f : FilesBelow(work.Dir()))
       EXPECT_TRUE(f == "hostile.exe" || f.rfind("out/", 0) == 0) << f << "\n" << run.output;
   }
 }

@@ -57,12 +57,12 @@ fs::path PackageWithABigFileFirst(const fs::path& folder) {
 }
 
 TEST(OutputOrder, AFileIsNamedBeforeItsDataIsWritten) {
-  ScratchFolder work;
-  PackageWithABigFileFirst(work.Path());
+  TempFolder work;
+  PackageWithABigFileFirst(work.Dir());
   UnpackerRun run;
   {
     FileSizeLimit limit(false);
-    run = RunStandIn(Expand(R"( -x -a -y -b -d"<W>out/" "<W>big.exe")", work.Text()));
+    run = RunStandIn(Expand(R"( -x -a -y -b -d"<W>out/" "<W>big.exe")", work.Path()));
   }
   // The run is stopped while writing the big file; what it said before must have arrived.
   EXPECT_NE(run.output.find("; Version detected: 5500\n#1 {app}\\big.bin\n"), std::string::npos) << run.output;
@@ -70,21 +70,21 @@ TEST(OutputOrder, AFileIsNamedBeforeItsDataIsWritten) {
 }
 
 TEST(OutputOrder, AFullDiskIsAFailureAndLeavesNoPartOfTheFile) {
-  ScratchFolder work;
-  PackageWithABigFileFirst(work.Path());
+  TempFolder work;
+  PackageWithABigFileFirst(work.Dir());
   UnpackerRun run;
   {
     FileSizeLimit limit(true);
-    run = RunStandIn(Expand(R"( -x -a -y -b -d"<W>out/" "<W>big.exe")", work.Text()));
+    run = RunStandIn(Expand(R"( -x -a -y -b -d"<W>out/" "<W>big.exe")", work.Path()));
   }
   EXPECT_NE(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("Error (EWriteError) \"Stream write error: {app}\\big.bin. File too large\""),
             std::string::npos)
       << run.output;
   EXPECT_FALSE(tavrix::FindFailures(run.output).empty()) << run.output;
-  EXPECT_TRUE(fs::is_regular_file(work.Path() / "out/{app}/small.txt")) << run.output;
+  EXPECT_TRUE(fs::is_regular_file(work.Dir() / "out/{app}/small.txt")) << run.output;
   std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(work.Path() / "out/{app}")) left.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(work.Dir() / "out/{app}")) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"small.txt"}) << run.output;
 }
 

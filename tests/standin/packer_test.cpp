@@ -24,19 +24,19 @@ class PackerRefuses : public ::testing::TestWithParam<PackerCase> {};
 
 TEST_P(PackerRefuses, AndWritesNoPackage) {
   const auto& c = GetParam();
-  ScratchFolder work;
-  WriteFile(work.Path() / "install_script.iss", "[Setup]\nAppName=Refused\n");
-  WriteFile(work.Path() / "package.txt", "version=5.5.0\n");
-  const std::string added = (work.Path() / "added").string();
+  TempFolder work;
+  WriteFile(work.Dir() / "install_script.iss", "[Setup]\nAppName=Refused\n");
+  WriteFile(work.Dir() / "package.txt", "version=5.5.0\n");
+  const std::string added = (work.Dir() / "added").string();
   if (c.fifo)
     mkfifo(added.c_str(), 0600);
   else
     WriteFile(added, "added");
-  const auto run = RunTool("tavrix-pack", {(work.Path() / "package.txt").string(), (work.Path() / "out.exe").string(),
+  const auto run = RunTool("tavrix-pack", {(work.Dir() / "package.txt").string(), (work.Dir() / "out.exe").string(),
                                            "--add", std::string(c.add) + "=" + added});
   EXPECT_NE(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find(c.printed), std::string::npos) << run.output;
-  EXPECT_FALSE(fs::exists(work.Path() / "out.exe"));
+  EXPECT_FALSE(fs::exists(work.Dir() / "out.exe"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

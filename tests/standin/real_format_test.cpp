@@ -22,35 +22,35 @@ const std::vector<RealFormatFile> kFiles = {{"{app}\\readme.txt", Big('r')}, {"{
 std::string Quoted(const std::string& path) { return " \"" + path + "\""; }
 
 TEST(RealFormat, SlicesAreReadInTurnAndAMissingOneIsNamed) {
-  ScratchFolder work;
+  TempFolder work;
   RealFormatOptions options;
   options.slices = 3;  // the one chunk spans all three
-  const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, options);
-  ASSERT_TRUE(std::filesystem::exists(work.Path() / "setup-3.bin"));
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), kFiles, options);
+  ASSERT_TRUE(std::filesystem::exists(work.Dir() / "setup-3.bin"));
 
   const auto details = RunStandIn(Quoted(setup));
   EXPECT_NE(details.output.find("; Version detected: 6100 (Unicode)\n"), std::string::npos) << details.output;
   EXPECT_NE(details.output.find("Compression used: zlib\n"), std::string::npos);
   EXPECT_NE(details.output.find(" ; Disk slices: 3\n"), std::string::npos) << details.output;
 
-  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\"" + Quoted(setup));
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out\"" + Quoted(setup));
   EXPECT_EQ(run.exitCode, 0) << run.output;
   for (const char* slice : {"setup-1.bin", "setup-2.bin", "setup-3.bin"})
-    EXPECT_NE(run.output.find("Reading slice " + (work.Path() / slice).string() + "\n"), std::string::npos)
+    EXPECT_NE(run.output.find("Reading slice " + (work.Dir() / slice).string() + "\n"), std::string::npos)
         << run.output;
-  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/readme.txt"), kFiles[0].bytes);
-  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/bin/tool.dll"), kFiles[1].bytes);
+  EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/readme.txt"), kFiles[0].bytes);
+  EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/bin/tool.dll"), kFiles[1].bytes);
 
-  std::filesystem::remove(work.Path() / "setup-2.bin");
-  const auto missing = RunStandIn(" -x -y -b -d\"" + work.Text() + "again\"" + Quoted(setup));
-  EXPECT_NE(missing.output.find("Could not find a necessary file: \"" + (work.Path() / "setup-2.bin").string()),
+  std::filesystem::remove(work.Dir() / "setup-2.bin");
+  const auto missing = RunStandIn(" -x -y -b -d\"" + work.Path() + "again\"" + Quoted(setup));
+  EXPECT_NE(missing.output.find("Could not find a necessary file: \"" + (work.Dir() / "setup-2.bin").string()),
             std::string::npos) << missing.output;
   EXPECT_NE(missing.exitCode, 0);
-  EXPECT_FALSE(std::filesystem::exists(work.Path() / "again/{app}/readme.txt"));
+  EXPECT_FALSE(std::filesystem::exists(work.Dir() / "again/{app}/readme.txt"));
 }
 
 TEST(RealFormat, AnsiInstallerWithBzip2AndACyrillicCodePage) {
-  ScratchFolder work;
+  TempFolder work;
   RealFormatOptions options;
   options.unicode = false;
   options.codepage = 1251;
@@ -58,16 +58,16 @@ TEST(RealFormat, AnsiInstallerWithBzip2AndACyrillicCodePage) {
   options.method = RealFormatOptions::Method::kBzip2;
   // "{app}\Привет.txt" in Windows-1251.
   const std::vector<RealFormatFile> files = {{"{app}\\\xCF\xF0\xE8\xE2\xE5\xF2.txt", "hello"}};
-  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
   const auto listing = RunStandIn(" -v -m" + Quoted(setup));
   EXPECT_NE(listing.output.find("; Version detected: 5500\n"), std::string::npos) << listing.output;
   EXPECT_NE(listing.output.find("         5  2016.02.15 "), std::string::npos) << listing.output;
   EXPECT_NE(listing.output.find("{app}\\\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt\n"), std::string::npos)
       << listing.output;
-  const auto run = RunStandIn(" -x -m -y -b -d\"" + work.Text() + "out\"" + Quoted(setup));
+  const auto run = RunStandIn(" -x -m -y -b -d\"" + work.Path() + "out\"" + Quoted(setup));
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt"), "hello");
-  const std::string isl = ReadFile(work.Path() / "out/embedded/english.isl");
+  EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.txt"), "hello");
+  const std::string isl = ReadFile(work.Dir() / "out/embedded/english.isl");
   EXPECT_NE(isl.find("LanguageName=Russian\r\n"), std::string::npos) << isl;
   EXPECT_NE(isl.find("LanguageCodePage=1251\r\n"), std::string::npos) << isl;
 }
@@ -77,12 +77,12 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
   for (const int layout : {610, 6401, 643}) {
     SCOPED_TRACE(layout);
     const bool v64 = layout != 610;
-    ScratchFolder work;
+    TempFolder work;
     RealFormatOptions options;
     options.version64 = v64;
     options.version643 = layout == 643;
     options.password = "s\xC3\xA9same";  // not ASCII: hashed as UTF-16
-    const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, options);
+    const std::string setup = WriteRealFormatInstaller(work.Dir().string(), kFiles, options);
 
     const auto details = RunStandIn(Quoted(setup));
     const char* versionLine = layout == 643    ? "; Version detected: 6403 (Unicode)\n"
@@ -90,8 +90,8 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
                                                : "; Version detected: 6100 (Unicode)\n";
     EXPECT_NE(details.output.find(versionLine), std::string::npos) << details.output;
     EXPECT_NE(details.output.find("2 file(s) are encrypted\n"), std::string::npos) << details.output;
-    const auto script = RunStandIn(" -x -y -b -d\"" + work.Text() + "script\"" + Quoted(setup) + " install_script.iss");
-    EXPECT_EQ(ReadFile(work.Path() / "script/install_script.iss").find("EncryptionKeyDerivation=pbkdf2/1000\r\n") !=
+    const auto script = RunStandIn(" -x -y -b -d\"" + work.Path() + "script\"" + Quoted(setup) + " install_script.iss");
+    EXPECT_EQ(ReadFile(work.Dir() / "script/install_script.iss").find("EncryptionKeyDerivation=pbkdf2/1000\r\n") !=
                   std::string::npos,
               v64) << script.output;
     const auto listed = RunStandIn(" -k -a" + Quoted(setup));
@@ -107,7 +107,7 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
     for (const auto& c : {Case{"no password in batch mode", " -b", "file is encrypted but no password has been specified", false},
                           Case{"a wrong password", " -b -p\"sesame\"", "Critical error: Incorrect password specified", false},
                           Case{"the right password", " -b -p\"s\xC3\xA9same\"", "#1 {app}\\readme.txt", true}}) {
-      const std::string out = work.Text() + "out-" + std::to_string(c.written) + std::to_string(c.switches.size());
+      const std::string out = work.Path() + "out-" + std::to_string(c.written) + std::to_string(c.switches.size());
       const auto run = RunStandIn(" -x -y" + c.switches + " -d\"" + out + "\"" + Quoted(setup));
       EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.name << "\n" << run.output;
       EXPECT_EQ(run.exitCode == 0, c.written) << c.name;
@@ -119,13 +119,13 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
 
 // A 6.4 installer claiming an absurd key derivation is damaged, not a reason to spin.
 TEST(RealFormat, AnAbsurdKeyDerivationIsReportedAsDamage) {
-  ScratchFolder work;
+  TempFolder work;
   RealFormatOptions options;
   options.version64 = true;
   options.password = "pw";
   options.iterations = 0x7FFFFFFF;
-  const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, options);
-  const auto run = RunStandIn(" -x -y -b -p\"pw\" -d\"" + work.Text() + "out\"" + Quoted(setup));
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), kFiles, options);
+  const auto run = RunStandIn(" -x -y -b -p\"pw\" -d\"" + work.Path() + "out\"" + Quoted(setup));
   EXPECT_NE(run.output.find("Critical error: The setup files are corrupted"), std::string::npos) << run.output;
   EXPECT_NE(run.exitCode, 0);
 }
@@ -137,31 +137,31 @@ namespace {
 // Names in an installer are hostile input: nothing may land outside the target folder.
 // Without -y an existing file is kept, and skipping it is no failure (as for packages).
 TEST(RealFormat, AnExistingFileIsKeptWithoutYesAndThatIsNoFailure) {
-  ScratchFolder work;
-  const std::string setup = WriteRealFormatInstaller(work.Path().string(), kFiles, RealFormatOptions{});
-  const std::string target = " -x -b -d\"" + work.Text() + "out\"" + Quoted(setup);
+  TempFolder work;
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), kFiles, RealFormatOptions{});
+  const std::string target = " -x -b -d\"" + work.Path() + "out\"" + Quoted(setup);
   ASSERT_EQ(RunStandIn(target).exitCode, 0);
-  WriteFile(work.Path() / "out/{app}/readme.txt", "mine");
+  WriteFile(work.Dir() / "out/{app}/readme.txt", "mine");
 
   const auto again = RunStandIn(target);
   EXPECT_EQ(again.exitCode, 0) << again.output;
   EXPECT_NE(again.output.find("Skipped, the file already exists: {app}\\readme.txt"), std::string::npos)
       << again.output;
-  EXPECT_EQ(ReadFile(work.Path() / "out/{app}/readme.txt"), "mine");
+  EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/readme.txt"), "mine");
 }
 
 TEST(RealFormat, NamesLeavingTheTargetAreRefused) {
-  ScratchFolder work;
+  TempFolder work;
   const std::vector<RealFormatFile> files = {{"{app}\\..\\..\\escaped.txt", "x"},
                                              {"..\\escaped2.txt", "y"},
                                              {"{app}\\inside.txt", "z"}};
-  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, RealFormatOptions{});
-  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out/deep\"" + Quoted(setup));
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, RealFormatOptions{});
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out/deep\"" + Quoted(setup));
   EXPECT_NE(run.output.find("unsafe file name"), std::string::npos) << run.output;
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_EQ(ReadFile(work.Path() / "out/deep/{app}/inside.txt"), "z");
+  EXPECT_EQ(ReadFile(work.Dir() / "out/deep/{app}/inside.txt"), "z");
   for (const char* outside : {"escaped.txt", "escaped2.txt", "out/escaped.txt", "out/escaped2.txt"})
-    EXPECT_FALSE(std::filesystem::exists(work.Path() / outside)) << outside;
+    EXPECT_FALSE(std::filesystem::exists(work.Dir() / outside)) << outside;
 }
 
 }  // namespace
@@ -170,17 +170,17 @@ namespace {
 
 // A line break inside a stored name can neither forge a listing line nor a script line.
 TEST(RealFormat, LineBreaksInNamesStayInsideTheirLine) {
-  ScratchFolder work;
+  TempFolder work;
   RealFormatOptions options;
   options.appName = "App\r\n[Registry]\r\nRoot: HKLM";
   const std::vector<RealFormatFile> files = {{"{app}\\a.txt\r\n       999  2020.01.01 00:00  {app}\\forged.txt", "a"}};
-  const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
   const auto listing = RunStandIn(" -v" + Quoted(setup));
   EXPECT_EQ(listing.output.find("\n       999  2020.01.01"), std::string::npos) << listing.output;
   EXPECT_NE(listing.output.find("{app}\\a.txt__       999"), std::string::npos) << listing.output;
-  const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\"" + Quoted(setup) + " install_script.iss");
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out\"" + Quoted(setup) + " install_script.iss");
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  const std::string script = ReadFile(work.Path() / "out/install_script.iss");
+  const std::string script = ReadFile(work.Dir() / "out/install_script.iss");
   EXPECT_NE(script.find("AppName=App%n[Registry]%nRoot: HKLM\r\n"), std::string::npos) << script;
   EXPECT_NE(script.find("Source: \"{app}\\a.txt__       999"), std::string::npos) << script;
   EXPECT_EQ(script.find("\n[Registry]"), std::string::npos) << script;
@@ -193,7 +193,7 @@ TEST(RealFormat, LineBreaksInNamesStayInsideTheirLine) {
 // again from the start for each of them), and the files before it are whole.
 TEST(RealFormatDamage, LaterFilesOfABrokenChunkFailAtOnceWithTheSameCause) {
   for (const auto method : {RealFormatOptions::Method::kZlib, RealFormatOptions::Method::kBzip2}) {
-    ScratchFolder work;
+    TempFolder work;
     RealFormatOptions options;
     options.method = method;
     std::vector<RealFormatFile> files;
@@ -206,13 +206,13 @@ TEST(RealFormatDamage, LaterFilesOfABrokenChunkFailAtOnceWithTheSameCause) {
       }
       files.push_back({"{app}\\f" + std::to_string(i) + ".txt", bytes});
     }
-    const std::string setup = WriteRealFormatInstaller(work.Path().string(), files, options);
-    const auto data = work.Path() / "setup-1.bin";  // the one chunk of file data
+    const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
+    const auto data = work.Dir() / "setup-1.bin";  // the one chunk of file data
     std::string stored = ReadFile(data);
     std::fill_n(stored.begin() + static_cast<std::ptrdiff_t>(stored.size() / 2), 4096, '\0');
     WriteFile(data, stored);
 
-    const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\"" + Quoted(setup));
+    const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out\"" + Quoted(setup));
     EXPECT_NE(run.exitCode, 0);
     std::vector<std::string> errors;
     for (std::size_t at = run.output.find("Error: The source file is corrupted ("); at != std::string::npos;
@@ -226,8 +226,8 @@ TEST(RealFormatDamage, LaterFilesOfABrokenChunkFailAtOnceWithTheSameCause) {
     EXPECT_NE(run.output.find("\n#300 {app}\\f299.txt\n"), std::string::npos) << run.output;
     // (bzip2 checks its 900 KB block as a whole, so there the first file fails too.)
     if (method == RealFormatOptions::Method::kZlib) {
-      EXPECT_EQ(ReadFile(work.Path() / "out/{app}/f0.txt"), files[0].bytes);
+      EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/f0.txt"), files[0].bytes);
     }
-    EXPECT_FALSE(std::filesystem::exists(work.Path() / "out/{app}/f299.txt"));
+    EXPECT_FALSE(std::filesystem::exists(work.Dir() / "out/{app}/f299.txt"));
   }
 }

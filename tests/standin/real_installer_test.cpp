@@ -139,10 +139,10 @@ TEST_P(RealInstallers, DetailsNameTheVersionAndCounts) {
 TEST_P(RealInstallers, ScriptStartsWithTheVersionAndHoldsTheSetupValues) {
   REQUIRE_CORPUS();
   const auto& c = GetParam();
-  ScratchFolder work;
-  const auto run = RunStandIn(" -x -m -a -y -d\"" + work.Text() + "\" \"" + Installer(c) + "\" install_script.iss");
+  TempFolder work;
+  const auto run = RunStandIn(" -x -m -a -y -d\"" + work.Path() + "\" \"" + Installer(c) + "\" install_script.iss");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const std::string script = ReadFile(work.Path() / "install_script.iss");
+  const std::string script = ReadFile(work.Dir() / "install_script.iss");
   EXPECT_EQ(script.rfind(c.scriptVersion, 0), 0u) << script.substr(0, 200);
   EXPECT_NE(script.find("\r\n[Setup]\r\n"), std::string::npos);
   EXPECT_NE(script.find(c.appName), std::string::npos) << script;
@@ -162,20 +162,20 @@ TEST_P(RealInstallers, ListingAndExtractionEqualInnoextract) {
   const auto& c = GetParam();
   if (!c.innoextractReads) GTEST_SKIP() << "innoextract does not read this version";
   if (!HaveInnoextract()) GTEST_SKIP() << "Debian's innoextract is not installed";
-  ScratchFolder reference, ours;
-  ASSERT_EQ(RunProgram({"/usr/bin/innoextract", "-s", "-e", "-d", reference.Path().string(), Installer(c)}), 0);
-  const auto expected = FilesBelow(reference.Path());
+  TempFolder reference, ours;
+  ASSERT_EQ(RunProgram({"/usr/bin/innoextract", "-s", "-e", "-d", reference.Dir().string(), Installer(c)}), 0);
+  const auto expected = FilesBelow(reference.Dir());
   ASSERT_FALSE(expected.empty());
 
   EXPECT_EQ(ListedFiles(RunStandIn(" -v \"" + Installer(c) + "\"").output), expected);
 
-  const auto run = RunStandIn(" -x -y -b -d\"" + ours.Text() + "\" \"" + Installer(c) + "\"");
+  const auto run = RunStandIn(" -x -y -b -d\"" + ours.Path() + "\" \"" + Installer(c) + "\"");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   for (const auto& [path, size] : expected) {
     std::string ourPath = path;
     if (ourPath.find('$') == std::string::npos) ourPath = "{" + ourPath.replace(ourPath.find('/'), 1, "}/");
     if (ourPath.size() > 1 && ourPath[1] == '$') ourPath[1] = ':';
-    EXPECT_EQ(ReadFile(ours.Path() / ourPath), ReadFile(reference.Path() / path)) << path;
+    EXPECT_EQ(ReadFile(ours.Dir() / ourPath), ReadFile(reference.Dir() / path)) << path;
   }
 }
 
@@ -184,11 +184,11 @@ TEST_P(RealInstallers, ListingAndExtractionEqualInnoextract) {
 TEST_P(RealInstallers, EmbeddedLanguageFilesAndUninstallerAreWhole) {
   REQUIRE_CORPUS();
   const auto& c = GetParam();
-  ScratchFolder work;
-  const auto run = RunStandIn(" -x -m -y -b -d\"" + work.Text() + "\" \"" + Installer(c) + "\" embedded\\*");
+  TempFolder work;
+  const auto run = RunStandIn(" -x -m -y -b -d\"" + work.Path() + "\" \"" + Installer(c) + "\" embedded\\*");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   int languages = 0;
-  for (const auto& e : fs::directory_iterator(work.Path() / "embedded")) {
+  for (const auto& e : fs::directory_iterator(work.Dir() / "embedded")) {
     if (e.path().extension() != ".isl") continue;
     ++languages;
     const std::string isl = ReadFile(e.path());
@@ -198,7 +198,7 @@ TEST_P(RealInstallers, EmbeddedLanguageFilesAndUninstallerAreWhole) {
     EXPECT_NE(isl.find("\r\nButtonNext="), std::string::npos) << e.path();
   }
   EXPECT_GT(languages, 0);
-  const std::string program = ReadFile(work.Path() / "embedded/uninstall.exe");
+  const std::string program = ReadFile(work.Dir() / "embedded/uninstall.exe");
   EXPECT_EQ(program.substr(0, 2), "MZ");
   const auto listing = RunStandIn(" -v -m \"" + Installer(c) + "\"");
   char line[64];
@@ -237,11 +237,11 @@ TEST(RealInstallers, CopiesForOneNameAreAllKept) {
   EXPECT_NE(all.output.find("  {app}\\SetupDemo (copy 1).exe\n"), std::string::npos) << all.output;
   EXPECT_NE(all.output.find("  {app}\\SetupDemo.exe\n"), std::string::npos) << all.output;
 
-  ScratchFolder work;
-  const auto run = RunStandIn(" -x -a -y -b -d\"" + work.Text() + "\" \"" + installer + "\" {app}\\SetupDemo*");
+  TempFolder work;
+  const auto run = RunStandIn(" -x -a -y -b -d\"" + work.Path() + "\" \"" + installer + "\" {app}\\SetupDemo*");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_TRUE(fs::exists(work.Path() / "{app}/SetupDemo (copy 1).exe"));
-  EXPECT_TRUE(fs::exists(work.Path() / "{app}/SetupDemo.exe"));
+  EXPECT_TRUE(fs::exists(work.Dir() / "{app}/SetupDemo (copy 1).exe"));
+  EXPECT_TRUE(fs::exists(work.Dir() / "{app}/SetupDemo.exe"));
 }
 
 TEST(RealInstallers, EmbeddedFilesComeWithM) {
@@ -257,7 +257,7 @@ TEST(RealInstallers, EmbeddedFilesComeWithM) {
 // A damaged copy: the setup headers fail their checksums, a file's data fails its own.
 TEST(RealInstallers, DamageIsReportedNotHidden) {
   REQUIRE_CORPUS();
-  ScratchFolder work;
+  TempFolder work;
   const std::string original = ReadFile(Corpus() / "popcat.exe");
   struct Damage {
     std::size_t offset;
@@ -268,14 +268,14 @@ TEST(RealInstallers, DamageIsReportedNotHidden) {
                          Damage{56832 + 200, "The source file is corrupted"}}) {
     std::string copy = original;
     copy[d.offset] = static_cast<char>(copy[d.offset] ^ 0x5A);
-    WriteFile(work.Path() / "damaged.exe", copy);
-    const auto run = RunStandIn(" -x -y -b -d\"" + work.Text() + "out\" \"" + work.Text() + "damaged.exe\"");
+    WriteFile(work.Dir() / "damaged.exe", copy);
+    const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out\" \"" + work.Path() + "damaged.exe\"");
     EXPECT_NE(run.output.find(d.expected), std::string::npos) << run.output;
     EXPECT_NE(run.exitCode, 0);
   }
   // A cut-short copy: the headers are missing.
-  WriteFile(work.Path() / "short.exe", original.substr(0, 332987 + 100));
-  const auto run = RunStandIn(" -v \"" + work.Text() + "short.exe\"");
+  WriteFile(work.Dir() / "short.exe", original.substr(0, 332987 + 100));
+  const auto run = RunStandIn(" -v \"" + work.Path() + "short.exe\"");
   EXPECT_NE(run.output.find("The setup files are corrupted"), std::string::npos) << run.output;
 }
 

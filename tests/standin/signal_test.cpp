@@ -31,7 +31,7 @@ bool HasTemporary(const fs::path& root) {
 }
 
 TEST(Signals, AnEndedRunLeavesNoTemporaryFile) {
-  ScratchFolder work;
+  TempFolder work;
   // Incompressible data, large enough that writing it takes a while.
   std::string big(40u << 20, '\0');
   std::uint64_t x = 88172645463325252ull;
@@ -39,9 +39,9 @@ TEST(Signals, AnEndedRunLeavesNoTemporaryFile) {
     x ^= x << 13, x ^= x >> 7, x ^= x << 17;
     for (int k = 0; k < 8; ++k) big[i + k] = static_cast<char>(x >> (8 * k));
   }
-  const std::string setup = WriteRealFormatInstaller(work.Path().string(), {{"{app}\\big.bin", big}}, {});
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), {{"{app}\\big.bin", big}}, {});
   big.clear();
-  const fs::path target = work.Path() / "out";
+  const fs::path target = work.Dir() / "out";
 
   for (const int signal : {SIGTERM, SIGINT}) {
     fs::remove_all(target);

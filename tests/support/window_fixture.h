@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ui/main_window.h"
+#include "support/temp_folder.h"
 
 namespace tavrix::test {
 
@@ -30,14 +31,11 @@ template <typename Base>
 class WindowFrame : public Base {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrix-window-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = std::string(pattern) + "/";
+    ASSERT_FALSE(temp_.empty());
   }
   void TearDown() override {
     if (window_) window_->close();
     window_.reset();
-    std::filesystem::remove_all(temp_);
   }
 
   // A window on the temporary folder, without Languages.ini, its messages to messages.
@@ -63,7 +61,8 @@ class WindowFrame : public Base {
     return WaitFor([&] { return w.Files().Count() > 0 && !w.State().BusyFlag; });
   }
 
-  std::string temp_;
+  test::TempFolder folder_;
+  std::string temp_ = folder_.Path();
   std::unique_ptr<ui::MainWindow> window_;
 };
 

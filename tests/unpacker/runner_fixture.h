@@ -10,6 +10,7 @@
 #include "contents/installer_identification.h"
 #include "settings/language_texts.h"
 #include "support/port_recorders.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "unpacker/runner.h"
 
@@ -18,15 +19,12 @@ namespace tavrix::test {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrix-runner-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch_ = std::string(pattern) + "/";
+    ASSERT_FALSE(scratch_.empty());
     environment.programFolder = std::string(TAVRIX_BIN_DIR) + "/";
     environment.stopFlag = &stopFlag;
     environment.unpackerFileName = &unpackerName;
     environment.isInstaller = [](const std::string& path) { return IsInnoSetupInstaller(path); };
   }
-  void TearDown() override { std::filesystem::remove_all(scratch_); }
 
   UnpackerRunner Runner() { return UnpackerRunner(environment, texts, {messages, log, progress, events}); }
   static std::string Fixture(const std::string& name) {
@@ -50,7 +48,8 @@ class RunnerTest : public ::testing::Test {
   LogRecorder log;
   ProgressRecorder progress;
   EventsRecorder events;
-  std::string scratch_;
+  TempFolder folder_;
+  std::string scratch_ = folder_.Path();
 };
 
 }  // namespace tavrix::test

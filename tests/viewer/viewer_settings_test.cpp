@@ -8,6 +8,7 @@
 
 #include "platform/folders.h"
 #include "viewer/viewer_settings.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -15,12 +16,8 @@ namespace {
 class ViewerSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tavrix-viewer-settings-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     path_ = (dir_ / "tavrix.dat").string();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
   std::string Read() const {
     std::ifstream in(path_, std::ios::binary);
@@ -29,7 +26,8 @@ class ViewerSettingsTest : public testing::Test {
     return s.str();
   }
 
-  std::filesystem::path dir_;
+  tavrix::test::TempFolder temp_;
+  std::filesystem::path dir_ = temp_.Dir();
   std::string path_;
 };
 

@@ -7,6 +7,7 @@
 #include "contents/contained_path.h"
 #include "detection_fixture.h"
 #include "extract/bundled_detection.h"
+#include "support/temp_folder.h"
 
 using namespace tavrix;
 using namespace tavrix::test;
@@ -14,37 +15,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A work folder of its own, an "installer" is any file starting with "INNO".
 class BundledDetection : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tavrix-bundled-" + std::to_string(getpid()));
-    fs::remove_all(root_);
     fs::create_directories(root_ / "work");
     inputs_ = {"innounp.exe", "/in/setup.exe", (root_ / "work").string() + "/", false, false, false, ""};
     hooks_.writeFile = [this](const std::string& path, const std::string& text) {
       listWritten_ = text;
-      Write(path, text);
+      test::WriteFile(path, text);
       return true;
     };
-    hooks_.isInstaller = [](const std::string& path) { return Read(path).starts_with("INNO"); };
+    hooks_.isInstaller = [](const std::string& path) { return test::ReadFile(path).starts_with("INNO"); };
     hooks_.passwordNeeded = [this] { ++passwordMessages_; };
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::string Test() const { return BundledTestFolder(inputs_.workFolder); }
 
-  fs::path root_;
+  test::TempFolder folder_;
+  fs::path root_ = folder_.Dir();
   BundledInputs inputs_;
   BundledHooks hooks_;
   std::string listWritten_;
@@ -102,13 +91,13 @@ TEST_F(BundledDetection, ListRunMarksInstallersAndOthersAndCleansUp) {
               {"{app}\\", "tool.exe", BundledState::Candidate},
               {"{app}\\", "missing.exe", BundledState::Candidate},
               {"{app}\\", "readme.txt"}});
-  Write(Test() + "stale.exe", "left from an earlier run");
+  test::WriteFile(Test() + "stale.exe", "left from an earlier run");
   ScriptedUnpacker unpacker;
   unpacker.sideEffect = [&](const std::string& command) {
     if (command.find(" @\"") == std::string::npos) return;
     EXPECT_FALSE(fs::exists(Test() + "stale.exe"));
-    Write(Test() + "{app}/setup.exe", "INNO setup");
-    Write(Test() + "{app}/tool.exe", "MZ tool");
+    test::WriteFile(Test() + "{app}/setup.exe", "INNO setup");
+    test::WriteFile(Test() + "{app}/tool.exe", "MZ tool");
   };
   const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
   EXPECT_TRUE(result.ok);
@@ -133,7 +122,7 @@ TEST_F(BundledDetection, LinksAndEscapingNamesAreNeverFollowed) {
   FileList list;
   Fill(list, {{"{app}\\", "setup.exe", BundledState::Candidate},
               {"{app}\\..\\..\\", "outside.exe", BundledState::Candidate}});
-  Write(root_ / "outside.exe", "INNO planted");
+  test::WriteFile(root_ / "outside.exe", "INNO planted");
   ScriptedUnpacker unpacker;
   unpacker.sideEffect = [&](const std::string& command) {
     if (command.find(" @\"") == std::string::npos) return;
@@ -152,7 +141,7 @@ TEST_F(BundledDetection, FailedOrStoppedRunsMarkNothing) {
     Fill(list, {{"{app}\\", "setup.exe", BundledState::Candidate}});
     ScriptedUnpacker unpacker;
     unpacker.rules = {{" @\"", {end, 0, "break"}}};
-    unpacker.sideEffect = [&](const std::string&) { Write(Test() + "{app}/setup.exe", "INNO"); };
+    unpacker.sideEffect = [&](const std::string&) { test::WriteFile(Test() + "{app}/setup.exe", "INNO"); };
     const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.stopped, end == RunOutcome::Stopped);
@@ -173,7 +162,7 @@ TEST_F(BundledDetection, WithPasswordEachCandidateByNameAlone) {
   unpacker.rules = {{"locked.exe", {RunOutcome::Failed, 0, "file is encrypted but no password has been specified"}}};
   unpacker.sideEffect = [&](const std::string& command) {
     // Only the first setup.exe is written: the second must not be judged by its copy.
-    if (command.find("{app}\\a\\setup.exe") != std::string::npos) Write(Test() + "setup.exe", "INNO");
+    if (command.find("{app}\\a\\setup.exe") != std::string::npos) test::WriteFile(Test() + "setup.exe", "INNO");
   };
   const BundledResult result = DetectBundled(list, inputs_, unpacker.Runner(), hooks_);
   EXPECT_TRUE(result.ok);

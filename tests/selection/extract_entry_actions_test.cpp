@@ -9,26 +9,18 @@
 #include "extract/entry_actions.h"
 #include "extract/bundled_instance.h"
 #include "extract/entry_fetch.h"
+#include "support/temp_folder.h"
 
 using namespace tavrix;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class EntryActions : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tavrix-entry-" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    work_ = root_.string() + "/";
+    ASSERT_FALSE(work_.empty());
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::string Make(const std::string& name, const std::string& bytes, bool runnable) {
     const std::string path = work_ + name;
@@ -38,8 +30,9 @@ class EntryActions : public ::testing::Test {
     return path;
   }
 
-  fs::path root_;
-  std::string work_;
+  test::TempFolder folder_;
+  fs::path root_ = folder_.Dir();
+  std::string work_ = folder_.Path();
 };
 
 }  // namespace
@@ -217,7 +210,7 @@ TEST_F(EntryActions, FetchRunsOnlyWhenTheCopyIsMissingOrStale) {
   EXPECT_EQ(commands.size(), 2u);
   EXPECT_NE(commands.back().find("-d\"" + work_ + "Copies/\" \"/in/s.exe\" \"{app}\\sub\\a.txt\""),
             std::string::npos);
-  EXPECT_EQ(Read(work_ + "Copies/{app}/a.txt"), "12345");
+  EXPECT_EQ(test::ReadFile(work_ + "Copies/{app}/a.txt"), "12345");
   // A run that writes nothing is no success; a name that would leave the folder never runs.
   writes.clear();
   fs::remove(work_ + "Copies/{app}/a.txt");
@@ -233,7 +226,7 @@ TEST_F(EntryActions, ANameLikeASwitchIsFetchedThroughAListFile) {
     std::string command, listed;
     auto run = [&](const std::string& line) {
       command = line;
-      listed = Read(work_ + "EntryList.txt");
+      listed = test::ReadFile(work_ + "EntryList.txt");
       Make("Copies/" + name, "12345", false);
       return RunResult{RunOutcome::Completed, 0, "#1\n"};
     };
@@ -267,7 +260,7 @@ TEST_F(EntryActions, BundledInstanceGetsItsFilesInAFolderOfItsOwn) {
   std::string listText;
   RunOutcome end = RunOutcome::Completed;
   auto run = [&](const std::string& command) {
-    listText = Read(work_ + "TTOList.txt");
+    listText = test::ReadFile(work_ + "TTOList.txt");
     EXPECT_NE(command.find("TTO/\" \"/in/s.exe\" -c\"{app}\\\" @\""), std::string::npos) << command;
     return RunResult{end, 0, "#2 {app}\\setup-1.bin\n"};
   };
@@ -275,7 +268,7 @@ TEST_F(EntryActions, BundledInstanceGetsItsFilesInAFolderOfItsOwn) {
   ASSERT_EQ(started.outcome, BundledInstanceOutcome::Start);
   EXPECT_EQ(started.files, (std::vector<std::string>{"{app}\\setup.exe", "{app}\\setup-1.bin"}));
   EXPECT_EQ(listText, "skipthisfile\r\n{app}\\setup-1.bin\r\n");
-  EXPECT_EQ(Read(started.folder + "TTO/setup.exe"), "INNO!");
+  EXPECT_EQ(test::ReadFile(started.folder + "TTO/setup.exe"), "INNO!");
   EXPECT_EQ(started.arguments, (std::vector<std::string>{started.folder + "TTO/setup.exe", "-Pos:1;2;3;4;",
                                                           "-WDir:" + started.folder}));
   EXPECT_FALSE(fs::exists(work_ + "TTOList.txt"));
