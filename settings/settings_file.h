@@ -13,7 +13,8 @@ namespace tavrix {
 // configuration folder, below a folder named after the program.
 std::string SettingsFilePath(const std::string& executablePath, bool executableFolderWritable,
                              const std::string& configFolder);
-// The same for the running program.
+// The same for the running program; an installed program (see IsInstalledProgram) always
+// uses the configuration folder.
 std::string DefaultSettingsFilePath();
 
 // No settings object stays open: every read loads the whole file, every write loads it,
