@@ -8,7 +8,9 @@
 #include "app/extraction_run.h"
 #include "cli/commands.h"
 #include "cli/password_source.h"
+#include "core/ascii_text.h"
 #include "extract/section_dump_writers.h"
+#include "script/setup_components.h"
 
 namespace tavrix::cli {
 
@@ -31,6 +33,7 @@ bool Has(const std::vector<std::string>& list, const std::string& item) {
 // The rows whose path (with "/" between folders) matches one of the patterns.
 std::vector<std::size_t> MatchingRows(const FileList& list, const std::vector<std::string>& patterns) {
   std::vector<std::size_t> rows;
+  if (patterns.empty()) return rows;
   for (std::size_t row = 0; row < list.Count(); ++row) {
     std::string path = list.Path(row);
     std::replace(path.begin(), path.end(), '\\', '/');
@@ -41,6 +44,27 @@ std::vector<std::size_t> MatchingRows(const FileList& list, const std::vector<st
       }
   }
   return rows;
+}
+
+// The rows the named components install, by their [Files] sources; false for a name the
+// script does not know.
+bool ComponentRows(const FileList& list, const ScriptLines& script, const std::vector<std::string>& names,
+                   std::vector<std::size_t>& rows, std::string& unknown) {
+  const SetupComponents all = ReadSetupComponents(script);
+  std::vector<std::string> sources;
+  for (const std::string& name : names) {
+    auto it = std::find_if(all.components.begin(), all.components.end(),
+                           [&](const SetupChoice& c) { return EqualsNoCase(c.name, name); });
+    if (it == all.components.end()) {
+      unknown = name;
+      return false;
+    }
+    sources.insert(sources.end(), it->files.begin(), it->files.end());
+  }
+  for (std::size_t row = 0; row < list.Count(); ++row)
+    if (std::any_of(sources.begin(), sources.end(), [&](const std::string& s) { return EqualsNoCase(s, list.Path(row)); }))
+      rows.push_back(row);
+  return true;
 }
 
 int Fail(CliSession& session, const std::string& text) {
@@ -69,11 +93,17 @@ int ExtractCommand(CliSession& session, const CliArguments& a) {
   input.ignoreCheckParameter = session.settings.IgnoreCheckParameter;
   ExtractOptions& options = input.options;
   options.mode = a.appOnly ? ExtractMode::App : ExtractMode::All;
-  if (!a.files.empty()) {
-    if (a.appOnly) return Fail(session, "--app-only and --files exclude each other");
+  if (!a.files.empty() || !a.components.empty()) {
+    if (a.appOnly) return Fail(session, "--app-only excludes --files and --component");
     options.mode = ExtractMode::Selected;
     request.selectedRows = MatchingRows(session.list, a.files);
-    if (request.selectedRows.empty()) return Fail(session, "no file matches the patterns given");
+    std::string unknown;
+    if (!ComponentRows(session.list, state.Script.Lines, a.components, request.selectedRows, unknown))
+      return Fail(session, "the installer has no component " + unknown);
+    std::sort(request.selectedRows.begin(), request.selectedRows.end());
+    request.selectedRows.erase(std::unique(request.selectedRows.begin(), request.selectedRows.end()),
+                               request.selectedRows.end());
+    if (request.selectedRows.empty()) return Fail(session, "no file matches the patterns or components given");
   }
   if (!a.language.empty()) {
     options.languageOptionChosen = true;
