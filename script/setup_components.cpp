@@ -26,10 +26,19 @@ std::vector<SetupChoice> Entries(const ScriptLines& lines, std::string_view head
 std::vector<std::string> ChoiceNames(const std::string& value) {
   std::vector<std::string> names;
   std::string word;
+  bool negated = false;  // "not" or "!" before the next name
   auto flush = [&] {
-    while (!word.empty() && (word.front() == '!' || word.front() == '*')) word.erase(0, 1);
-    if (!word.empty() && !EqualsNoCase(word, "and") && !EqualsNoCase(word, "or") && !EqualsNoCase(word, "not"))
-      names.push_back(word);
+    if (word.empty()) return;
+    if (EqualsNoCase(word, "not")) {
+      negated = true;
+    } else if (!EqualsNoCase(word, "and") && !EqualsNoCase(word, "or")) {
+      while (!word.empty() && (word.front() == '!' || word.front() == '*')) {
+        if (word.front() == '!') negated = true;
+        word.erase(0, 1);
+      }
+      if (!word.empty() && !negated) names.push_back(word);
+      negated = false;
+    }
     word.clear();
   };
   for (char c : value) {

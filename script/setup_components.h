@@ -22,8 +22,9 @@ struct SetupComponents {
 
 SetupComponents ReadSetupComponents(const ScriptLines& lines);
 
-// The names a Components:, Types: or Tasks: value mentions: its words without the
-// operators (and, or, not) and the marks "!" and "*" before a name; "main\help" stays one name.
+// The names a Components:, Types: or Tasks: value asks for: its words without the
+// operators (and, or) and the mark "*"; a name after "not" or "!" is left out, since the
+// entry applies when that one is not chosen. "main\help" stays one name.
 std::vector<std::string> ChoiceNames(const std::string& value);
 
 }  // namespace tavrix

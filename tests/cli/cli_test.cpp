@@ -62,7 +62,7 @@ class QuietFrame final : public ExtractionWindowPort {
 // would have; its results are what the front end must print.
 class Opened {
  public:
-  explicit Opened(const fs::path& work) {
+  explicit Opened(const fs::path& work, const std::string& installer = kDemo) {
     state.ProgramFolder = kBin;
     state.UnpackerFileName = "innounp.exe";
     state.WorkFolder = (work / "").string();
@@ -72,7 +72,7 @@ class Opened {
                                               RunnerPorts{messages, log, progress, events});
     OpenPipeline pipeline({state, texts, settings, *runner, messages, progress, pump, clock, events, list, icons,
                            recent, window});
-    opened = pipeline.OpenInstaller(kDemo, OpenEntry::StartUp);
+    opened = pipeline.OpenInstaller(installer, OpenEntry::StartUp);
   }
 
   std::string View(const std::string& kind) {
@@ -170,14 +170,18 @@ TEST_F(Cli, EachViewPrintsWhatTheWindowShows) {
   EXPECT_TRUE(WorkAreaEmpty());
 }
 
+std::string ListText(const FileList& list) {
+  std::string text;
+  for (std::size_t row = 0; row < list.Count(); ++row)
+    text += std::string(list.Caption(row)) + "\t" + std::string(list.Name(row)) + "\t" + list.ByteSizeText(row) +
+            "\t" + list.DateText(row) + "\t\n";
+  return text;
+}
+
 TEST_F(Cli, ListPrintsTheWindowsRowsAsTextAndAsJson) {
   Opened window(root_ / "work");
   ASSERT_TRUE(window.opened);
-  const FileList& list = window.list;
-  std::string expected;
-  for (std::size_t row = 0; row < list.Count(); ++row)
-    expected += std::string(list.Caption(row)) + "\t" + std::string(list.Name(row)) + "\t" + list.ByteSizeText(row) +
-                "\t" + list.DateText(row) + "\t\n";
+  const std::string expected = ListText(window.list);
   const CliRun text = Run({"list", kDemo});
   EXPECT_EQ(text.exitCode, 0) << text.err;
   EXPECT_EQ(text.out, expected);
@@ -204,6 +208,28 @@ TEST_F(Cli, InfoAndComponentsGiveJsonThatParses) {
   EXPECT_EQ(search.exitCode, 0) << search.err;
   EXPECT_TRUE(JsonParses(search.out)) << search.out;
   EXPECT_NE(search.out.find(kDemo), std::string::npos) << search.out;
+}
+
+// Real installers: the list and the script are the window's, byte for byte.
+TEST_F(Cli, RealInstallersListAndScriptAsTheWindowDoes) {
+  const fs::path corpus = fs::path(TAVRIX_SOURCE_DIR) / "../shared/real-installers";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no real installers at " << corpus;
+  std::vector<fs::path> installers;
+  for (const auto& entry : fs::directory_iterator(corpus))
+    if (entry.path().extension() == ".exe") installers.push_back(entry.path());
+  std::sort(installers.begin(), installers.end());
+  for (const fs::path& installer : installers) {
+    const std::string name = installer.filename().string();
+    Opened window(root_ / ("work-" + name), installer.string());
+    ASSERT_TRUE(window.opened) << name;
+    const CliRun list = Run({"list", installer.string()});
+    EXPECT_EQ(list.exitCode, 0) << name << ": " << list.err;
+    EXPECT_EQ(list.out, ListText(window.list)) << name;
+    const CliRun script = Run({"script", installer.string()});
+    EXPECT_EQ(script.exitCode, 0) << name << ": " << script.err;
+    EXPECT_EQ(script.out, WithLineEnd(window.View("script"))) << name;
+  }
+  EXPECT_TRUE(WorkAreaEmpty());
 }
 
 // The job of the window and the front end's extract leave the same files, byte for byte.
