@@ -80,7 +80,8 @@ class InstalledProgram : public ::testing::Test {
 };
 
 TEST_F(InstalledProgram, PutsEveryPieceInItsPlaceAndFindsThem) {
-  for (const char* file : {"bin/tavrix", "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
+  for (const char* file : {"bin/tavrix", "bin/tavrix-cli", "share/man/man1/tavrix.1.gz", "share/man/man1/tavrix-cli.1.gz",
+                           "share/metainfo/org.example.tavrix.Tavrix.metainfo.xml", "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
                            "lib/tavrix/libdisasm.so", "share/tavrix/Languages.ini", "share/tavrix/Help.html",
                            "share/icons/hicolor/scalable/apps/tavrix.svg", "share/applications/tavrix.desktop"})
     EXPECT_TRUE(fs::exists(prefix_ / file)) << file;
