@@ -15,7 +15,7 @@ namespace {
 
 enum OptionId {
   kHelp = 'h', kVersion = 'V', kOutput = 'o', kJson = 1000, kEmbedded, kNoVerify, kAppOnly, kDestNames,
-  kPasswordFile, kLanguage, kFiles, kComponent, kDump
+  kPasswordFile, kLanguage, kFiles, kComponent, kDump, kUiLanguage
 };
 
 // Which options each command takes.
@@ -62,6 +62,8 @@ std::string UsageText(const std::string& command) {
   return "Usage: tavrix-cli COMMAND [OPTIONS] INSTALLER\n"
          "Commands: info, list, script, registry, ini, code, extract, components, search\n"
          "`tavrix-cli COMMAND --help` describes a command; --version prints the version.\n"
+         "--ui-language SECTION (\"de\", \"ru\") chooses the language of the messages; by default\n"
+         "the one the program's settings name.\n"
          "Exit codes: 0 done, 1 the installer or a file failed, 2 usage, 130 stopped.\n";
 }
 
@@ -74,15 +76,28 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       {"password-file", required_argument, nullptr, kPasswordFile},
       {"language", required_argument, nullptr, kLanguage}, {"files", required_argument, nullptr, kFiles},
       {"component", required_argument, nullptr, kComponent}, {"dump", required_argument, nullptr, kDump},
+      {"ui-language", required_argument, nullptr, kUiLanguage},
       {nullptr, 0, nullptr, 0}};
   int first = 1;
-  if (argc > 1 && argv[1][0] != '-') {
-    a.command = argv[1];
+  // The messages' language may come before the command as well.
+  while (first < argc && std::strncmp(argv[first], "--ui-language", 13) == 0) {
+    if (argv[first][13] == '=') {
+      a.uiLanguage = argv[first] + 14;
+      first += 1;
+    } else if (argv[first][13] == '\0' && first + 1 < argc) {
+      a.uiLanguage = argv[first + 1];
+      first += 2;
+    } else {
+      break;
+    }
+  }
+  if (first < argc && argv[first][0] != '-') {
+    a.command = argv[first];
     if (std::none_of(kCommands, kCommands + 9, [&](const char* c) { return a.command == c; })) {
       error = "unknown command: " + a.command;
       return false;
     }
-    first = 2;
+    first += 1;
   }
   const std::vector<int> allowed = OptionsOf(a.command);
   // getopt_long works on argv from index 1: hand it the part after the command.
@@ -100,7 +115,7 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       error = std::string(id == ':' ? "option needs a value: " : "unknown option: ") + name;
       return false;
     }
-    if (id != kHelp && id != kVersion && std::find(allowed.begin(), allowed.end(), id) == allowed.end()) {
+    if (id != kHelp && id != kVersion && id != kUiLanguage && std::find(allowed.begin(), allowed.end(), id) == allowed.end()) {
       error = "option not taken by " + (a.command.empty() ? std::string("the program") : a.command) + ": " +
               args[optind - 1];
       return false;
@@ -113,6 +128,7 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       case kNoVerify: a.noVerify = true; break;
       case kAppOnly: a.appOnly = true; break;
       case kDestNames: a.destNames = true; break;
+      case kUiLanguage: a.uiLanguage = optarg; break;
       case kOutput: a.outputFolder = optarg; break;
       case kPasswordFile: a.passwordFile = optarg; break;
       case kLanguage: a.language = optarg; break;

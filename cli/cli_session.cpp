@@ -7,6 +7,8 @@
 #include "app/unpacker_choice.h"
 #include "core/file_exists.h"
 #include "platform/folders.h"
+#include "settings/languages_file.h"
+#include "settings/settings_file.h"
 
 namespace tavrix::cli {
 
@@ -23,7 +25,12 @@ CliSession::~CliSession() {
   if (!state.WorkFolder.empty()) DeleteWorkFiles(state, tempFolder_);
 }
 
-bool CliSession::Prepare() {
+bool CliSession::Prepare(const std::string& uiLanguage) {
+  // The settings are only read: a terminal run changes nothing the window keeps.
+  const std::string stored = SettingsFile(DefaultSettingsFilePath("tavrix")).ReadSetting("Options", "CurrentLanguage", "");
+  const std::string section = LanguageSectionName(uiLanguage.empty() ? stored : uiLanguage);
+  const std::string languagesPath = FindLanguagesFile(LanguageFolders());
+  if (!section.empty() && !languagesPath.empty()) ApplyLanguage(texts, languagesPath, section);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

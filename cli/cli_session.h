@@ -18,8 +18,9 @@ class CliSession {
   CliSession();
   ~CliSession();  // the window's clean-up at close: the work folder and the temporary files
 
-  // Work folder and unpacker, as the window's start-up makes them; false after a message.
-  bool Prepare();
+  // The messages' language (a section of Languages.ini; empty: the settings' choice), the
+  // work folder and the unpacker, as the window's start-up makes them; false after a message.
+  bool Prepare(const std::string& uiLanguage);
   // The open pipeline with the processing of embedded files as chosen; false when the
   // script could not be fetched (a message on stderr said why) or a stop came.
   bool Open(const std::string& installer, bool embedded);

@@ -15,7 +15,7 @@ namespace {
 
 int RunOnInstaller(const CliArguments& a) {
   CliSession session;
-  if (!session.Prepare()) return kExitFailed;
+  if (!session.Prepare(a.uiLanguage)) return kExitFailed;
   const std::string& installer = a.operands.front();
   if (!session.Open(installer, a.embedded)) {
     if (session.Stopped()) return kExitStopped;

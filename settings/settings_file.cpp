@@ -27,9 +27,10 @@ std::string SettingsFilePath(const std::string& executablePath, bool executableF
   return (folder / exe.stem() / name).string();
 }
 
-std::string DefaultSettingsFilePath() {
+std::string DefaultSettingsFilePath(const std::string& programName) {
   std::string exe = platform::ExecutablePath();
   if (exe.empty()) exe = platform::ExecutableFolder() + "tavrix";
+  if (!programName.empty()) exe = platform::ExecutableFolder() + programName;
   // An installed program keeps its settings in the user's folder even when it could
   // write beside itself (as root).
   const bool installed = IsInstalledProgram(exe, "innounp.exe", [](const std::string& p) { return FileExists(p); });
