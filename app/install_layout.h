@@ -4,11 +4,9 @@
 #include <functional>
 #include <string>
 
-namespace tavrix {
+#include "settings/installed_program.h"
 
-// The folder under the install prefix that holds the helpers (the unpacker, the
-// decompiler and its library), relative to the program's own folder.
-inline constexpr const char* kInstalledHelperFolder = "../lib/tavrix/";
+namespace tavrix {
 
 // executableFolder itself when the unpacker lies there; otherwise the installed helper
 // folder when it holds the unpacker; otherwise executableFolder. The result ends with "/".

@@ -36,6 +36,9 @@ class ChildProcess {
   int EndSignal() const { return endSignal_; }
   // Kills the process and waits for it, so no zombie remains.
   void Terminate();
+  // Asks the process to end (SIGTERM), so it can remove what it left half-done, and
+  // kills it when it has not ended within graceMs.
+  void Interrupt(int graceMs);
 
  private:
   void ClosePipe();

@@ -1,6 +1,9 @@
 #ifndef _WIN32
 #include "platform/child_process.h"
 
+#include <chrono>
+#include <thread>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -124,6 +127,19 @@ void ChildProcess::Terminate() {
   exitCode_ = DecodeStatus(status);
   endSignal_ = EndSignalOf(status);
   pid_ = -1;
+}
+
+void ChildProcess::Interrupt(int graceMs) {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+  while (IsRunning()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      Terminate();
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // waiting for the child's own clean-up
+  }
 }
 
 void ChildProcess::ClosePipe() {

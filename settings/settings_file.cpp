@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/file_exists.h"
 #include "platform/code_page.h"
 #include "platform/folders.h"
+#include "settings/installed_program.h"
 
 namespace tavrix {
 
@@ -25,10 +27,14 @@ std::string SettingsFilePath(const std::string& executablePath, bool executableF
   return (folder / exe.stem() / name).string();
 }
 
-std::string DefaultSettingsFilePath() {
+std::string DefaultSettingsFilePath(const std::string& programName) {
   std::string exe = platform::ExecutablePath();
   if (exe.empty()) exe = platform::ExecutableFolder() + "tavrix";
-  return SettingsFilePath(exe, platform::FolderIsWritable(platform::ExecutableFolder()),
+  if (!programName.empty()) exe = platform::ExecutableFolder() + programName;
+  // An installed program keeps its settings in the user's folder even when it could
+  // write beside itself (as root).
+  const bool installed = IsInstalledProgram(exe, "innounp.exe", [](const std::string& p) { return FileExists(p); });
+  return SettingsFilePath(exe, !installed && platform::FolderIsWritable(platform::ExecutableFolder()),
                           platform::ConfigFolder());
 }
 

@@ -13,8 +13,10 @@ namespace tavrix {
 // configuration folder, below a folder named after the program.
 std::string SettingsFilePath(const std::string& executablePath, bool executableFolderWritable,
                              const std::string& configFolder);
-// The same for the running program.
-std::string DefaultSettingsFilePath();
+// The same for the running program; an installed program (see IsInstalledProgram) always
+// uses the configuration folder. programName, when given, replaces the executable's own
+// name: the terminal front end reads the window's file.
+std::string DefaultSettingsFilePath(const std::string& programName = {});
 
 // No settings object stays open: every read loads the whole file, every write loads it,
 // changes the image and replaces the file at once (a temporary file renamed over it, so a

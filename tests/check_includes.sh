@@ -1,13 +1,13 @@
 #!/bin/sh
 # Fails when a source file includes across a forbidden direction of the floors described
 # in ARCHITECTURE.md: a lower folder including a higher one, logic including a window or
-# a Qt header, or anything outside app/ including app/.
+# a Qt header, or anything outside app/ and cli/ including app/.
 # Usage: check_includes.sh <source folder>
 set -eu
 root=${1:-.}
 cd "$root"
 
-folders="core platform settings unpacker script contents extract viewer search properties app"
+folders="core platform settings unpacker script contents extract viewer search properties app cli"
 existing=""
 for f in $folders; do [ -d "$f" ] && existing="$existing $f"; done
 
@@ -25,6 +25,7 @@ function allowed(from, to) {
   if (from ~ /^(extract|viewer|search|properties)$/)
     return to ~ /^(core|platform|settings|unpacker|script|contents|extract|viewer|search|properties)$/
   if (from == "app") return to != "app"  # every floor below
+  if (from == "cli") return 1  # the terminal front end: every floor, never a window
   return 0
 }
 {

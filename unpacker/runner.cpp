@@ -27,6 +27,8 @@ constexpr std::size_t kOutputRoom = 16 * 1024 * 1024;
 // How often a run looks at the stop flag when no output arrives: well inside the 100 ms
 // in which a Stop must take effect.
 constexpr int kStopCheckMs = 40;
+// How long a stopped unpacker has to remove its half-written file before it is killed.
+constexpr int kStopGraceMs = 2000;
 // Once the output has ended, the process is looked at this often until it is reaped.
 constexpr int kReapCheckMs = 1;
 constexpr std::string_view kSliceText = "reading slice";
@@ -129,7 +131,8 @@ class UnpackerRunner::Reading {
   // even while a menu's loop keeps the runner's own loop from going on.
   bool CheckStop() {
     if (!stopped_ && environment_.stopFlag && *environment_.stopFlag) {
-      child_.Terminate();
+      // Asked first, so the unpacker removes the file it was writing; killed if it lingers.
+      child_.Interrupt(kStopGraceMs);
       stopped_ = true;
       readWatch_.reset();
       if (options_.feedLog) LogTheStop();

@@ -80,7 +80,8 @@ class InstalledProgram : public ::testing::Test {
 };
 
 TEST_F(InstalledProgram, PutsEveryPieceInItsPlaceAndFindsThem) {
-  for (const char* file : {"bin/tavrix", "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
+  for (const char* file : {"bin/tavrix", "bin/tavrix-cli", "share/man/man1/tavrix.1.gz", "share/man/man1/tavrix-cli.1.gz",
+                           "share/metainfo/org.example.tavrix.Tavrix.metainfo.xml", "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
                            "lib/tavrix/libdisasm.so", "share/tavrix/Languages.ini", "share/tavrix/Help.html",
                            "share/icons/hicolor/scalable/apps/tavrix.svg", "share/applications/tavrix.desktop"})
     EXPECT_TRUE(fs::exists(prefix_ / file)) << file;
@@ -127,13 +128,15 @@ TEST_F(InstalledProgram, StartsOffscreenAndOpensAnInstallerWithItsHelpers) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // polling interval
   }
   EXPECT_GE(runCount(), 3) << "the installed unpacker did not run for the open";
-  // A termination request closes the program the ordinary way: settings saved beside it
-  // (its folder is writable here), the work folder removed.
+  // A termination request closes the program the ordinary way: settings saved in the
+  // user's configuration folder, never beside the installed program (whose folder is
+  // writable here), the work folder removed.
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  const std::string settings = ReadAll(prefix_ / "bin/tavrix.dat");
+  EXPECT_FALSE(fs::exists(prefix_ / "bin/tavrix.dat"));
+  const std::string settings = ReadAll(root_ / "config/tavrix/tavrix.dat");
   EXPECT_NE(settings.find("0=" + demo), std::string::npos) << settings;
   EXPECT_FALSE(FindBelow(temp, "Tavrix-" + std::to_string(geteuid())).has_value());
 }

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <sys/resource.h>
 
+#include <set>
+
+#include "settings/installed_program.h"
 #include "settings/private_mode.h"
 #include "settings/settings_file.h"
 #include "support/temp_folder.h"
@@ -26,6 +29,29 @@ TEST(SettingsFilePath, BesideTheProgramOrInTheConfigFolder) {
   EXPECT_EQ(SettingsFilePath("/opt/t/Tavrix.bin", true, "/c/"), "/opt/t/Tavrix.dat");
   EXPECT_EQ(SettingsFilePath("/usr/bin/tavrix", false, "/home/u/.config/"),
             "/home/u/.config/tavrix/tavrix.dat");
+}
+
+// A program from its build folder keeps its settings beside it; an installed one (system
+// prefix, or its helpers in ../lib/tavrix) never writes there, even where it could (root).
+TEST(IsInstalledProgram, SystemPrefixOrHelpersInTheInstalledFolder) {
+  const struct {
+    std::string exe;
+    std::set<std::string> files;
+    bool installed;
+  } cases[] = {
+      {"/home/u/src/build/bin/tavrix", {"/home/u/src/build/bin/innounp.exe"}, false},
+      {"/home/u/prefix/bin/tavrix", {"/home/u/prefix/lib/tavrix/innounp.exe"}, true},
+      {"/usr/bin/tavrix", {"/usr/lib/tavrix/innounp.exe"}, true},
+      {"/usr/local/bin/tavrix-cli", {"/usr/local/bin/innounp.exe"}, true},  // even with helpers beside
+      {"/opt/tavrix/tavrix", {"/opt/tavrix/innounp.exe"}, true},
+      {"/usr2/bin/tavrix", {"/usr2/bin/innounp.exe"}, false},  // a prefix of the name is no folder
+      {"/home/u/bin/../prefix/bin/tavrix", {"/home/u/prefix/lib/tavrix/innounp.exe"}, true},
+      {"/home/u/empty/tavrix", {}, false},  // no helpers anywhere: as a build folder
+  };
+  for (const auto& c : cases) {
+    auto exists = [&](const std::string& path) { return c.files.count(path) > 0; };
+    EXPECT_EQ(IsInstalledProgram(c.exe, "innounp.exe", exists), c.installed) << c.exe;
+  }
 }
 
 TEST(SettingsFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {

@@ -1,0 +1,161 @@
+#include "cli/cli_arguments.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace tavrix::cli {
+
+const char* const kCommands[] = {"info", "list", "script", "registry", "ini", "code",
+                                 "extract", "components", "search", nullptr};
+
+namespace {
+
+enum OptionId {
+  kHelp = 'h', kVersion = 'V', kOutput = 'o', kJson = 1000, kEmbedded, kNoVerify, kAppOnly, kDestNames,
+  kPasswordFile, kLanguage, kFiles, kComponent, kDump, kUiLanguage
+};
+
+// Which options each command takes.
+std::vector<int> OptionsOf(const std::string& command) {
+  if (command == "info") return {kJson, kNoVerify, kEmbedded};
+  if (command == "list") return {kJson, kEmbedded};
+  if (command == "components" || command == "search") return {kJson};
+  if (command == "extract")
+    return {kOutput, kAppOnly, kFiles, kComponent, kLanguage, kDestNames, kPasswordFile, kDump, kEmbedded};
+  return {};
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  for (std::string part; std::getline(in, part, ',');)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+std::string UsageText(const std::string& command) {
+  if (command == "info")
+    return "Usage: tavrix-cli info [--json] [--no-verify] [--embedded] INSTALLER\n"
+           "Identifies the installer and prints its setup details, languages, sections and signature.\n";
+  if (command == "list")
+    return "Usage: tavrix-cli list [--json] [--embedded] INSTALLER\n"
+           "Prints the file list: path, name, size, date, encrypted mark.\n";
+  if (command == "script") return "Usage: tavrix-cli script INSTALLER\nPrints the reconstructed script.\n";
+  if (command == "registry") return "Usage: tavrix-cli registry INSTALLER\nPrints the [Registry] section as a .reg file.\n";
+  if (command == "ini") return "Usage: tavrix-cli ini INSTALLER\nPrints the [INI] section's dump.\n";
+  if (command == "code") return "Usage: tavrix-cli code INSTALLER\nPrints the decompiled [Code] section.\n";
+  if (command == "extract")
+    return "Usage: tavrix-cli extract [-o DIR] [--app-only] [--files GLOB]... [--component NAME]...\n"
+           "       [--language NAME] [--dest-names] [--password-file FILE] [--dump registry,ini,code]\n"
+           "       [--embedded] INSTALLER\n"
+           "Extracts the installer's files into DIR (default: the current folder).\n";
+  if (command == "components")
+    return "Usage: tavrix-cli components [--json] INSTALLER\n"
+           "Prints the script's types, components and tasks, and the files of each component.\n";
+  if (command == "search")
+    return "Usage: tavrix-cli search [--json] FOLDER...\nLooks for installers in the folders.\n";
+  return "Usage: tavrix-cli COMMAND [OPTIONS] INSTALLER\n"
+         "Commands: info, list, script, registry, ini, code, extract, components, search\n"
+         "`tavrix-cli COMMAND --help` describes a command; --version prints the version.\n"
+         "--ui-language SECTION (\"de\", \"ru\") chooses the language of the messages; by default\n"
+         "the one the program's settings name.\n"
+         "Exit codes: 0 done, 1 the installer or a file failed, 2 usage, 130 stopped.\n";
+}
+
+bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) {
+  static const option kAll[] = {
+      {"help", no_argument, nullptr, kHelp},          {"version", no_argument, nullptr, kVersion},
+      {"json", no_argument, nullptr, kJson},          {"embedded", no_argument, nullptr, kEmbedded},
+      {"no-verify", no_argument, nullptr, kNoVerify}, {"app-only", no_argument, nullptr, kAppOnly},
+      {"dest-names", no_argument, nullptr, kDestNames}, {"output", required_argument, nullptr, kOutput},
+      {"password-file", required_argument, nullptr, kPasswordFile},
+      {"language", required_argument, nullptr, kLanguage}, {"files", required_argument, nullptr, kFiles},
+      {"component", required_argument, nullptr, kComponent}, {"dump", required_argument, nullptr, kDump},
+      {"ui-language", required_argument, nullptr, kUiLanguage},
+      {nullptr, 0, nullptr, 0}};
+  int first = 1;
+  // The messages' language may come before the command as well.
+  while (first < argc && std::strncmp(argv[first], "--ui-language", 13) == 0) {
+    if (argv[first][13] == '=') {
+      a.uiLanguage = argv[first] + 14;
+      first += 1;
+    } else if (argv[first][13] == '\0' && first + 1 < argc) {
+      a.uiLanguage = argv[first + 1];
+      first += 2;
+    } else {
+      break;
+    }
+  }
+  if (first < argc && argv[first][0] != '-') {
+    a.command = argv[first];
+    if (std::none_of(kCommands, kCommands + 9, [&](const char* c) { return a.command == c; })) {
+      error = "unknown command: " + a.command;
+      return false;
+    }
+    first += 1;
+  }
+  const std::vector<int> allowed = OptionsOf(a.command);
+  // getopt_long works on argv from index 1: hand it the part after the command.
+  std::vector<char*> args = {argv[0]};
+  for (int i = first; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    int index = 0;
+    const int id = getopt_long(static_cast<int>(args.size() - 1), args.data(), "+:hVo:", kAll, &index);
+    if (id == -1) break;
+    if (id == '?' || id == ':') {
+      const char* name = args[optind - 1];
+      error = std::string(id == ':' ? "option needs a value: " : "unknown option: ") + name;
+      return false;
+    }
+    if (id != kHelp && id != kVersion && id != kUiLanguage && std::find(allowed.begin(), allowed.end(), id) == allowed.end()) {
+      error = "option not taken by " + (a.command.empty() ? std::string("the program") : a.command) + ": " +
+              args[optind - 1];
+      return false;
+    }
+    switch (id) {
+      case kHelp: a.help = true; break;
+      case kVersion: a.version = true; break;
+      case kJson: a.json = true; break;
+      case kEmbedded: a.embedded = true; break;
+      case kNoVerify: a.noVerify = true; break;
+      case kAppOnly: a.appOnly = true; break;
+      case kDestNames: a.destNames = true; break;
+      case kUiLanguage: a.uiLanguage = optarg; break;
+      case kOutput: a.outputFolder = optarg; break;
+      case kPasswordFile: a.passwordFile = optarg; break;
+      case kLanguage: a.language = optarg; break;
+      case kFiles: a.files.push_back(optarg); break;
+      case kComponent: a.components.push_back(optarg); break;
+      case kDump:
+        for (const std::string& part : SplitCommas(optarg)) {
+          if (part != "registry" && part != "ini" && part != "code") {
+            error = "--dump takes registry, ini and code: " + part;
+            return false;
+          }
+          a.dumps.push_back(part);
+        }
+        break;
+    }
+  }
+  for (std::size_t i = static_cast<std::size_t>(optind); i + 1 < args.size(); ++i) a.operands.push_back(args[i]);
+  if (a.help || a.version) return true;
+  if (a.command.empty()) {
+    error = "no command given";
+    return false;
+  }
+  if (a.command == "search" ? a.operands.empty() : a.operands.size() != 1) {
+    error = a.command == "search" ? "no folder given" : "give one installer";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tavrix::cli

@@ -1,0 +1,34 @@
+// The command line of tavrix-cli: a command, GNU-style options, the installer (or folders).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tavrix::cli {
+
+struct CliArguments {
+  std::string command;
+  bool help = false;
+  bool version = false;
+  bool json = false;
+  bool embedded = false;
+  bool noVerify = false;
+  bool appOnly = false;
+  bool destNames = false;
+  std::string outputFolder = ".";
+  std::string passwordFile;
+  std::string language;  // extract: the installer language the files are filtered by
+  std::string uiLanguage;  // the section of Languages.ini for the program's messages ("de")
+  std::vector<std::string> files;       // extract --files GLOB
+  std::vector<std::string> components;  // extract --component NAME
+  std::vector<std::string> dumps;       // extract --dump registry,ini,code
+  std::vector<std::string> operands;    // the installer, or search's folders
+};
+
+// Parses argv; false with a message in error for a usage fault (exit code 2).
+bool ParseArguments(int argc, char** argv, CliArguments& arguments, std::string& error);
+
+// The commands in their order, and the help text of one command (or of the program).
+extern const char* const kCommands[];
+std::string UsageText(const std::string& command);
+
+}  // namespace tavrix::cli

@@ -1,0 +1,61 @@
+#include "cli/cli_session.h"
+
+#include <ctime>
+
+#include "app/install_layout.h"
+#include "app/startup.h"
+#include "app/unpacker_choice.h"
+#include "core/file_exists.h"
+#include "platform/folders.h"
+#include "settings/languages_file.h"
+#include "settings/settings_file.h"
+
+namespace tavrix::cli {
+
+CliSession::CliSession() : tempFolder_(platform::TempFolder()) {
+  state.ProgramFolder = HelperFolder(platform::ExecutableFolder(), kDefaultUnpackerName, FileExists);
+  // The stop flag follows Ctrl+C whichever loop turns: the runner's, the listing's fill.
+  stopWatch_ = events.Every(50, [this] { PollStop(); });
+}
+
+CliSession::~CliSession() {
+  pipeline.reset();
+  runner.reset();
+  stopWatch_.reset();
+  if (!state.WorkFolder.empty()) DeleteWorkFiles(state, tempFolder_);
+}
+
+bool CliSession::Prepare(const std::string& uiLanguage) {
+  // The settings are only read: a terminal run changes nothing the window keeps.
+  const std::string stored = SettingsFile(DefaultSettingsFilePath("tavrix")).ReadSetting("Options", "CurrentLanguage", "");
+  const std::string section = LanguageSectionName(uiLanguage.empty() ? stored : uiLanguage);
+  const std::string languagesPath = FindLanguagesFile(LanguageFolders());
+  if (!section.empty() && !languagesPath.empty()) ApplyLanguage(texts, languagesPath, section);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  if (!PrepareWorkFolder(state, tempFolder_, local, messages, texts)) return false;
+  if (!PrepareUnpacker(state, settings.custom.InnoUnpCustomName, messages, texts)) return false;
+  runner = std::make_unique<UnpackerRunner>(OpenRunnerEnvironment(state, settings), texts,
+                                            RunnerPorts{messages, log, progress, events});
+  pipeline = std::make_unique<OpenPipeline>(OpenContext{state, texts, settings, *runner, messages, progress, pump,
+                                                        clock, events, list, icons, recent, window});
+  return true;
+}
+
+bool CliSession::Open(const std::string& installer, bool embedded) {
+  settings.ProcessEmbeddedFiles = embedded;
+  const bool opened = pipeline->OpenInstaller(installer, OpenEntry::StartUp);
+  PollStop();
+  return opened && !state.StopFlag && !pipeline->LastListing().stopped;
+}
+
+RunCommand CliSession::Runner() {
+  return [this](const std::string& command) { return runner->RunUnpacker(command, false); };
+}
+
+void CliSession::PollStop() {
+  if (StopSignal::Raised()) state.StopFlag = true;
+}
+
+}  // namespace tavrix::cli

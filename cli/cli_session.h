@@ -1,0 +1,56 @@
+// One installer opened as the window opens it (script, details, listing), with the
+// terminal's ports: what every command works on. The work folder goes at the end.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/open_pipeline.h"
+#include "cli/terminal_ports.h"
+#include "contents/file_list.h"
+#include "contents/type_icon_index.h"
+#include "platform/poll_events.h"
+#include "platform/system_clock.h"
+
+namespace tavrix::cli {
+
+class CliSession {
+ public:
+  CliSession();
+  ~CliSession();  // the window's clean-up at close: the work folder and the temporary files
+
+  // The messages' language (a section of Languages.ini; empty: the settings' choice), the
+  // work folder and the unpacker, as the window's start-up makes them; false after a message.
+  bool Prepare(const std::string& uiLanguage);
+  // The open pipeline with the processing of embedded files as chosen; false when the
+  // script could not be fetched (a message on stderr said why) or a stop came.
+  bool Open(const std::string& installer, bool embedded);
+
+  // Runs a command line through the open's runner.
+  RunCommand Runner();
+  // Between the event loop's turns: Ctrl+C becomes the job's stop flag.
+  void PollStop();
+  bool Stopped() const { return StopSignal::Raised(); }
+
+  AppState state;
+  MainSettings settings;
+  LanguageTexts texts;
+  FileList list;
+  TerminalLog log;
+  StderrMessages messages{&log};
+  TerminalProgress progress;
+  NullPump pump;
+  SystemClock clock;
+  platform::PollEvents events;
+  TypeIconIndex icons;
+  RecentFiles recent;
+  NullOpenWindow window;
+  std::unique_ptr<UnpackerRunner> runner;
+  std::unique_ptr<OpenPipeline> pipeline;
+
+ private:
+  StopSignal stopSignal_;
+  std::unique_ptr<EventPort::Watch> stopWatch_;
+  std::string tempFolder_;
+};
+
+}  // namespace tavrix::cli

@@ -1,0 +1,57 @@
+// script, registry, ini, code: the texts the window's views show, on stdout.
+#include <cstdio>
+
+#include "app/script_views.h"
+#include "cli/commands.h"
+#include "core/file_exists.h"
+#include "platform/folders.h"
+#include "script/code_section.h"
+
+namespace tavrix::cli {
+
+namespace {
+
+void Print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+}
+
+int Fail(CliSession& session, const std::string& text) {
+  session.messages.Error(text);
+  return kExitFailed;
+}
+
+int CodeCommand(CliSession& session) {
+  AppState& s = session.state;
+  const CodeSectionInputs inputs{s.UnpackerFileName, s.LoadedInstaller, s.WorkFolder,
+                                 DecompileSetup{s.ProgramFolder, kDecompileTimeLimitMs, &s.StopFlag}};
+  const CodeSectionResult result = DecompileCode(inputs, session.Runner(), session.events, session.texts);
+  if (result.stopped || session.Stopped()) return kExitStopped;
+  if (!result.message.empty()) return Fail(session, result.message);
+  if (!result.usable) return Fail(session, result.text);
+  Print(result.text);
+  return kExitDone;
+}
+
+}  // namespace
+
+int ViewCommand(CliSession& session, const CliArguments& arguments) {
+  const ScriptState& script = session.state.Script;
+  if (arguments.command == "code") return CodeCommand(session);
+  if (script.Lines.empty()) return Fail(session, session.texts.Get("Msg25"));
+  if (arguments.command == "script") {
+    Print(ScriptView(script).text);
+    return kExitDone;
+  }
+  // The folders as the Extract dialog starts with them, as the window's views take them.
+  const ViewFolderChoice choice = StoredViewFolder(IniImage{}, true, platform::HomeFolder(), script);
+  const bool registry = arguments.command == "registry";
+  const ViewerContent view =
+      registry ? RegistryView(script, choice, session.texts) : IniView(script, choice, session.texts);
+  // The view stands a message in for a section that yields nothing.
+  if (view.text == session.texts.Get(registry ? "Msg37" : "Msg38")) return Fail(session, view.text);
+  Print(view.text);
+  return kExitDone;
+}
+
+}  // namespace tavrix::cli

@@ -1,0 +1,350 @@
+// tavrix-cli against the same logic run in this process (the window's own results), its
+// JSON, its exit codes, bad input, and Ctrl+C in the middle of an extraction.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <algorithm>
+#include <thread>
+
+#include "app/extraction_run.h"
+#include "app/open_pipeline.h"
+#include "app/script_views.h"
+#include "cli_process.h"
+#include "contents/file_list.h"
+#include "contents/type_icon_index.h"
+#include "extract/section_dump_writers.h"
+#include "platform/folders.h"
+#include "platform/poll_events.h"
+#include "platform/system_clock.h"
+#include "script/code_section.h"
+
+namespace tavrix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliProcess;
+using test::CliRun;
+
+const std::string kDemo = std::string(TAVRIX_SAMPLES_DIR) + "/demo.exe";
+const std::string kBin = std::string(TAVRIX_BIN_DIR) + "/";
+
+class QuietMessages final : public MessagePort {
+ public:
+  int MsgDlg(const MessageRequest& request) override { return request.showChoices ? 4 : MsgResult::No; }
+};
+
+class QuietProgress final : public ProgressPort {
+ public:
+  void SetStatusText(int, const std::string&) override {}
+  void SetProgressMax(std::int64_t) override {}
+  void SetProgressPosition(std::int64_t) override {}
+  std::int64_t ProgressPosition() const override { return 0; }
+  std::int64_t ProgressMax() const override { return 0; }
+  void SetTaskbarProgress(std::int64_t, std::int64_t) override {}
+  void StopElapsedTimer() override {}
+};
+
+class QuietFrame final : public ExtractionWindowPort {
+ public:
+  void ShowJobFrame(bool) override {}
+  void StartElapsedTimer(std::int64_t) override {}
+  void Alert() override {}
+  void OpenFolder(const std::string&) override {}
+  void CloseProgram() override {}
+};
+
+// The demo opened in this process as the window opens it, with the ports a window
+// would have; its results are what the front end must print.
+class Opened {
+ public:
+  explicit Opened(const fs::path& work, const std::string& installer = kDemo) {
+    state.ProgramFolder = kBin;
+    state.UnpackerFileName = "innounp.exe";
+    state.WorkFolder = (work / "").string();
+    fs::create_directories(work);
+    settings.ProcessEmbeddedFiles = false;  // the front end's default, --embedded asks for them
+    runner = std::make_unique<UnpackerRunner>(OpenRunnerEnvironment(state, settings), texts,
+                                              RunnerPorts{messages, log, progress, events});
+    OpenPipeline pipeline({state, texts, settings, *runner, messages, progress, pump, clock, events, list, icons,
+                           recent, window});
+    opened = pipeline.OpenInstaller(installer, OpenEntry::StartUp);
+  }
+
+  std::string View(const std::string& kind) {
+    const ViewFolderChoice choice = StoredViewFolder(IniImage{}, true, platform::HomeFolder(), state.Script);
+    if (kind == "script") return ScriptView(state.Script).text;
+    if (kind == "registry") return RegistryView(state.Script, choice, texts).text;
+    if (kind == "ini") return IniView(state.Script, choice, texts).text;
+    const CodeSectionInputs inputs{state.UnpackerFileName, state.LoadedInstaller, state.WorkFolder,
+                                   DecompileSetup{state.ProgramFolder, kDecompileTimeLimitMs, &state.StopFlag}};
+    return DecompileCode(inputs, [&](const std::string& c) { return runner->RunUnpacker(c, false); }, events, texts)
+        .text;
+  }
+
+  // The window's extraction job of every file, with the [Registry] and [INI] dumps.
+  void Extract(const fs::path& folder) {
+    ExtractionJobRequest request;
+    request.input.folder = (folder / "").string();
+    request.input.installer = kDemo;
+    request.input.workFolder = state.WorkFolder;
+    request.input.unpacker = state.UnpackerFileName;
+    request.input.noneText = NoneText(texts.Get("ExtractLbl8"));
+    request.codePage = "UTF-8";
+    request.dumpRegistry = request.dumpIni = true;
+    request.endAction = 4;
+    DumpInputs inputs;
+    inputs.constants.customMessages = &state.Script.CustomMessageStore;
+    inputs.constants.languageNames = state.Script.LanguageNames;
+    request.dumps = ScriptSectionDumps(state.Script, inputs, CodeDumpNotAvailable);
+    QuietFrame frame;
+    ExtractionJobContext context{state, texts,  messages, progress, clock, pump, list, frame,
+                                 OpenRunnerEnvironment(state, settings), log, events};
+    RunExtractionJob(request, context);
+  }
+
+  AppState state;
+  MainSettings settings;
+  LanguageTexts texts;
+  FileList list;
+  QuietMessages messages;
+  QuietProgress progress;
+  NullLog log;
+  NullPump pump;
+  SystemClock clock;
+  platform::PollEvents events;
+  TypeIconIndex icons;
+  RecentFiles recent;
+  NullOpenWindow window;
+  std::unique_ptr<UnpackerRunner> runner;
+  bool opened = false;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavrix-cli-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directories(root_ / "tmp");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Runs the front end with its own temporary folder, so its work folder can be checked.
+  CliRun Run(const std::vector<std::string>& args) {
+    return CliProcess(args, root_, {"TMPDIR=" + (root_ / "tmp").string() + "/"}).Wait();
+  }
+  bool WorkAreaEmpty() const { return fs::is_empty(root_ / "tmp"); }
+
+  // Whether text parses as JSON (python3's reader); skips the check without python3.
+  bool JsonParses(const std::string& text) {
+    if (std::system("python3 -c '' 2>/dev/null") != 0) return true;
+    const fs::path file = root_ / "out.json";
+    std::ofstream(file, std::ios::binary) << text;
+    const std::string command = "python3 -c 'import json,sys; json.load(open(sys.argv[1], \"rb\"))' '" +
+                                file.string() + "'";
+    return std::system(command.c_str()) == 0;
+  }
+
+  fs::path root_;
+};
+
+std::string WithLineEnd(std::string text) {
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text;
+}
+
+TEST_F(Cli, EachViewPrintsWhatTheWindowShows) {
+  Opened window(root_ / "work");
+  ASSERT_TRUE(window.opened);
+  for (const std::string kind : {"script", "registry", "ini", "code"}) {
+    const CliRun run = Run({kind, kDemo});
+    EXPECT_EQ(run.exitCode, 0) << kind << ": " << run.err;
+    EXPECT_EQ(run.out, WithLineEnd(window.View(kind))) << kind;
+    EXPECT_EQ(run.err, "") << kind;
+  }
+  EXPECT_TRUE(WorkAreaEmpty());
+}
+
+std::string ListText(const FileList& list) {
+  std::string text;
+  for (std::size_t row = 0; row < list.Count(); ++row)
+    text += std::string(list.Caption(row)) + "\t" + std::string(list.Name(row)) + "\t" + list.ByteSizeText(row) +
+            "\t" + list.DateText(row) + "\t\n";
+  return text;
+}
+
+TEST_F(Cli, ListPrintsTheWindowsRowsAsTextAndAsJson) {
+  Opened window(root_ / "work");
+  ASSERT_TRUE(window.opened);
+  const std::string expected = ListText(window.list);
+  const CliRun text = Run({"list", kDemo});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_EQ(text.out, expected);
+
+  const CliRun json = Run({"list", "--json", kDemo});
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_TRUE(JsonParses(json.out)) << json.out;
+  EXPECT_NE(json.out.find("{\"path\": \"{app}\\\\docs\\\\\", \"name\": \"manual.txt\", \"size\": 58,"),
+            std::string::npos)
+      << json.out;
+}
+
+TEST_F(Cli, InfoAndComponentsGiveJsonThatParses) {
+  const CliRun info = Run({"info", "--json", kDemo});
+  EXPECT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_TRUE(JsonParses(info.out)) << info.out;
+  for (const char* part : {"\"version\": \"5.5.0\"", "\"languages\": [\"en\", \"ru\"]", "\"registry\": true",
+                           "\"application\": \"Tavrix Demo 1.5\"", "\"signature\": \"Unsigned\""})
+    EXPECT_NE(info.out.find(part), std::string::npos) << part << "\n" << info.out;
+  const CliRun components = Run({"components", "--json", kDemo});
+  EXPECT_EQ(components.exitCode, 0) << components.err;
+  EXPECT_TRUE(JsonParses(components.out)) << components.out;
+  const CliRun search = Run({"search", "--json", std::string(TAVRIX_SAMPLES_DIR)});
+  EXPECT_EQ(search.exitCode, 0) << search.err;
+  EXPECT_TRUE(JsonParses(search.out)) << search.out;
+  EXPECT_NE(search.out.find(kDemo), std::string::npos) << search.out;
+}
+
+// Real installers: the list and the script are the window's, byte for byte.
+TEST_F(Cli, RealInstallersListAndScriptAsTheWindowDoes) {
+  const fs::path corpus = fs::path(TAVRIX_SOURCE_DIR) / "../shared/real-installers";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no real installers at " << corpus;
+  std::vector<fs::path> installers;
+  for (const auto& entry : fs::directory_iterator(corpus))
+    if (entry.path().extension() == ".exe") installers.push_back(entry.path());
+  std::sort(installers.begin(), installers.end());
+  for (const fs::path& installer : installers) {
+    const std::string name = installer.filename().string();
+    Opened window(root_ / ("work-" + name), installer.string());
+    ASSERT_TRUE(window.opened) << name;
+    const CliRun list = Run({"list", installer.string()});
+    EXPECT_EQ(list.exitCode, 0) << name << ": " << list.err;
+    EXPECT_EQ(list.out, ListText(window.list)) << name;
+    const CliRun script = Run({"script", installer.string()});
+    EXPECT_EQ(script.exitCode, 0) << name << ": " << script.err;
+    EXPECT_EQ(script.out, WithLineEnd(window.View("script"))) << name;
+  }
+  EXPECT_TRUE(WorkAreaEmpty());
+}
+
+// The job of the window and the front end's extract leave the same files, byte for byte.
+TEST_F(Cli, ExtractLeavesWhatTheWindowsJobLeaves) {
+  Opened window(root_ / "work");
+  ASSERT_TRUE(window.opened);
+  window.Extract(root_ / "window");
+  const CliRun run = Run({"extract", "-o", (root_ / "cli").string(), "--dump", "registry,ini", kDemo});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root_ / "window")) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    const fs::path twin = root_ / "cli" / fs::relative(entry.path(), root_ / "window");
+    ASSERT_TRUE(fs::exists(twin)) << twin;
+    // The dumps name the folder they were extracted to.
+    std::string text = CliProcess::ReadFile(twin);
+    const std::string cliFolder = (root_ / "cli").string(), windowFolder = (root_ / "window").string();
+    for (auto at = text.find(cliFolder); at != std::string::npos; at = text.find(cliFolder, at))
+      text.replace(at, cliFolder.size(), windowFolder);
+    EXPECT_EQ(text, CliProcess::ReadFile(entry.path())) << twin;
+  }
+  EXPECT_GT(files, 10u);
+  EXPECT_TRUE(fs::exists(root_ / "cli/dump.reg"));
+  EXPECT_TRUE(WorkAreaEmpty());
+}
+
+TEST_F(Cli, ExitCodesAndMessagesForUsageAndBadInput) {
+  const fs::path damaged = root_ / "damaged.exe";
+  {
+    std::ifstream in(kDemo, std::ios::binary);
+    std::string head(4000, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(damaged, std::ios::binary) << head;
+  }
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string onStderr;  // a part of the message
+  } cases[] = {
+      {{"--version"}, 0, ""},
+      {{"extract", "--help"}, 0, ""},
+      {{}, 2, "no command"},
+      {{"unpack", kDemo}, 2, "unknown command"},
+      {{"list", "--bogus", kDemo}, 2, "unknown option"},
+      {{"list", "--dump", "ini", kDemo}, 2, "not taken by list"},
+      {{"extract", "--dump", "reg", kDemo}, 2, "--dump takes"},
+      {{"info"}, 2, "give one installer"},
+      {{"list", damaged.string()}, 1, "corrupted"},
+      {{"list", kBin + "innounp.exe"}, 1, "not an Inno Setup installer"},
+      {{"list", (root_ / "missing.exe").string()}, 1, "missing.exe"},
+      {{"extract", "--component", "nosuch", "-o", (root_ / "o").string(), kDemo}, 1, "no component nosuch"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Run(c.args);
+    const std::string what = c.args.empty() ? "(none)" : c.args.front() + " " + c.args.back();
+    EXPECT_EQ(run.exitCode, c.exitCode) << what << "\n" << run.err;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(run.out, "") << what;
+    }
+    EXPECT_NE(run.err.find(c.onStderr), std::string::npos) << what << "\n" << run.err;
+  }
+  EXPECT_TRUE(WorkAreaEmpty());
+}
+
+// Ctrl+C while files are written: exit 130, every file there whole, no temporary file, the
+// work folder gone.
+TEST_F(Cli, InterruptMidExtractionLeavesNoPartialFile) {
+  constexpr std::uintmax_t kSize = 1 << 20;
+  const fs::path package = root_ / "big.exe";
+  const std::string pack = kBin + "tavrix-pack --generate '" + package.string() +
+                           "' --files 150 --folders 3 --size " + std::to_string(kSize) + " > /dev/null";
+  ASSERT_EQ(std::system(pack.c_str()), 0);
+  // Each file's size from the listing: path below the output folder -> bytes.
+  std::map<std::string, std::uintmax_t> sizes;
+  {
+    std::istringstream rows(Run({"list", package.string()}).out);
+    for (std::string line; std::getline(rows, line);) {
+      std::vector<std::string> cells;
+      std::istringstream fields(line);
+      for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+      ASSERT_GE(cells.size(), 3u) << line;
+      std::string path = cells[0] + cells[1];
+      std::replace(path.begin(), path.end(), '\\', '/');
+      sizes[path] = std::stoull(cells[2]);
+    }
+  }
+  const fs::path out = root_ / "out";
+  CliProcess cli({"extract", "-o", out.string(), package.string()}, root_,
+                 {"TMPDIR=" + (root_ / "tmp").string() + "/"});
+  // Waits for the first file of the run, then presses Ctrl+C.
+  auto anyFile = [&] {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(out, error), end; !error && it != end; it.increment(error))
+      if (it->is_regular_file(error)) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!anyFile() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // polling interval
+  ASSERT_TRUE(anyFile()) << "the extraction did not start";
+  kill(cli.Pid(), SIGINT);
+  const CliRun run = cli.Wait();
+  EXPECT_EQ(run.exitCode, 130) << run.err;
+  std::size_t whole = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = fs::relative(entry.path(), out).string();
+    ASSERT_TRUE(sizes.count(path)) << "a file the installer does not hold: " << path;
+    EXPECT_EQ(entry.file_size(), sizes[path]) << path;
+    ++whole;
+  }
+  EXPECT_LT(whole, 150u) << "the run ended before the stop";
+  EXPECT_TRUE(WorkAreaEmpty());
+}
+
+}  // namespace
+}  // namespace tavrix
