@@ -144,8 +144,8 @@ int ExtractCommand(CliSession& session, const CliArguments& a) {
                                std::move(environment),        session.log,            session.events};
   const ExtractionJobResult result = RunExtractionJob(request, context);
   session.progress.Finish();
-  if (session.Stopped() || (result.ran && result.outcome == UnpackerOutcome::Stopped)) return kExitStopped;
-  if (!result.started || !result.ran || result.outcome != UnpackerOutcome::Completed) return kExitFailed;
+  if (session.Stopped() || (result.ran && result.outcome == RunOutcome::Stopped)) return kExitStopped;
+  if (!result.started || !result.ran || result.outcome != RunOutcome::Completed) return kExitFailed;
   return session.messages.ErrorShown() ? kExitFailed : kExitDone;
 }
 
