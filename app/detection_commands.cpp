@@ -199,7 +199,7 @@ DetectionOutcome DetectBundledInstallers(EntryContext& context) {
 }
 
 void DetectEncryptedAfterOpen(EntryContext& context, const DetailsWindowState& details) {
-  if (!context.open.settings.AutodetectEncFiles || details.detectEncryptedTag != 1) return;
+  if (!context.open.settings.AutodetectEncFiles || !details.hasEncryptedFiles) return;
   DetectEncryptedFiles(context, false);
 }
 

@@ -100,7 +100,7 @@ ListingResult ListInstallerFiles(const std::string& installerPath, OpenContext& 
     listing.output.shrink_to_fit();
     result.stopped = result.fill.stopped || context.state.StopFlag;
     activity("MainSbt17");
-    result.detectBundledTag = result.fill.bundledCandidates ? 1 : 0;
+    result.mayHoldBundled = result.fill.bundledCandidates;
 
     if (!result.stopped) {
       result.typeMenu = BuildTypeMenu(context.icons);

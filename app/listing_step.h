@@ -22,7 +22,7 @@ struct ListingResult {
   bool listed = false;   // false: the run failed or stopped before output; the old list stays
   bool stopped = false;  // the run or the fill was stopped: the entries so far stay, no menus
   ListingFill fill;
-  int detectBundledTag = 0;  // 1 when some entry may be a bundled installer
+  bool mayHoldBundled = false;  // some entry may be a bundled installer
   bool menusBuilt = false;
   std::vector<TypeMenuItem> typeMenu;
   FolderMenu folderMenu;

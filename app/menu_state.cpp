@@ -7,8 +7,8 @@ FileMenuRules FileMenu(const MenuState& s) {
 }
 
 ViewMenuRules ViewMenu(const MenuState& s) {
-  return {s.loaded, s.loaded && !s.busy, !s.busy && s.detectEncryptedTag == 1,
-          !s.busy && s.detectBundledTag == 1};
+  return {s.loaded, s.loaded && !s.busy, !s.busy && s.hasEncryptedFiles,
+          !s.busy && s.mayHoldBundled};
 }
 
 OptionsMenuRules OptionsMenu(const MenuState& s) {
@@ -51,7 +51,7 @@ bool ShortcutAllowed(Shortcut key, const MenuState& s, bool searchBoxFocused, bo
     case Shortcut::SetupInfo:
     case Shortcut::Extract:
     case Shortcut::SelectionMode: return ready;
-    case Shortcut::NextBundled: return ready && s.detectBundledTag == 1 && s.bundledFound;
+    case Shortcut::NextBundled: return ready && s.mayHoldBundled && s.bundledFound;
     case Shortcut::NextSelected: return ready && s.selectedRows > 0;
     case Shortcut::Log:
     case Shortcut::ScriptNotepad:

@@ -16,9 +16,9 @@ struct MenuState {
   // The one selected row, when exactly one is selected.
   std::string selectedName;
   std::string selectedBundled;  // its bundled state: "-", "no" or "bundled"
-  // Tags set by the detection of encrypted files and bundled installers (1 = applies).
-  int detectEncryptedTag = 0;
-  int detectBundledTag = 0;
+  // Whether the detection of encrypted files and of bundled installers applies.
+  bool hasEncryptedFiles = false;
+  bool mayHoldBundled = false;
   bool bundledFound = false;  // bundled installers were found in this list
   bool cascadedEditors = false;
   bool cascadeHasChildren = false;

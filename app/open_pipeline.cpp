@@ -95,7 +95,7 @@ bool OpenPipeline::RunPipeline(const std::string& path, OpenEntry entry, bool fo
   c_.window.ApplyListing(listing_);
 
   if (!c_.state.StopFlag) {
-    EntryContext entries{c_, c_.runner.Log(), {details_.passwordRow.enabled, {}}, details_.detectEncryptedTag == 1};
+    EntryContext entries{c_, c_.runner.Log(), {details_.passwordRow.enabled, {}}, details_.hasEncryptedFiles};
     DetectEncryptedAfterOpen(entries, details_);
   }
   return true;

@@ -70,7 +70,7 @@ void ApplyMissingInstaller(DetailsWindowState& state) {
   HidePasswordRow(state.passwordRow);
   state.codeSectionEnabled = false;
   state.detectEncryptedEnabled = false;
-  state.detectEncryptedTag = 0;
+  state.hasEncryptedFiles = false;
 }
 
 SetupDetails ParseSetupDetails(std::string_view output, const ScriptLines& script) {
@@ -98,17 +98,17 @@ SetupDetails ParseSetupDetails(std::string_view output, const ScriptLines& scrip
 
 void ApplySetupDetails(std::string_view output, const ScriptLines& script,
                        const LanguageTexts& texts, DetailsWindowState& state) {
-  if (state.codeSectionTag == 0)
+  if (!state.decompilerMissing)
     state.codeSectionEnabled = ContainsNoCase(output, "compiled pascal script");
 
   if (output.find("encrypted") != std::string_view::npos) {
     ShowPasswordRow(state.passwordRow);
     state.detectEncryptedEnabled = true;
-    state.detectEncryptedTag = 1;
+    state.hasEncryptedFiles = true;
   } else {
     HidePasswordRow(state.passwordRow);
     state.detectEncryptedEnabled = false;
-    state.detectEncryptedTag = 0;
+    state.hasEncryptedFiles = false;
   }
 
   state.versionPanelText = "IS: -";
@@ -122,7 +122,7 @@ void ApplySetupDetails(std::string_view output, const ScriptLines& script,
   }
   state.versionPanelHint = texts.Get("MainSbt21") + " " + ValueAfter("compression used:", output);
 
-  if (state.detectEncryptedTag == 1) {
+  if (state.hasEncryptedFiles) {
     state.versionPanelIndent = 7;
     state.encryptionPanelShown = true;
     for (const auto& line : SplitLines(output)) {

@@ -47,9 +47,9 @@ struct DetailsWindowState {
   int versionPanelIndent = 5;
   bool encryptionPanelShown = false;  // the panel with tag 124 after panel 6
   std::string encryptionPanelHint;
-  int codeSectionTag = 0;  // Codesection1: 0 while the decompiler library is present
+  bool decompilerMissing = false;  // the [Code] view's library is missing (Codesection1)
   bool codeSectionEnabled = false;
-  int detectEncryptedTag = 0;  // Detectencryptedfiles1
+  bool hasEncryptedFiles = false;  // the detection of encrypted files applies (Detectencryptedfiles1)
   bool detectEncryptedEnabled = false;
   PasswordRowState passwordRow;
 };

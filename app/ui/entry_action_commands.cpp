@@ -31,7 +31,7 @@ EntryActionCommands::EntryActionCommands(WindowServices& services, const Extract
 
 EntryContext EntryActionCommands::Context() const {
   return EntryContext{s_.open, s_.log, extraction_.Password(),
-                      s_.pipeline.Details().detectEncryptedTag == 1};
+                      s_.pipeline.Details().hasEncryptedFiles};
 }
 
 ProgramStarter EntryActionCommands::Starter() {

@@ -222,7 +222,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
 
   std::string unpackerVersion_;
   std::int64_t elapsedStart_ = 0;
-  int detectBundledTag_ = 0;
+  bool mayHoldBundled_ = false;
   bool decompilerMissing_ = false;  // the [Code] view stays off for good
   bool dropsAccepted_ = true;
   bool helpAvailable_ = false;

@@ -123,8 +123,8 @@ MenuState MainWindow::CurrentMenuState() const {
     s.selectedName = std::string(files_.Name(row));
     s.selectedBundled = files_.SubValue(row, 5);
   }
-  s.detectEncryptedTag = pipeline_->Details().detectEncryptedTag;
-  s.detectBundledTag = detectBundledTag_;
+  s.hasEncryptedFiles = pipeline_->Details().hasEncryptedFiles;
+  s.mayHoldBundled = mayHoldBundled_;
   s.bundledFound = state_.BundledFound;
   s.cascadedEditors = menus_->viewFileGathered;
   for (QAction* a : menus_->viewFileMenu->actions()) s.cascadeHasChildren |= a->isVisible();

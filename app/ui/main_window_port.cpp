@@ -62,7 +62,7 @@ void MainWindow::ApplyScriptMenus(const ScriptMenuState& menus) {
 
 void MainWindow::ApplyListing(const ListingResult& result) {
   if (result.menusBuilt) BuildSelectionMenus(result);
-  detectBundledTag_ = result.detectBundledTag;
+  mayHoldBundled_ = result.mayHoldBundled;
   if (result.enableExtract) menus_->extractButton->setEnabled(true);
   UpdateSelectionPanels();
   views_->InstallerListed();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -40,10 +41,9 @@ RunResult Completed(std::string output) { return {RunOutcome::Completed, 0, std:
 class DetailsRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    installer_ = (fs::temp_directory_path() / ("tavrix_details_" + std::to_string(::getpid()) + ".exe")).string();
+    installer_ = folder_ / "setup.exe";
     std::ofstream(installer_) << "x";
   }
-  void TearDown() override { fs::remove(installer_); }
   RunCommand Replay(RunResult result) {
     return [this, result](const std::string& commandLine) {
       commands_.push_back(commandLine);
@@ -51,6 +51,7 @@ class DetailsRun : public ::testing::Test {
     };
   }
   RunCommand Replay(std::string output) { return Replay(Completed(std::move(output))); }
+  tavrix::test::TempFolder folder_;
   std::string installer_;
   std::vector<std::string> commands_;
 };
@@ -66,11 +67,11 @@ TEST_F(DetailsRun, ReadSetupDetailsRunsTheDetailsCommand) {
 TEST_F(DetailsRun, MissingInstallerHidesPasswordRowWithoutRunning) {
   DetailsWindowState state;
   state.codeSectionEnabled = state.detectEncryptedEnabled = state.passwordRow.visible = true;
-  state.detectEncryptedTag = 1;
+  state.hasEncryptedFiles = true;
   ReadSetupDetails(installer_ + ".gone", "innounp.exe", {}, Replay("encrypted"), Texts(), state);
   EXPECT_TRUE(commands_.empty());
   EXPECT_FALSE(state.codeSectionEnabled || state.detectEncryptedEnabled || state.passwordRow.visible);
-  EXPECT_EQ(state.detectEncryptedTag, 0);
+  EXPECT_FALSE(state.hasEncryptedFiles);
 }
 
 class RecordingMessages : public MessagePort {

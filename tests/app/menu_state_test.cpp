@@ -105,7 +105,7 @@ TEST(MenuStateTest, ShortcutConditions) {
   EXPECT_FALSE(ShortcutAllowed(Shortcut::NextSelected, s, false));
   EXPECT_FALSE(ShortcutAllowed(Shortcut::NextBundled, s, false));
   EXPECT_FALSE(ShortcutAllowed(Shortcut::ViewInternal, s, false, false));
-  s.detectBundledTag = 1;
+  s.mayHoldBundled = true;
   s.bundledFound = true;
   EXPECT_TRUE(ShortcutAllowed(Shortcut::NextBundled, s, false));
   s.busy = true;

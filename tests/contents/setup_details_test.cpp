@@ -102,7 +102,7 @@ TEST(ApplySetupDetails, EncryptedThenPlainInstaller) {
   EXPECT_EQ(state.versionPanelIndent, 7);
   EXPECT_EQ(state.versionPanelHint, "Compression: lzma2");
   EXPECT_TRUE(state.codeSectionEnabled);
-  EXPECT_EQ(state.detectEncryptedTag, 1);
+  EXPECT_TRUE(state.hasEncryptedFiles);
   EXPECT_TRUE(state.detectEncryptedEnabled);
   EXPECT_TRUE(state.passwordRow.visible && state.passwordRow.enabled && state.passwordRow.masked);
   EXPECT_EQ(state.passwordRow.text, "");
@@ -111,7 +111,7 @@ TEST(ApplySetupDetails, EncryptedThenPlainInstaller) {
   EXPECT_FALSE(state.encryptionPanelShown);
   EXPECT_EQ(state.versionPanelIndent, 5);
   EXPECT_FALSE(state.codeSectionEnabled);
-  EXPECT_EQ(state.detectEncryptedTag, 0);
+  EXPECT_FALSE(state.hasEncryptedFiles);
   EXPECT_FALSE(state.passwordRow.visible || state.passwordRow.enabled);
   EXPECT_EQ(state.passwordRow.text, "-not encrypted-");
   EXPECT_EQ(state.versionPanelHint, "Compression: zlib");
@@ -119,7 +119,7 @@ TEST(ApplySetupDetails, EncryptedThenPlainInstaller) {
 
 TEST(ApplySetupDetails, CodeCommandLeftAloneWithoutDecompiler) {
   DetailsWindowState state;
-  state.codeSectionTag = 1;  // the decompiler library is missing
+  state.decompilerMissing = true;
   ApplySetupDetails(Fixture("compiled_code_with_embedded_6002u.txt"), {}, Texts(), state);
   EXPECT_FALSE(state.codeSectionEnabled);
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "support/pe_builder.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -52,7 +53,8 @@ TEST(VersionResource, FileWithoutResourcesOrNotPeHasNone) {
 }
 
 TEST(VersionResource, ReadsFromFileLikeFromMemory) {
-  auto path = std::filesystem::temp_directory_path() / "tavrix_version_resource_test.exe";
+  const tavrix::test::TempFolder folder;
+  const auto path = folder.Dir() / "setup.exe";
   const std::string bytes = BuildPe(BuildVersionInfo(SampleSpec())) + std::string(100000, 'x');
   testing::WriteBytes(path.string(), bytes);
   auto fromFile = ReadVersionResource(path.string());
@@ -60,7 +62,7 @@ TEST(VersionResource, ReadsFromFileLikeFromMemory) {
   ASSERT_TRUE(fromFile);
   EXPECT_EQ(fromFile->strings.size(), ParseVersionResource(bytes)->strings.size());
   EXPECT_FALSE(ReadVersionResource(path.string()));  // gone
-  EXPECT_FALSE(ReadVersionResource(std::filesystem::temp_directory_path().string()));
+  EXPECT_FALSE(ReadVersionResource(folder.Dir().string()));  // a folder
 }
 
 // Damage at fixed places of the builder's layout; none may crash or read outside.

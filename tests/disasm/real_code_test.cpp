@@ -11,6 +11,7 @@
 
 #include "fixtures.h"
 #include "pascal_outline.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,14 +23,13 @@ const fs::path kCorpus = fs::path(TAVRIX_SOURCE_DIR) / "../shared/real-installer
 std::string CompiledCodeOf(const std::string& installer) {
   const fs::path exe = kCorpus / installer;
   if (!fs::exists(exe)) return "";
-  const fs::path work = fs::temp_directory_path() / ("tavrix-real-code-" + std::to_string(::getpid()));
-  fs::create_directories(work);
+  const tavrix::test::TempFolder folder;
+  const fs::path work = folder.Dir();
   const std::string command = "\"" + std::string(TAVRIX_BIN_DIR) + "/innounp.exe\" -x -m -a -y -d\"" +
                               work.string() + "/\" \"" + exe.string() +
                               "\" -cembedded CompiledCode.bin >/dev/null 2>&1";
   std::string container;
   if (std::system(command.c_str()) == 0) container = tavrix::test::ReadWholeFile((work / "CompiledCode.bin").string());
-  fs::remove_all(work);
   return container.rfind("IFPS", 0) == 0 ? container : "";
 }
 

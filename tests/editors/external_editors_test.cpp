@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/test_data.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -25,8 +26,8 @@ TEST(ExternalEditors, ShownNamesAndCaptionsReplaceThePlaceholders) {
 }
 
 TEST(ExternalEditors, SaveWritesTheThreeKeysAndRemoveDeletesThem) {
-  const fs::path path = fs::temp_directory_path() / ("tavrix-editors-" + std::to_string(::getpid()) + ".dat");
-  fs::remove(path);
+  const tavrix::test::TempFolder folder;
+  const fs::path path = folder.Dir() / "tavrix.dat";
   SettingsFile file(path.string());
   ASSERT_TRUE(file.WriteSetting("ExtEditors", "ScriptEditorPath", "/usr/bin/vi"));
   LanguageTexts texts;

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "innounp/inno/loader/setup_program.h"
+#include "support/temp_folder.h"
 
 using namespace tavrix::inno;
 namespace fs = std::filesystem;
@@ -71,10 +72,7 @@ std::string Program() {
 
 class SetupProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = (fs::temp_directory_path() / ("tavrix-setup-program-" + std::to_string(::getpid()))).string();
-  }
-  void TearDown() override { fs::remove(path_); }
+  void SetUp() override { path_ = folder_ / "setup.exe"; }
 
   std::optional<std::string> Read(const std::string& stored, std::uint32_t size, std::uint32_t crc) {
     std::ofstream(path_, std::ios::binary) << "LOADER" + StoredBlock(stored);
@@ -88,6 +86,7 @@ class SetupProgram : public ::testing::Test {
     return ReadSetupProgram(file, offsets, *ParseSetupVersion("Inno Setup Setup Data (6.1.0) (u)"));
   }
 
+  tavrix::test::TempFolder folder_;
   std::string path_;
 };
 

@@ -18,6 +18,7 @@
 #include "core/file_exists.h"
 #include "settings/languages_file.h"
 #include "settings/web_links.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -67,15 +68,12 @@ class InstalledProgram : public ::testing::Test {
 #ifndef TAVRIX_INSTALLS_PROGRAM
     GTEST_SKIP() << "the program is not built (no GUI)";
 #endif
-    char pattern[] = "/tmp/tavrix-install-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    root_ = folder_.Dir();
     prefix_ = root_ / "prefix";
     ASSERT_EQ(Spawn({TAVRIX_CMAKE_COMMAND, "--install", TAVRIX_BUILD_DIR, "--prefix", prefix_.string()}, {}), 0);
   }
-  void TearDown() override {
-    if (!root_.empty()) fs::remove_all(root_);
-  }
+  tavrix::test::TempFolder folder_;
   fs::path root_, prefix_;
 };
 

@@ -86,7 +86,7 @@ TEST_F(ListInstallerFilesTest, ListsFilesAndReportsTotalsAndMenus) {
   EXPECT_EQ(progress.panels[4], "Status: ready");
   EXPECT_EQ(progress.panels[5], "");
   EXPECT_EQ(progress.max, 10);
-  EXPECT_EQ(result.detectBundledTag, 1);
+  EXPECT_TRUE(result.mayHoldBundled);
   EXPECT_TRUE(result.menusBuilt);
   EXPECT_EQ(result.typeMenu.size(), 6u);
   EXPECT_EQ(result.folderMenu.items.size(), 6u);  // {app} _b/_p, bin _b/_p, data, {tmp}
@@ -159,7 +159,7 @@ TEST_F(ListInstallerFilesTest, HeadersOnlyGiveAnEmptyListThatCanStillBeExtracted
   EXPECT_TRUE(result.listed);
   EXPECT_EQ(list.Count(), 0u);
   EXPECT_EQ(result.totals[1], "Total size: 0 B");
-  EXPECT_EQ(result.detectBundledTag, 0);
+  EXPECT_FALSE(result.mayHoldBundled);
   EXPECT_TRUE(result.enableExtract);
 }
 

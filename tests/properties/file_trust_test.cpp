@@ -6,11 +6,13 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <map>
 
 #include "support/pe_builder.h"
 #include "support/test_data.h"
 #include "test_certificates.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -24,8 +26,8 @@ using testing::TestCertificate;
 class SignedFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = fs::temp_directory_path() / ("tavrix-trust-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    temp_ = std::make_unique<test::TempFolder>();
+    folder_ = temp_->Dir();
     const fs::path unsigned_ = folder_ / "unsigned.exe";
     testing::WriteBytes(unsigned_, testing::BuildPeWithComments("Inno Setup"));
 
@@ -85,13 +87,15 @@ class SignedFiles : public ::testing::Test {
     testing::pe_detail::SetU32(moved, std::size_t(table.entryOffset), std::uint32_t(at));
     testing::WriteBytes(folder_ / "table-moved.exe", moved);
   }
-  static void TearDownTestSuite() { fs::remove_all(folder_); }
+  static void TearDownTestSuite() { temp_.reset(); }
 
   static std::string Path(const std::string& name) { return (folder_ / name).string(); }
   static TrustAnchors TestRoot() { return {Path("root.pem"), ""}; }
 
+  static std::unique_ptr<test::TempFolder> temp_;  // the suite's certificates and files
   static fs::path folder_;
 };
+std::unique_ptr<test::TempFolder> SignedFiles::temp_;
 fs::path SignedFiles::folder_;
 
 TEST_F(SignedFiles, CodesFollowSignatureAndChain) {

@@ -83,15 +83,14 @@ TEST_F(ShellVerb, AnEntryThatCannotBeWrittenIsReported) {
 }
 
 TEST(StartDetached, RunsAProgramWithoutAShell) {
-  const fs::path marker = fs::temp_directory_path() / ("tavrix-detached-" + std::to_string(::getpid()));
-  fs::remove(marker);
+  const test::TempFolder folder;
+  const fs::path marker = folder.Dir() / "started";
   ASSERT_TRUE(StartDetached({"touch", marker.string() + " $(false)"}));
   EXPECT_FALSE(StartDetached({"/nonexistent/program"}));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   const fs::path created = marker.string() + " $(false)";
   while (!fs::exists(created) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   EXPECT_TRUE(fs::exists(created));
-  fs::remove(created);
 }
 
 }  // namespace
