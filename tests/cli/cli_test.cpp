@@ -22,6 +22,7 @@
 #include "platform/poll_events.h"
 #include "platform/system_clock.h"
 #include "script/code_section.h"
+#include "support/temp_folder.h"
 
 namespace tavrix {
 namespace {
@@ -127,12 +128,10 @@ class Opened {
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavrix-cli-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(folder_.Path().empty());
+    root_ = folder_.Dir();
     fs::create_directories(root_ / "tmp");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   // Runs the front end with its own temporary folder, so its work folder can be checked.
   CliRun Run(const std::vector<std::string>& args) {
@@ -150,6 +149,7 @@ class Cli : public ::testing::Test {
     return std::system(command.c_str()) == 0;
   }
 
+  tavrix::test::TempFolder folder_;
   fs::path root_;
 };
 
