@@ -32,6 +32,16 @@ class ExtractionWindowPort {
   virtual void CloseProgram() = 0;
 };
 
+// A job without a window (a terminal, a benchmark): nothing to show.
+class NullExtractionWindow final : public ExtractionWindowPort {
+ public:
+  void ShowJobFrame(bool) override {}
+  void StartElapsedTimer(std::int64_t) override {}
+  void Alert() override {}
+  void OpenFolder(const std::string&) override {}
+  void CloseProgram() override {}
+};
+
 struct ExtractionJobContext {
   AppState& state;
   const LanguageTexts& texts;

@@ -41,7 +41,7 @@ double JobRun(OpenedPackage& opened, const std::string& package, const std::stri
   SilentProgress progress;
   SystemClock clock;
   NullPump pump;
-  QuietWindow window;
+  NullExtractionWindow window;
   platform::PollEvents events;
   ExtractionJobRequest request;
   request.input.folder = out;

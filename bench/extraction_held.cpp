@@ -153,7 +153,7 @@ void Held(const char* name, OpenedPackage& opened, const std::string& package, c
   StepProgress progress(stretches);
   SystemClock clock;
   TimedPump pump(stretches);
-  QuietWindow window;
+  NullExtractionWindow window;
   TimedEvents events(stretches);
   ExtractionJobRequest request;
   request.input.folder = out;

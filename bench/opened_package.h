@@ -44,13 +44,4 @@ inline void OpenPackage(const std::string& package, const std::string& programFo
   if (!pipeline.OpenInstaller(package, OpenEntry::OpenDialog)) std::fprintf(stderr, "the open failed\n");
 }
 
-class QuietWindow final : public ExtractionWindowPort {
- public:
-  void ShowJobFrame(bool) override {}
-  void StartElapsedTimer(std::int64_t) override {}
-  void Alert() override {}
-  void OpenFolder(const std::string&) override {}
-  void CloseProgram() override {}
-};
-
 }  // namespace tavrix::bench

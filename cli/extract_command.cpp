@@ -16,16 +16,6 @@ namespace tavrix::cli {
 
 namespace {
 
-// The job's window side: nothing to show in a terminal.
-class TerminalJobFrame final : public ExtractionWindowPort {
- public:
-  void ShowJobFrame(bool) override {}
-  void StartElapsedTimer(std::int64_t) override {}
-  void Alert() override {}
-  void OpenFolder(const std::string&) override {}
-  void CloseProgram() override {}
-};
-
 bool Has(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -138,7 +128,7 @@ int ExtractCommand(CliSession& session, const CliArguments& a) {
       DecompiledCodeDump(state, environment, session.texts,
                          {session.messages, session.log, session.progress, session.events}));
 
-  TerminalJobFrame frame;
+  NullExtractionWindow frame;
   ExtractionJobContext context{state,          session.texts, session.messages,       session.progress,
                                session.clock,  session.pump,  session.list,           frame,
                                std::move(environment),        session.log,            session.events};

@@ -50,15 +50,6 @@ class QuietProgress final : public ProgressPort {
   void StopElapsedTimer() override {}
 };
 
-class QuietFrame final : public ExtractionWindowPort {
- public:
-  void ShowJobFrame(bool) override {}
-  void StartElapsedTimer(std::int64_t) override {}
-  void Alert() override {}
-  void OpenFolder(const std::string&) override {}
-  void CloseProgram() override {}
-};
-
 // The demo opened in this process as the window opens it, with the ports a window
 // would have; its results are what the front end must print.
 class Opened {
@@ -102,7 +93,7 @@ class Opened {
     inputs.constants.customMessages = &state.Script.CustomMessageStore;
     inputs.constants.languageNames = state.Script.LanguageNames;
     request.dumps = ScriptSectionDumps(state.Script, inputs, CodeDumpNotAvailable);
-    QuietFrame frame;
+    NullExtractionWindow frame;
     ExtractionJobContext context{state, texts,  messages, progress, clock, pump, list, frame,
                                  OpenRunnerEnvironment(state, settings), log, events};
     RunExtractionJob(request, context);
