@@ -2,9 +2,12 @@
 
 #include <ctime>
 
+#include "app/details_step.h"
+#include "app/detection_commands.h"
 #include "app/install_layout.h"
 #include "app/startup.h"
 #include "app/unpacker_choice.h"
+#include "contents/installer_identification.h"
 #include "core/file_exists.h"
 #include "platform/folders.h"
 #include "settings/languages_file.h"
@@ -38,9 +41,12 @@ bool CliSession::Prepare(const std::string& uiLanguage) {
   if (!PrepareUnpacker(state, settings.custom.InnoUnpCustomName, messages, texts)) return false;
   runner = std::make_unique<UnpackerRunner>(OpenRunnerEnvironment(state, settings), texts,
                                             RunnerPorts{messages, log, progress, events});
-  pipeline = std::make_unique<OpenPipeline>(OpenContext{state, texts, settings, *runner, messages, progress, pump,
-                                                        clock, events, list, icons, recent, window});
+  pipeline = std::make_unique<OpenPipeline>(Context());
   return true;
+}
+
+OpenContext CliSession::Context() {
+  return OpenContext{state, texts, settings, *runner, messages, progress, pump, clock, events, list, icons, recent, window};
 }
 
 bool CliSession::Open(const std::string& installer, bool embedded) {
@@ -48,6 +54,25 @@ bool CliSession::Open(const std::string& installer, bool embedded) {
   const bool opened = pipeline->OpenInstaller(installer, OpenEntry::StartUp);
   PollStop();
   return opened && !state.StopFlag && !pipeline->LastListing().stopped;
+}
+
+bool CliSession::OpenForListing(const std::string& installer, bool embedded) {
+  if (!IsInnoSetupInstaller(installer, settings.InnoDTCRBufferSize)) return Open(installer, embedded);
+  settings.ProcessEmbeddedFiles = embedded;
+  state.LoadedInstaller = installer;
+  OpenContext context = Context();
+  const RunCommand run = Runner();
+  const ListingResult listing = ListInstallerFiles(installer, context, run);
+  PollStop();
+  if (!listing.listed || listing.stopped || state.StopFlag) return false;
+  DetailsWindowState details;
+  ReadSetupDetails(installer, state.UnpackerFileName, state.Script.Lines, run, texts, details);
+  if (details.hasEncryptedFiles && !state.StopFlag) {
+    EntryContext entries{context, runner->Log(), {details.passwordRow.enabled, {}}, true};
+    DetectEncryptedFiles(entries, false);
+  }
+  PollStop();
+  return !state.StopFlag;
 }
 
 RunCommand CliSession::Runner() {

@@ -24,6 +24,10 @@ class CliSession {
   // The open pipeline with the processing of embedded files as chosen; false when the
   // script could not be fetched (a message on stderr said why) or a stop came.
   bool Open(const std::string& installer, bool embedded);
+  // What the file list needs of the open, and no more: the listing step, the details and,
+  // when they find encryption, the detection of encrypted files. The script is not
+  // fetched. A file that is no installer goes the whole open's way, for its messages.
+  bool OpenForListing(const std::string& installer, bool embedded);
 
   // Runs a command line through the open's runner.
   RunCommand Runner();
@@ -48,6 +52,8 @@ class CliSession {
   std::unique_ptr<OpenPipeline> pipeline;
 
  private:
+  OpenContext Context();
+
   StopSignal stopSignal_;
   std::unique_ptr<EventPort::Watch> stopWatch_;
   std::string tempFolder_;

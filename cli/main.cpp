@@ -17,7 +17,8 @@ int RunOnInstaller(const CliArguments& a) {
   CliSession session;
   if (!session.Prepare(a.uiLanguage)) return kExitFailed;
   const std::string& installer = a.operands.front();
-  if (!session.Open(installer, a.embedded)) {
+  const bool opened = a.command == "list" ? session.OpenForListing(installer, a.embedded) : session.Open(installer, a.embedded);
+  if (!opened) {
     if (session.Stopped()) return kExitStopped;
     // A message said why, unless the open turned the file away silently.
     if (!session.messages.ErrorShown())

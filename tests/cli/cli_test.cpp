@@ -185,6 +185,24 @@ TEST_F(Cli, ListPrintsTheWindowsRowsAsTextAndAsJson) {
       << json.out;
 }
 
+// The list of an installer with encrypted files carries the detection's marks, on exactly
+// the files the installer encrypts.
+TEST_F(Cli, ListMarksTheEncryptedFiles) {
+  const std::string encrypted = std::string(TAVRIX_SAMPLES_DIR) + "/encrypted.exe";
+  const CliRun run = Run({"list", encrypted});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream rows(run.out);
+  int marked = 0, plain = 0;
+  for (std::string row; std::getline(rows, row);) {
+    const bool secret = row.find("{app}\\secret\\") == 0 || row.find(".key\t") != std::string::npos;
+    const bool mark = row.size() >= 10 && row.compare(row.size() - 10, 10, "\tencrypted") == 0;
+    EXPECT_EQ(mark, secret) << row;
+    (mark ? marked : plain) += 1;
+  }
+  EXPECT_GT(marked, 0);
+  EXPECT_GT(plain, 0);
+}
+
 TEST_F(Cli, InfoAndComponentsGiveJsonThatParses) {
   const CliRun info = Run({"info", "--json", kDemo});
   EXPECT_EQ(info.exitCode, 0) << info.err;

@@ -37,6 +37,7 @@ std::string ScriptText(const package::Package& p) {
 
 std::vector<Item> Catalogue(const package::Package& p, bool embedded, bool allCopies) {
   std::vector<Item> items;
+  items.reserve(p.entries.size() + 2 + (embedded ? p.languages.size() : 0));
   std::vector<bool> seen(p.data.size(), false);
   std::uint32_t number = 0;
   for (const auto& e : p.entries) {

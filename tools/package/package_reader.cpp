@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,16 +75,18 @@ ReadResult ReadPackage(const std::string& path) {
   if (header.directoryOffset < kFixedHeaderSize || dirStart > fileSize ||
       header.directorySize > fileSize - dirStart)
     return result;
-  // The size is the header's word only: refuse what no real package needs, and let
-  // the buffer grow only with bytes actually read.
+  // The size is the header's word only: refuse what no real package needs. What is left
+  // is backed by the file's own bytes (checked above), so it is taken in one piece, left
+  // unfilled until read: a large directory is read without copies or zero-filling.
   if (header.directorySize > kMaxDirectorySize) return result;
-  std::string directory;
-  for (std::uint64_t done = 0; done < header.directorySize;) {
-    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(kReadStep, header.directorySize - done));
-    directory.resize(static_cast<std::size_t>(done) + step);
-    if (!ReadExactly(fd, dirStart + done, directory.data() + done, step)) return result;
+  const auto directorySize = static_cast<std::size_t>(header.directorySize);
+  const std::unique_ptr<char[]> buffer(new char[directorySize]);
+  for (std::size_t done = 0; done < directorySize;) {
+    const std::size_t step = std::min(kReadStep, directorySize - done);
+    if (!ReadExactly(fd, dirStart + done, buffer.get() + done, step)) return result;
     done += step;
   }
+  const std::string_view directory(buffer.get(), directorySize);
   if (Crc32(directory) != header.directoryCrc) return result;
 
   Package& p = result.package;
