@@ -5,6 +5,7 @@
 #include "core/ports.h"
 #include "extract/section_dump_writers.h"
 #include "settings/language_texts.h"
+#include "settings/main_settings.h"
 #include "unpacker/runner.h"
 
 namespace tavrix {
@@ -16,10 +17,10 @@ struct CodeDumpPorts {
   EventPort& events;
 };
 
-// The writer keeps state, texts and the ports by reference. A listing it obtains also
+// The writer keeps state, settings, texts and the ports by reference. A listing it obtains also
 // becomes the cached decompiled code. A decompiler that cannot be started is the dump's
 // error (the job shows it under the [Code] dump's message); no listing means nothing written.
-DumpWriter DecompiledCodeDump(AppState& state, RunnerEnvironment environment, const LanguageTexts& texts,
-                                  CodeDumpPorts ports);
+DumpWriter DecompiledCodeDump(AppState& state, const CustomSettings& settings, RunnerEnvironment environment,
+                              const LanguageTexts& texts, CodeDumpPorts ports);
 
 }  // namespace tavrix

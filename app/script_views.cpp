@@ -1,5 +1,7 @@
 #include "app/script_views.h"
 
+#include "script/literal_code_page.h"
+
 #include "app/script_steps.h"
 #include "core/ascii_text.h"
 #include "extract/extract_options.h"
@@ -61,5 +63,18 @@ ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice,
 }
 
 ViewerContent CodeView(const CachedCode& code) { return CodeContent(code.text, code.listing); }
+
+CodeSectionInputs CodeInputs(const AppState& state, const CustomSettings& settings, int timeLimitMs) {
+  CodeSectionInputs inputs;
+  inputs.unpackerFileName = state.UnpackerFileName;
+  inputs.installer = state.LoadedInstaller;
+  inputs.workFolder = state.WorkFolder;
+  inputs.decompiler.programFolder = state.ProgramFolder;
+  inputs.decompiler.timeLimitMs = timeLimitMs;
+  inputs.decompiler.stopFlag = &state.StopFlag;
+  inputs.decompiler.codePage = ChosenCodePage(settings.CodeTextCodePage);
+  inputs.script = &state.Script.Lines;
+  return inputs;
+}
 
 }  // namespace tavrix

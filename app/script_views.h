@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "script/code_section.h"
 #include "script/dump_inputs.h"
 #include "settings/ini_image.h"
 #include "settings/language_texts.h"
+#include "settings/main_settings.h"
 #include "viewer/view_content.h"
 
 namespace tavrix {
@@ -40,5 +42,11 @@ ViewerContent IniView(const ScriptState& script, const ViewFolderChoice& choice,
 // A decompiled listing with the assembler colouring, or a failure's message (Msg39, Msg40
 // and what follows it) with the INI colouring and no strings list.
 ViewerContent CodeView(const CachedCode& code);
+
+// What the [Code] job works on: the loaded installer, the work folder, the decompiler in the
+// program's folder with the stop flag, and the literals' code page as chosen in the settings
+// (none: the installer's first language's).
+CodeSectionInputs CodeInputs(const AppState& state, const CustomSettings& settings,
+                             int timeLimitMs = kDecompileTimeLimitMs);
 
 }  // namespace tavrix

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "script/literal_code_page.h"
+
 namespace tavrix::cli {
 
 const char* const kCommands[] = {"info", "list", "script", "registry", "ini", "code",
@@ -15,7 +17,7 @@ namespace {
 
 enum OptionId {
   kHelp = 'h', kVersion = 'V', kOutput = 'o', kJson = 1000, kEmbedded, kNoVerify, kAppOnly, kDestNames,
-  kPasswordFile, kLanguage, kFiles, kComponent, kDump, kUiLanguage
+  kPasswordFile, kLanguage, kFiles, kComponent, kDump, kUiLanguage, kCodePage
 };
 
 // Which options each command takes.
@@ -23,8 +25,9 @@ std::vector<int> OptionsOf(const std::string& command) {
   if (command == "info") return {kJson, kNoVerify, kEmbedded};
   if (command == "list") return {kJson, kEmbedded};
   if (command == "components" || command == "search") return {kJson};
+  if (command == "code") return {kCodePage};
   if (command == "extract")
-    return {kOutput, kAppOnly, kFiles, kComponent, kLanguage, kDestNames, kPasswordFile, kDump, kEmbedded};
+    return {kOutput, kAppOnly, kFiles, kComponent, kLanguage, kDestNames, kPasswordFile, kDump, kEmbedded, kCodePage};
   return {};
 }
 
@@ -48,10 +51,14 @@ std::string UsageText(const std::string& command) {
   if (command == "script") return "Usage: tavrix-cli script INSTALLER\nPrints the reconstructed script.\n";
   if (command == "registry") return "Usage: tavrix-cli registry INSTALLER\nPrints the [Registry] section as a .reg file.\n";
   if (command == "ini") return "Usage: tavrix-cli ini INSTALLER\nPrints the [INI] section's dump.\n";
-  if (command == "code") return "Usage: tavrix-cli code INSTALLER\nPrints the decompiled [Code] section.\n";
+  if (command == "code")
+    return "Usage: tavrix-cli code [--code-page N] INSTALLER\n"
+           "Prints the decompiled [Code] section; 8-bit texts are read in code page N (by default\n"
+           "the installer's first language's).\n";
   if (command == "extract")
     return "Usage: tavrix-cli extract [-o DIR] [--app-only] [--files GLOB]... [--component NAME]...\n"
            "       [--language NAME] [--dest-names] [--password-file FILE] [--dump registry,ini,code]\n"
+           "       [--code-page N]\n"
            "       [--embedded] INSTALLER\n"
            "Extracts the installer's files into DIR (default: the current folder).\n";
   if (command == "components")
@@ -77,6 +84,7 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       {"language", required_argument, nullptr, kLanguage}, {"files", required_argument, nullptr, kFiles},
       {"component", required_argument, nullptr, kComponent}, {"dump", required_argument, nullptr, kDump},
       {"ui-language", required_argument, nullptr, kUiLanguage},
+      {"code-page", required_argument, nullptr, kCodePage},
       {nullptr, 0, nullptr, 0}};
   int first = 1;
   // The messages' language may come before the command as well.
@@ -132,6 +140,13 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       case kOutput: a.outputFolder = optarg; break;
       case kPasswordFile: a.passwordFile = optarg; break;
       case kLanguage: a.language = optarg; break;
+      case kCodePage:
+        if (ChosenCodePage(optarg) == 0) {
+          error = "--code-page takes a code page number (1251): " + std::string(optarg);
+          return false;
+        }
+        a.codePage = optarg;
+        break;
       case kFiles: a.files.push_back(optarg); break;
       case kComponent: a.components.push_back(optarg); break;
       case kDump:

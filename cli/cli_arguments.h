@@ -17,6 +17,7 @@ struct CliArguments {
   std::string outputFolder = ".";
   std::string passwordFile;
   std::string language;  // extract: the installer language the files are filtered by
+  std::string codePage;  // code, extract: the [Code] literals' code page ("1251")
   std::string uiLanguage;  // the section of Languages.ini for the program's messages ("de")
   std::vector<std::string> files;       // extract --files GLOB
   std::vector<std::string> components;  // extract --component NAME

@@ -125,7 +125,7 @@ int ExtractCommand(CliSession& session, const CliArguments& a) {
   if (options.languageOptionChosen) dumpInputs.constants.selectedLanguage = options.language;
   request.dumps = ScriptSectionDumps(
       state.Script, dumpInputs,
-      DecompiledCodeDump(state, environment, session.texts,
+      DecompiledCodeDump(state, session.settings.custom, environment, session.texts,
                          {session.messages, session.log, session.progress, session.events}));
 
   NullExtractionWindow frame;

@@ -16,6 +16,7 @@ namespace {
 int RunOnInstaller(const CliArguments& a) {
   CliSession session;
   if (!session.Prepare(a.uiLanguage)) return kExitFailed;
+  session.settings.custom.CodeTextCodePage = a.codePage;
   const std::string& installer = a.operands.front();
   const bool opened = a.command == "list" ? session.OpenForListing(installer, a.embedded) : session.Open(installer, a.embedded);
   if (!opened) {

@@ -23,8 +23,7 @@ int Fail(CliSession& session, const std::string& text) {
 
 int CodeCommand(CliSession& session) {
   AppState& s = session.state;
-  const CodeSectionInputs inputs{s.UnpackerFileName, s.LoadedInstaller, s.WorkFolder,
-                                 DecompileSetup{s.ProgramFolder, kDecompileTimeLimitMs, &s.StopFlag}};
+  const CodeSectionInputs inputs = CodeInputs(s, session.settings.custom);
   const CodeSectionResult result = DecompileCode(inputs, session.Runner(), session.events, session.texts);
   if (result.stopped || session.Stopped()) return kExitStopped;
   if (!result.message.empty()) return Fail(session, result.message);

@@ -93,8 +93,12 @@ DecompileResult DecompileFile(const DecompileSetup& setup, const std::string& co
 
   DecompileResult result;
   const std::string helper = setup.programFolder + kDecompilerHelperName;
-  const std::vector<std::string> argv = {helper, setup.programFolder + kDecompilerLibraryName, compiledCode,
-                                         listingFile};
+  std::vector<std::string> argv = {helper};
+  if (setup.codePage != 0) {
+    argv.push_back("--code-page");
+    argv.push_back(std::to_string(setup.codePage));
+  }
+  argv.insert(argv.end(), {setup.programFolder + kDecompilerLibraryName, compiledCode, listingFile});
   platform::ChildProcess child;
   if (!child.Start(argv)) {
     result.status = DecompileStatus::NoHelper;

@@ -32,6 +32,8 @@ struct DecompileSetup {
   std::string programFolder;  // holds the helper and the library; ends with the separator
   int timeLimitMs = kDecompileTimeLimitMs;
   const bool* stopFlag = nullptr;  // read, never cleared; none: never stopped
+  // The Windows code page the source's 8-bit literals are read in; 0: shown as bytes.
+  unsigned codePage = 0;
 };
 
 struct DecompileResult {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/file_exists.h"
+#include "script/literal_code_page.h"
 #include "settings/message_keys.h"
 #include "unpacker/command_lines.h"
 
@@ -61,7 +62,12 @@ CodeSectionResult DecompileCode(const CodeSectionInputs& inputs, const RunComman
   }
   const RunResult extracted = run(*command);
   if (extracted.Completed() && !extracted.output.empty()) {
-    result = Decompiled(inputs, events, texts);
+    CodeSectionInputs decompiling = inputs;
+    if (inputs.script && FileExists(inputs.workFolder + kCompiledCodeName)) {
+      const LanguageStepInputs languages{inputs.workFolder, inputs.unpackerFileName, inputs.installer};
+      decompiling.decompiler.codePage = LiteralCodePage(inputs.decompiler.codePage, *inputs.script, languages, run);
+    }
+    result = Decompiled(decompiling, events, texts);
   } else {
     result.stopped = extracted.Stopped();
     result.text = texts.Get(kNoCodeSection);

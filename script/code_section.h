@@ -20,7 +20,8 @@ struct CodeSectionInputs {
   std::string unpackerFileName;  // UnpackerFileName
   std::string installer;         // LoadedInstaller
   std::string workFolder;        // ends with the separator
-  DecompileSetup decompiler;
+  DecompileSetup decompiler;     // its code page, when 0, is found from the script's languages
+  const ScriptLines* script = nullptr;  // none: the literals' code page is the decompiler's
 };
 
 struct CodeSectionResult {

@@ -12,11 +12,7 @@
 
 namespace tavrix {
 
-namespace {
-
-// Extracts the language files and reads their code pages; the table keeps the languages
-// whose code page is known.
-void FindCodePages(LanguageList& list, const LanguageStepInputs& inputs, const RunCommand& run,
+void FindLanguageCodePages(LanguageList& list, const LanguageStepInputs& inputs, const RunCommand& run,
                    const ActivityStatus& status) {
   namespace fs = std::filesystem;
   if (status) status("MainSbt18");
@@ -45,8 +41,6 @@ void FindCodePages(LanguageList& list, const LanguageStepInputs& inputs, const R
   fs::remove_all(folder, error);
 }
 
-}  // namespace
-
 void ReadLanguages(ScriptState& script, const LanguageStepInputs& inputs, const RunCommand& run,
                    const ActivityStatus& status) {
   script.CMSectionConverted = false;
@@ -54,7 +48,7 @@ void ReadLanguages(ScriptState& script, const LanguageStepInputs& inputs, const 
   LanguageList list = ReadLanguageList(script.Lines, script.CMConversionActive);
   script.LanguageNames = list.names;
   if (!script.CMConversionActive || list.files.empty()) return;
-  FindCodePages(list, inputs, run, status);
+  FindLanguageCodePages(list, inputs, run, status);
   if (list.codePages.empty()) return;
   if (status) status("MainSbt19");
   if (auto converted = ConvertCustomMessages(script.Lines, list.codePages)) {

@@ -19,6 +19,12 @@ struct LanguageStepInputs {
 // "MainSbt19" (converting the custom messages), each after the text of "MainSbt5".
 using ActivityStatus = std::function<void(const char* key)>;
 
+// Extracts the messages files of list.files and reads their code pages; list.codePages keeps
+// the languages whose code page is known (none when the unpacker fails).
+struct LanguageList;
+void FindLanguageCodePages(LanguageList& list, const LanguageStepInputs& inputs, const RunCommand& run,
+                           const ActivityStatus& status = {});
+
 // Sets LanguageNames and CMSectionConverted; with CMConversionActive it may extract the
 // language files (run) and rewrite the lines. Files it writes in the work folder are gone
 // afterwards.

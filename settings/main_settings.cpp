@@ -42,6 +42,7 @@ void ReadCustom(const SettingReader& r, CustomSettings& c) {
   c.WineLauncher = r.Text(C, "WineLauncher");
   c.UnpackerCodePage = r.Text(C, "UnpackerCodePage");
   c.AnsiCodePage = r.Text(C, "AnsiCodePage");
+  c.CodeTextCodePage = r.Text(C, "CodeTextCodePage");
 }
 
 // The [Options] switches read and written as they stand.

@@ -32,6 +32,8 @@ struct CustomSettings {
   std::string WineLauncher = "wine";
   std::string UnpackerCodePage;  // the unpacker's output ("OEM"); empty: the locale's
   std::string AnsiCodePage;      // the program's text ("ANSI"); empty: the locale's
+  // The code page of the [Code] section's 8-bit literals; empty: the installer's first language's.
+  std::string CodeTextCodePage;
 
   // Height of the status panel holding the progress strip while an operation runs.
   int GaugePanelHeight() const { return MainGaugeHeight + 4 < 5 ? 5 : MainGaugeHeight + 4; }

@@ -119,6 +119,9 @@ const std::vector<SettingKeyInfo>& SettingKeys() {
       // page number or an iconv name; empty for the locale's.
       {C, "UnpackerCodePage", K::Text, ""},
       {C, "AnsiCodePage", K::Text, ""},
+      // The code page the [Code] view reads 8-bit literals in (a number); empty: the
+      // installer's first language's.
+      {C, "CodeTextCodePage", K::Text, ""},
       // ExtEditors.
       {E, "ScriptEditorName", K::Text, "external", true},
       {E, "ScriptEditorPath", K::Text, ""},

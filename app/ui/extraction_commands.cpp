@@ -123,7 +123,7 @@ void ExtractionCommands::RunJob() {
   dumpInputs.constants.languageNames = state.Script.LanguageNames;
   if (input.options.languageOptionChosen) dumpInputs.constants.selectedLanguage = input.options.language;
   request.dumps = ScriptSectionDumps(state.Script, dumpInputs,
-                                     DecompiledCodeDump(state, environment, s_.open.texts,
+                                     DecompiledCodeDump(state, s_.open.settings.custom, environment, s_.open.texts,
                                                         {s_.open.messages, s_.log, s_.open.progress, s_.open.events}));
 
   OpenContext& c = s_.open;

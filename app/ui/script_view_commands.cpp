@@ -152,8 +152,7 @@ void ScriptViewCommands::RunCodeJob() {
   s_.open.window.StartElapsedTimer(s_.open.clock.NowMilliseconds());
   SetActivity("MainSbt10");
   const AppState& s = s_.open.state;
-  const CodeSectionInputs inputs{s.UnpackerFileName, s.LoadedInstaller, s.WorkFolder,
-                                 DecompileSetup{s.ProgramFolder, decompileTimeLimitMs_, &s.StopFlag}};
+  const CodeSectionInputs inputs = CodeInputs(s, s_.open.settings.custom, decompileTimeLimitMs_);
   const RunCommand run = [this](const std::string& command) { return s_.open.runner.RunUnpacker(command, false); };
   CodeSectionResult result = DecompileCode(inputs, run, s_.open.events, s_.open.texts);
   codeJobRunning_ = false;

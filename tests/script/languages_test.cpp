@@ -7,6 +7,7 @@
 #include "script/custom_message_conversion.h"
 #include "script/language_code_pages.h"
 #include "script/language_list.h"
+#include "script/literal_code_page.h"
 #include "script/read_languages.h"
 #include "script_fixture.h"
 
@@ -152,6 +153,39 @@ TEST(ReadLanguages, FailuresLeaveTheScript) {
     EXPECT_FALSE(state.CMSectionConverted) << c.name;
     EXPECT_EQ(state.Lines, before) << c.name;
   }
+}
+
+// The [Code] literals' code page: the user's choice without a run, else the first
+// language's messages file alone, else none.
+TEST(LiteralCodePage, ChoiceThenFirstLanguage) {
+  struct Case {
+    const char* name;
+    unsigned chosen;
+    ScriptLines script;
+    std::size_t runs;
+    std::string listFile;
+    unsigned codePage;
+  };
+  const Case cases[] = {
+      {"chosen", 866, test::DemoScriptLines(), 0, "", 866},
+      {"first language", 0, test::DemoScriptLines(), 1, "embedded\\English.isl\r\n", 1252},
+      {"Russian first", 0, {"[Languages]", R"(Name: "ru"; MessagesFile: "embedded\Russian.isl")",
+                              R"(Name: "en"; MessagesFile: "embedded\English.isl")"}, 1,
+       "embedded\\Russian.isl\r\n", 1251},
+      {"no languages", 0, {"[Setup]", "AppName=x"}, 0, "", 0},
+  };
+  for (const auto& c : cases) {
+    test::TempFolder work;
+    FakeLanguageUnpacker fake{work.Path(), {{"English.isl", "[LangOptions]\r\nLanguageID=$0409\r\n"},
+                                            {"Russian.isl", "[LangOptions]\r\nLanguageCodePage=1251\r\n"}},
+                              {}, {}, "Extracting files"};
+    EXPECT_EQ(LiteralCodePage(c.chosen, c.script, {work.Path(), "innounp.exe", "/in/demo.exe"}, std::ref(fake)),
+              c.codePage) << c.name;
+    EXPECT_EQ(fake.commands.size(), c.runs) << c.name;
+    EXPECT_EQ(fake.listFile, c.listFile) << c.name;
+  }
+  const std::pair<const char*, unsigned> settings[] = {{"1251", 1251}, {" 932 ", 932}, {"", 0}, {"CP1251", 0}, {"70000", 0}};
+  for (const auto& [text, codePage] : settings) EXPECT_EQ(ChosenCodePage(text), codePage) << text;
 }
 
 TEST(ReadLanguages, LanguageFileNamesCannotLeaveTheFolder) {

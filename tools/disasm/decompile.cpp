@@ -35,15 +35,17 @@ bool ReadInput(const std::string& path, std::string& bytes, std::string& reason)
 
 }  // namespace
 
-std::string Decompile(std::string bytes, bool& complete, DecompileMode mode) {
+std::string Decompile(std::string bytes, bool& complete, DecompileMode mode, unsigned codePage) {
   complete = false;
   Container c;
   std::string reason;
   if (!ReadContainer(std::move(bytes), c, reason)) return FailureText(reason, "");
   std::string text;
+  PascalOptions options;
+  options.codePage = codePage;
   const bool ok = mode == DecompileMode::kListing
                       ? WriteListing(c, text, reason)
-                      : WritePascal(c, PascalOptions{}, mode == DecompileMode::kPascalWithListing,
+                      : WritePascal(c, options, mode == DecompileMode::kPascalWithListing,
                                     text, reason);
   if (!ok) return FailureText(reason, text);
   complete = true;
@@ -51,10 +53,10 @@ std::string Decompile(std::string bytes, bool& complete, DecompileMode mode) {
 }
 
 DecompileResult DecompileFile(const std::string& inPath, const std::string& outPath,
-                              DecompileMode mode) {
+                              DecompileMode mode, unsigned codePage) {
   std::string bytes, reason, text;
   bool complete = false;
-  if (ReadInput(inPath, bytes, reason)) text = Decompile(std::move(bytes), complete, mode);
+  if (ReadInput(inPath, bytes, reason)) text = Decompile(std::move(bytes), complete, mode, codePage);
   else text = FailureText(reason, "");
   std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
   if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())

@@ -5,10 +5,10 @@
 
 namespace {
 
-int Run(const char* in, const char* out, tavrix::disasm::DecompileMode mode) {
+int Run(const char* in, const char* out, tavrix::disasm::DecompileMode mode, unsigned codePage = 0) {
   if (in == nullptr || out == nullptr) return 2;
   try {
-    return static_cast<int>(tavrix::disasm::DecompileFile(in, out, mode));
+    return static_cast<int>(tavrix::disasm::DecompileFile(in, out, mode, codePage));
   } catch (const std::exception&) {  // out of memory: never let it cross into the caller
     return 2;
   }
@@ -29,4 +29,13 @@ extern "C" __attribute__((visibility("default"))) int DecompileScriptAs(const ch
                                                                         int mode) {
   if (mode < 0 || mode > 2) return 2;
   return Run(in, out, static_cast<tavrix::disasm::DecompileMode>(mode));
+}
+
+// The same, with 8-bit literals of the source read in a Windows code page (0: as bytes).
+extern "C" __attribute__((visibility("default"))) int DecompileScriptInCodePage(const char* in,
+                                                                                const char* out,
+                                                                                int mode,
+                                                                                unsigned codePage) {
+  if (mode < 0 || mode > 2) return 2;
+  return Run(in, out, static_cast<tavrix::disasm::DecompileMode>(mode), codePage);
 }
