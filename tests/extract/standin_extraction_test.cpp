@@ -102,7 +102,7 @@ TEST_P(DemoExtraction, GivesExactlyTheListedFiles) {
   finish.output = RunUnpackerToEnd(*begin.plan.command);
   ASSERT_NE(finish.output.find("#"), std::string::npos) << *begin.plan.command << "\n" << finish.output;
   FinishResult result = FinishExtraction(begin.plan, finish, test::NoDumps(), texts,
-                                         {messages, [](const std::string&) {}, {}});
+                                         {messages, [](const std::string&) {}, {}, {}});
   EndExtraction(input.workFolder, texts, messages);
 
   std::map<std::string, std::string> expected;
