@@ -123,6 +123,20 @@ OptionBits SetupOptionBits(std::uint32_t v, bool unicode) {
   return {13, 41, 43};  // 5.1.0: Uninstallable and the page switches are options still
 }
 
+// An ANSI installer hashes the password in its code page. Written here for letters up to
+// U+00FF only, which Windows-1252 keeps at their own numbers.
+std::string Latin1(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size())
+      out += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    else
+      out += utf8[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string RealFormatVersionName(RealFormatLayout layout) {
@@ -142,7 +156,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   };
   const bool encrypted = !o.password.empty();
   const std::string salt = "pwsalt01";
-  const std::string passwordBytes = u ? tavrix::inno::PasswordBytes(o.password, true) : o.password;
+  const std::string passwordBytes = u ? tavrix::inno::PasswordBytes(o.password, true) : Latin1(o.password);
 
   const bool derivedKey = v >= V(6, 4, 0);          // PBKDF2-SHA256 and XChaCha20
   const bool encryptionHeader = v >= V(6, 5, 0);    // the key derivation before the blocks
