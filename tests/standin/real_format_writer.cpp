@@ -139,12 +139,7 @@ std::string Latin1(const std::string& utf8) {
 
 }  // namespace
 
-std::string RealFormatVersionName(RealFormatLayout layout) {
-  std::string name = Describe(layout).name;
-  if (name.find(')') != std::string::npos) name += ")";  // "5.5.0 (u)" -> "5.5.0) (u)"
-  for (std::size_t at; (at = name.find(") (")) != std::string::npos;) name.replace(at, 3, " (");
-  return name;
-}
+std::string RealFormatVersionName(RealFormatLayout layout) { return Describe(layout).name; }
 
 std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
                                      const RealFormatOptions& o) {
