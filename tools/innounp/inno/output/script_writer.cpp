@@ -191,6 +191,8 @@ std::vector<std::string> SetupLines(const SetupInfo& s) {
 }  // namespace
 
 std::string ListedPath(std::string path) {
+  // Plain printable ASCII, by far the most common, stays as it is.
+  if (std::all_of(path.begin(), path.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return path;
   std::string listed;
   listed.reserve(path.size());
   for (std::size_t i = 0; i < path.size();) {
@@ -230,6 +232,14 @@ std::string LanguageFileName(const LanguageEntry& language) {
 }
 
 std::string WriteScript(const SetupInfo& s) {
+  std::vector<std::size_t> withData;
+  for (std::size_t i = 0; i < s.files.size(); ++i)
+    if (!s.files[i].uninstaller && s.files[i].location < s.locations.size() && !s.files[i].destination.empty())
+      withData.push_back(i);
+  return WriteScript(s, NameCopies(s, withData));
+}
+
+std::string WriteScript(const SetupInfo& s, const std::vector<ListedFile>& listed) {
   Script script;
   std::string first = ";InnoSetupVersion=" + s.version.Dotted();
   if (s.version.unicode) first += " (Unicode)";
@@ -258,42 +268,39 @@ std::string WriteScript(const SetupInfo& s) {
   script.Section("Types");
   for (const auto& t : s.types)
     script.Entry(Entry().Quote("Name", t.name).Quote("Description", t.description)
-                        .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
-                        .Flags(t.custom ? std::vector<std::string>{"iscustom"} : std::vector<std::string>{})
-                        .Line());
+                     .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
+                     .Flags(t.custom ? std::vector<std::string>{"iscustom"} : std::vector<std::string>{})
+                     .Line());
 
   script.Section("Components");
   for (const auto& c : s.components)
     script.Entry(Entry().Quote("Name", c.name).Quote("Description", c.description)
-                        .Plain("Types", c.types).Plain("Languages", c.languages).Plain("Check", c.check)
-                        .Versions(c.windows).Flags(c.flags).Line());
+                     .Plain("Types", c.types).Plain("Languages", c.languages).Plain("Check", c.check)
+                     .Versions(c.windows).Flags(c.flags).Line());
 
   script.Section("Tasks");
   for (const auto& t : s.tasks)
     script.Entry(Entry().Quote("Name", t.name).Quote("Description", t.description)
-                        .Quote("GroupDescription", t.groupDescription).Plain("Components", t.components)
-                        .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
-                        .Flags(t.flags).Line());
+                     .Quote("GroupDescription", t.groupDescription).Plain("Components", t.components)
+                     .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
+                     .Flags(t.flags).Line());
 
   script.Section("Dirs");
   for (const auto& d : s.dirs)
     script.Entry(Entry().Quote("Name", d.name).Conditions(d.conditions).Versions(d.windows)
-                        .Flags(d.flags).Line());
+                     .Flags(d.flags).Line());
 
   script.Section("Files");
   // Stored files are named as the listing names them (copies for one name told apart).
-  std::vector<std::size_t> withData;
-  for (std::size_t i = 0; i < s.files.size(); ++i)
-    if (!s.files[i].uninstaller && s.files[i].location < s.locations.size() && !s.files[i].destination.empty())
-      withData.push_back(i);
-  std::vector<std::string> sources(s.files.size());
-  for (const auto& listed : NameCopies(s, withData)) sources[listed.entry] = listed.path;
+  std::vector<const std::string*> sources(s.files.size(), nullptr);
+  for (const auto& file : listed)
+    if (file.entry < sources.size()) sources[file.entry] = &file.path;
   for (std::size_t i = 0; i < s.files.size(); ++i) {
     const FileEntry& f = s.files[i];
     if (f.uninstaller) continue;
     const bool stored = f.location < s.locations.size();
     Entry e;
-    e.Quote("Source", stored ? sources[i] : f.source)
+    e.Quote("Source", stored && sources[i] ? *sources[i] : f.source)
         .Quote("DestDir", FolderOf(f.destination));
     if (f.customDestName || !stored) e.Quote("DestName", NameOf(f.destination));
     e.Quote("FontInstall", f.fontName).Quote("StrongAssemblyName", f.assemblyName)
@@ -306,11 +313,11 @@ std::string WriteScript(const SetupInfo& s) {
   script.Section("Icons");
   for (const auto& i : s.icons)
     script.Entry(Entry().Quote("Name", i.name).Quote("Filename", i.filename)
-                        .Quote("Parameters", i.parameters).Quote("WorkingDir", i.workingDir)
-                        .Quote("IconFilename", i.iconFile).Quote("Comment", i.comment)
-                        .Quote("AppUserModelID", i.appUserModelId)
-                        .Plain("IconIndex", i.iconIndex ? std::to_string(i.iconIndex) : "")
-                        .Conditions(i.conditions).Versions(i.windows).Flags(i.flags).Line());
+                     .Quote("Parameters", i.parameters).Quote("WorkingDir", i.workingDir)
+                     .Quote("IconFilename", i.iconFile).Quote("Comment", i.comment)
+                     .Quote("AppUserModelID", i.appUserModelId)
+                     .Plain("IconIndex", i.iconIndex ? std::to_string(i.iconIndex) : "")
+                     .Conditions(i.conditions).Versions(i.windows).Flags(i.flags).Line());
 
   script.Section("INI");
   for (const auto& i : s.iniEntries) {
@@ -324,7 +331,7 @@ std::string WriteScript(const SetupInfo& s) {
     script.Section(list == &s.installDeletes ? "InstallDelete" : "UninstallDelete");
     for (const auto& d : *list)
       script.Entry(Entry().Plain("Type", d.type).Quote("Name", d.name).Conditions(d.conditions)
-                          .Versions(d.windows).Line());
+                       .Versions(d.windows).Line());
   }
 
   script.Section("Registry");
@@ -340,10 +347,10 @@ std::string WriteScript(const SetupInfo& s) {
     script.Section(list == &s.runs ? "Run" : "UninstallRun");
     for (const auto& r : *list)
       script.Entry(Entry().Quote("Filename", r.filename).Quote("Parameters", r.parameters)
-                          .Quote("WorkingDir", r.workingDir).Quote("RunOnceId", r.runOnceId)
-                          .Quote("StatusMsg", r.statusMsg).Quote("Verb", r.verb)
-                          .Quote("Description", r.description).Conditions(r.conditions)
-                          .Versions(r.windows).Flags(r.flags).Line());
+                       .Quote("WorkingDir", r.workingDir).Quote("RunOnceId", r.runOnceId)
+                       .Quote("StatusMsg", r.statusMsg).Quote("Verb", r.verb)
+                       .Quote("Description", r.description).Conditions(r.conditions)
+                       .Versions(r.windows).Flags(r.flags).Line());
   }
   return script.Text();
 }
