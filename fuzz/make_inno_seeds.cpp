@@ -1,14 +1,21 @@
-// Writes starting inputs for fuzz_inno_headers and fuzz_inno_blocks from real installers:
-//   fuzz_inno_seeds <headers-folder> <blocks-folder> installer...
-// Headers: the version byte, the main block's size, the two decoded header blocks; and two
-// small messages blocks.
+// Writes starting inputs for fuzz_inno_headers and fuzz_inno_blocks from real installers,
+// and from installers of the test writer in every layout it knows (5.1 to 7.0, each
+// method, plain and encrypted):
+//   fuzz_inno_seeds <headers-folder> <blocks-folder> [installer...]
+// Headers: the version byte, the main block's size, the two decoded header blocks; two
+// small messages blocks; the encryption headers (from 6.5).
 // Blocks: each stored header block (modes 0 and 1) and the start of each installer's
 // first chunk under its own method's mode.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <zlib.h>
+
+#include "real_format_writer.h"
 
 #include "innounp/inno/stream/header_block.h"
 #include "innounp/inno/loader/loader_offsets.h"
@@ -21,6 +28,7 @@ namespace {
 // The index fuzz_inno_headers gives each version text of its table.
 // The index of the version in fuzz_inno_headers' list.
 int VersionIndex(const SetupVersion& v) {
+  if (v.value < V(5, 1, 2)) return 18;
   if (v.value >= V(7, 0, 0, 3)) return 16;
   if (v.value >= V(6, 7, 0)) return 15;
   if (v.value >= V(6, 6, 0)) return 14;
@@ -53,55 +61,95 @@ std::string MessagesSeed(std::uint32_t count, bool unicode) {
   return std::string(1, static_cast<char>(unicode ? 0xF1 : 0xF0)) + text + header + body;
 }
 
+// The seeds of one installer, named from `name`. `firstSlice`: where the data lies when
+// the installer keeps it in slice files (setup-1.bin), else empty.
+void WriteSeeds(const std::string& path, const std::string& name, const std::string& headers,
+                const std::string& blocks, const std::string& firstSlice) {
+  InputFile file;
+  int error = 0;
+  if (!file.Open(path, error)) return;
+  const auto offsets = LocateSetupData(file);
+  if (!offsets) return;
+  const auto version = ParseSetupVersion(file.ReadAt(offsets->headers, kVersionTextSize));
+  if (!version) return;
+  try {
+    // From 6.5 an encryption header comes first; from 6.7 block sizes take 64 bits.
+    const bool encryptionHeader = version->value >= V(6, 5, 0);
+    const std::uint64_t first = offsets->headers + kVersionTextSize + (encryptionHeader ? kEncryptionHeaderSize : 0);
+    if (encryptionHeader)
+      Write(headers + "/" + name + "-encryption",
+            "\xE0" + file.ReadAt(offsets->headers + kVersionTextSize, kEncryptionHeaderSize));
+    const bool wide = version->value >= V(6, 7, 0);
+    const std::size_t headSize = wide ? 13 : 9;
+    const HeaderBlock main = ReadHeaderBlock(file, first, wide);
+    const HeaderBlock locations = ReadHeaderBlock(file, main.end, wide);
+    const auto size = static_cast<std::uint32_t>(main.bytes.size());
+    std::string seed(1, static_cast<char>(VersionIndex(*version)));
+    for (int k = 0; k < 3; ++k) seed.push_back(static_cast<char>(size >> (8 * k)));
+    Write(headers + "/" + name, seed + main.bytes + locations.bytes);
+
+    for (const auto& [at, end] : {std::pair{first, main.end}, std::pair{main.end, locations.end}}) {
+      const std::string head = file.ReadAt(at, headSize);
+      const std::string mode(1, static_cast<char>(head[headSize - 1] != 0 ? 1 : 0));
+      Write(blocks + "/" + name + "-block" + std::to_string(at), mode + file.ReadAt(at + headSize, end - at - headSize));
+    }
+    const SetupInfo info = ParseSetupInfo(*version, main.bytes, locations.bytes);
+    if (info.locations.empty()) return;
+    const FileLocation& l = info.locations.front();
+    if (l.encrypted) return;  // the decoders would see ciphered bytes
+    const auto method = l.compressed ? info.header.compression : Compression::kStored;
+    const std::string mode(1, static_cast<char>(2 + static_cast<int>(method)));
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(l.chunkSize, 64 * 1024));
+    // The chunk's data follows its four-byte mark.
+    if (offsets->data != 0) {
+      Write(blocks + "/" + name + "-chunk", mode + file.ReadAt(offsets->data + l.chunkOffset + 4, length));
+    } else if (!firstSlice.empty()) {
+      InputFile slice;
+      if (slice.Open(firstSlice, error)) Write(blocks + "/" + name + "-chunk", mode + slice.ReadAt(l.chunkOffset + 4, length));
+    }
+  } catch (const FormatError& e) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
+  }
+}
+
+// Installers of the test writer: every layout, under each method, plain and encrypted.
+void WriteWrittenInstallerSeeds(const std::string& headers, const std::string& blocks) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("tavrix-inno-seeds-" + std::to_string(getpid()));
+  const std::vector<RealFormatFile> files = {{"{app}\\readme.txt", std::string(3000, 'r') + "readme"},
+                                             {"{app}\\bass.dll", "MZ newer", 2ull << 48},
+                                             {"{app}\\bass.dll", "MZ older", 1ull << 48}};
+  using Layout = RealFormatLayout;
+  using Method = RealFormatOptions::Method;
+  for (const Layout layout : {Layout::k5100, Layout::k5500, Layout::k5501, Layout::k6100, Layout::k6401,
+                              Layout::k643, Layout::k652, Layout::k670, Layout::k7003})
+    for (const Method method : {Method::kZlib, Method::kBzip2, Method::kLzma})
+      for (const bool encrypted : {false, true}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        RealFormatOptions options;
+        options.layout = layout;
+        options.method = method;
+        if (encrypted) options.password = "seed";
+        const std::string setup = WriteRealFormatInstaller(folder.string(), files, options);
+        std::string name = "written-" + RealFormatVersionName(layout) + "-" + std::to_string(static_cast<int>(method)) +
+                           (encrypted ? "-encrypted" : "");
+        std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '(' || c == ')'; }, '-');
+        WriteSeeds(setup, name, headers, blocks, (folder / "setup-1.bin").string());
+      }
+  fs::remove_all(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: fuzz_inno_seeds <headers-folder> <blocks-folder> installer...\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: fuzz_inno_seeds <headers-folder> <blocks-folder> [installer...]\n");
     return 2;
   }
   Write(std::string(argv[1]) + "/messages-266", MessagesSeed(266, true));
   Write(std::string(argv[1]) + "/messages-207", MessagesSeed(207, false));
-  for (int i = 3; i < argc; ++i) {
-    const std::string name = std::to_string(i - 2);
-    InputFile file;
-    int error = 0;
-    if (!file.Open(argv[i], error)) continue;
-    const auto offsets = LocateSetupData(file);
-    if (!offsets) continue;
-    const auto version = ParseSetupVersion(file.ReadAt(offsets->headers, kVersionTextSize));
-    if (!version) continue;
-    try {
-      // From 6.5 an encryption header comes first; from 6.7 block sizes take 64 bits.
-      const std::uint64_t first =
-          offsets->headers + kVersionTextSize + (version->value >= V(6, 5, 0) ? kEncryptionHeaderSize : 0);
-      const bool wide = version->value >= V(6, 7, 0);
-      const std::size_t headSize = wide ? 13 : 9;
-      const HeaderBlock main = ReadHeaderBlock(file, first, wide);
-      const HeaderBlock locations = ReadHeaderBlock(file, main.end, wide);
-      const auto size = static_cast<std::uint32_t>(main.bytes.size());
-      std::string seed(1, static_cast<char>(VersionIndex(*version)));
-      for (int k = 0; k < 3; ++k) seed.push_back(static_cast<char>(size >> (8 * k)));
-      Write(std::string(argv[1]) + "/" + name, seed + main.bytes + locations.bytes);
-
-      for (const auto& [at, end] : {std::pair{first, main.end}, std::pair{main.end, locations.end}}) {
-        const std::string head = file.ReadAt(at, headSize);
-        const std::string mode(1, static_cast<char>(head[headSize - 1] != 0 ? 1 : 0));
-        Write(std::string(argv[2]) + "/" + name + "-block" + std::to_string(at),
-              mode + file.ReadAt(at + headSize, end - at - headSize));
-      }
-      const SetupInfo info = ParseSetupInfo(*version, main.bytes, locations.bytes);
-      if (!info.locations.empty() && offsets->data != 0) {
-        const FileLocation& l = info.locations.front();
-        const auto method = l.compressed ? info.header.compression : Compression::kStored;
-        const std::string mode(1, static_cast<char>(2 + static_cast<int>(method)));
-        const std::uint64_t length = std::min<std::uint64_t>(l.chunkSize, 64 * 1024);
-        Write(std::string(argv[2]) + "/" + name + "-chunk",
-              mode + file.ReadAt(offsets->data + l.chunkOffset + 4, static_cast<std::size_t>(length)));
-      }
-    } catch (const FormatError& e) {
-      std::fprintf(stderr, "%s: %s\n", argv[i], e.what());
-    }
-  }
+  WriteWrittenInstallerSeeds(argv[1], argv[2]);
+  for (int i = 3; i < argc; ++i) WriteSeeds(argv[i], std::to_string(i - 2), argv[1], argv[2], "");
   return 0;
 }

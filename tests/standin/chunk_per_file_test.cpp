@@ -65,7 +65,7 @@ TEST(ChunkPerFile, EveryFileIsWrittenWholeInItsOrder) {
     RealFormatOptions options;
     options.chunkPerFile = true;
     options.method = c.method;
-    options.version64 = c.version64;
+    options.layout = c.version64 ? RealFormatLayout::k6401 : RealFormatLayout::k6100;
     options.password = c.password;
     const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
     const std::string password = c.password.empty() ? "" : " -p\"" + c.password + "\"";

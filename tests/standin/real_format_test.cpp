@@ -52,7 +52,7 @@ TEST(RealFormat, SlicesAreReadInTurnAndAMissingOneIsNamed) {
 TEST(RealFormat, AnsiInstallerWithBzip2AndACyrillicCodePage) {
   TempFolder work;
   RealFormatOptions options;
-  options.unicode = false;
+  options.layout = RealFormatLayout::k5500;
   options.codepage = 1251;
   options.languageName = "Russian";
   options.method = RealFormatOptions::Method::kBzip2;
@@ -79,8 +79,7 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
     const bool v64 = layout != 610;
     TempFolder work;
     RealFormatOptions options;
-    options.version64 = v64;
-    options.version643 = layout == 643;
+    options.layout = layout == 643 ? RealFormatLayout::k643 : v64 ? RealFormatLayout::k6401 : RealFormatLayout::k6100;
     options.password = "s\xC3\xA9same";  // not ASCII: hashed as UTF-16
     const std::string setup = WriteRealFormatInstaller(work.Dir().string(), kFiles, options);
 
@@ -121,7 +120,7 @@ TEST(RealFormat, EncryptedFilesNeedThePassword) {
 TEST(RealFormat, AnAbsurdKeyDerivationIsReportedAsDamage) {
   TempFolder work;
   RealFormatOptions options;
-  options.version64 = true;
+  options.layout = RealFormatLayout::k6401;
   options.password = "pw";
   options.iterations = 0x7FFFFFFF;
   const std::string setup = WriteRealFormatInstaller(work.Dir().string(), kFiles, options);

@@ -9,6 +9,7 @@
 
 #include "innounp/inno/crypto/password.h"
 #include "innounp/inno/crypto/xchacha20.h"
+#include "innounp/inno/records/setup_version.h"
 
 namespace {
 
@@ -38,8 +39,11 @@ std::string Digest(const EVP_MD* md, const std::string& data) {
   return std::string(reinterpret_cast<char*>(d), n);
 }
 
-// A header block stored without compression, in checksummed 4096-byte chunks.
-std::string Block(const std::string& data) {
+using tavrix::inno::V;
+
+// A header block stored without compression, in checksummed 4096-byte chunks. Its head
+// (checksum, stored size, compressed flag) has a 64-bit size from 6.7.
+std::string Block(const std::string& data, bool wideSize) {
   std::string framed;
   for (std::size_t at = 0; at < data.size(); at += 4096) {
     const std::string part = data.substr(at, 4096);
@@ -48,67 +52,138 @@ std::string Block(const std::string& data) {
     framed += crc.s + part;
   }
   Out head;
-  head.U32(static_cast<std::uint32_t>(framed.size()));
+  if (wideSize) head.U64(framed.size());
+  else head.U32(static_cast<std::uint32_t>(framed.size()));
   head.U8(0);
   Out out;
-  out.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(head.s.data()), 5)));
+  out.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(head.s.data()), head.s.size())));
   return out.s + head.s + framed;
+}
+
+struct Layout {
+  std::uint32_t v;     // as the reader numbers versions, V(a, b, c, d)
+  bool unicode;
+  const char* name;    // what the version text names: "5.5.0 (u)"
+};
+
+Layout Describe(RealFormatLayout layout) {
+  switch (layout) {
+    case RealFormatLayout::k5100: return {V(5, 1, 0), false, "5.1.0"};
+    case RealFormatLayout::k5500: return {V(5, 5, 0), false, "5.5.0"};
+    case RealFormatLayout::k5501: return {V(5, 5, 0, 1), true, "5.5.0 (u)"};
+    case RealFormatLayout::k6100: return {V(6, 1, 0), true, "6.1.0 (u)"};
+    case RealFormatLayout::k6401: return {V(6, 4, 0, 1), true, "6.4.0.1"};
+    case RealFormatLayout::k643: return {V(6, 4, 3), true, "6.4.3"};
+    case RealFormatLayout::k652: return {V(6, 5, 2), true, "6.5.2"};
+    case RealFormatLayout::k670: return {V(6, 7, 0), true, "6.7.0"};
+    case RealFormatLayout::k7003: return {V(7, 0, 0, 3), true, "7.0.0.3"};
+  }
+  return {V(6, 1, 0), true, "6.1.0 (u)"};
+}
+
+// Raw LZMA after its five property bytes (lc/lp/pb, then the dictionary size), zlib or bzip2.
+std::string Compressed(const std::string& plain, RealFormatOptions::Method method) {
+  std::string packed(plain.size() + plain.size() / 2 + 1024, '\0');
+  if (method == RealFormatOptions::Method::kZlib) {
+    uLongf n = packed.size();
+    compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
+    packed.resize(n);
+  } else if (method == RealFormatOptions::Method::kLzma) {
+    lzma_options_lzma lzma{};
+    lzma_lzma_preset(&lzma, 2);
+    const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &lzma}, {LZMA_VLI_UNKNOWN, nullptr}};
+    Out props;
+    props.U8((lzma.pb * 5 + lzma.lp) * 9 + lzma.lc);
+    props.U32(lzma.dict_size);
+    std::size_t n = 0;
+    lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size(),
+                           reinterpret_cast<std::uint8_t*>(packed.data()), &n, packed.size());
+    packed = props.s + packed.substr(0, n);
+  } else {
+    unsigned n = static_cast<unsigned>(packed.size());
+    BZ2_bzBuffToBuffCompress(packed.data(), &n, const_cast<char*>(plain.data()), static_cast<unsigned>(plain.size()),
+                             9, 0, 0);
+    packed.resize(n);
+  }
+  return packed;
+}
+
+// The [Setup] options' bits that say "a password" and (up to 6.4) "files encrypted", and
+// how many options the layout stores (from 6.7 padded to 57).
+struct OptionBits {
+  unsigned password, encryption, count;
+};
+
+OptionBits SetupOptionBits(std::uint32_t v, bool unicode) {
+  if (v >= V(6, 7, 0)) return {6, 0, 57};
+  if (v >= V(6, 5, 0)) return {6, 0, 43};
+  if (v >= V(6, 4, 0, 1)) return {6, 31, 44};
+  if (v >= V(6, 0, 0)) return {10, 36, 48};
+  if (v >= V(5, 5, 0)) return {10, 37, unicode ? 46u : 47u};
+  return {13, 41, 43};  // 5.1.0: Uninstallable and the page switches are options still
+}
+
+// An ANSI installer hashes the password in its code page. Written here for letters up to
+// U+00FF only, which Windows-1252 keeps at their own numbers.
+std::string Latin1(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size())
+      out += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    else
+      out += utf8[i];
+  }
+  return out;
 }
 
 }  // namespace
 
+std::string RealFormatVersionName(RealFormatLayout layout) { return Describe(layout).name; }
+
 std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
                                      const RealFormatOptions& o) {
-  const bool u = o.unicode;
+  const Layout layout = Describe(o.layout);
+  const std::uint32_t v = layout.v;
+  const bool u = layout.unicode;
   auto text = [&](const std::string& utf8) {
     return u ? tavrix::inno::PasswordBytes(utf8, true) : utf8;  // UTF-16LE or the bytes as given
   };
   const bool encrypted = !o.password.empty();
   const std::string salt = "pwsalt01";
-  const std::string passwordBytes = u ? tavrix::inno::PasswordBytes(o.password, true) : o.password;
+  const std::string passwordBytes = u ? tavrix::inno::PasswordBytes(o.password, true) : Latin1(o.password);
 
-  const bool v64 = o.version64 && u;
-  const bool v643 = v64 && o.version643;
+  const bool derivedKey = v >= V(6, 4, 0);          // PBKDF2-SHA256 and XChaCha20
+  const bool encryptionHeader = v >= V(6, 5, 0);    // the key derivation before the blocks
+  const bool wideOffset = v >= V(6, 5, 2);          // 64-bit chunk offsets
+  const bool wideBlocks = v >= V(6, 7, 0);          // 64-bit block sizes, eight-byte flag sets
+  const bool sha1 = v >= V(5, 3, 9);                // SHA-1 checks; MD5 before
   // 6.4: a key derived from the password, a random base nonce, a check value.
   const std::string keySalt = "key-salt-16bytes", baseNonce = "base-nonce-of-24-bytes!!";
   std::string key(32, '\0');
-  if (v64 && o.iterations > 0 && o.iterations <= 1000000) {  // an absurd count is written, not run
+  if (derivedKey && o.iterations > 0 && o.iterations <= 1000000) {  // an absurd count is written, not run
     PKCS5_PBKDF2_HMAC(passwordBytes.data(), static_cast<int>(passwordBytes.size()),
                       reinterpret_cast<const unsigned char*>(keySalt.data()), 16, o.iterations, EVP_sha256(), 32,
                       reinterpret_cast<unsigned char*>(key.data()));
   }
+  std::string passwordTest(4, '\0');
+  if (derivedKey && encrypted) {
+    std::string nonce = baseNonce;
+    for (int k = 8; k < 12; ++k) nonce[k] = static_cast<char>(~nonce[k]);
+    tavrix::inno::XChaCha20(key, nonce).Crypt(passwordTest.data(), 4);
+  }
   const std::uint32_t firstSlice = 0;
   // One chunk: its files back to back, compressed, then perhaps encrypted; its mark first.
-  auto makeChunk = [&](const std::string& plain, std::uint32_t chunkOffset, std::uint64_t& packedSize) {
-    std::string packed(plain.size() + plain.size() / 2 + 1024, '\0');
-    if (o.method == RealFormatOptions::Method::kZlib) {
-      uLongf n = packed.size();
-      compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
-      packed.resize(n);
-    } else if (o.method == RealFormatOptions::Method::kLzma) {
-      // Raw LZMA after its five property bytes: lc/lp/pb, then the dictionary size.
-      lzma_options_lzma lzma{};
-      lzma_lzma_preset(&lzma, 2);
-      const lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &lzma}, {LZMA_VLI_UNKNOWN, nullptr}};
-      Out props;
-      props.U8((lzma.pb * 5 + lzma.lp) * 9 + lzma.lc);
-      props.U32(lzma.dict_size);
-      std::size_t n = 0;
-      lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size(),
-                             reinterpret_cast<std::uint8_t*>(packed.data()), &n, packed.size());
-      packed = props.s + packed.substr(0, n);
-    } else {
-      unsigned n = static_cast<unsigned>(packed.size());
-      BZ2_bzBuffToBuffCompress(packed.data(), &n, const_cast<char*>(plain.data()), static_cast<unsigned>(plain.size()), 9, 0, 0);
-      packed.resize(n);
-    }
+  auto makeChunk = [&](const std::string& plain, std::uint64_t chunkOffset, std::uint64_t& packedSize) {
+    std::string packed = Compressed(plain, o.method);
     std::string chunk = "zlb\x1a";
-    if (encrypted && v64) {
-      tavrix::inno::XChaCha20(key, tavrix::inno::ChunkNonce(baseNonce, chunkOffset, firstSlice))
+    if (encrypted && derivedKey) {
+      tavrix::inno::XChaCha20(key, tavrix::inno::ChunkNonce(baseNonce, chunkOffset, firstSlice, wideOffset))
           .Crypt(packed.data(), packed.size());
     } else if (encrypted) {
       const std::string chunkSalt = "chunk-01";
-      tavrix::inno::Arc4(tavrix::inno::ChunkKey(tavrix::inno::PasswordHash::kSha1, chunkSalt, passwordBytes), 1000)
+      const auto kind = sha1 ? tavrix::inno::PasswordHash::kSha1 : tavrix::inno::PasswordHash::kMd5;
+      tavrix::inno::Arc4(tavrix::inno::ChunkKey(kind, chunkSalt, passwordBytes), 1000)
           .Crypt(packed.data(), packed.size());
       chunk += chunkSalt;
     }
@@ -117,15 +192,14 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   };
   // Where each file's data lies: its chunk's offset and size, and its offset in the chunk.
   struct Placed {
-    std::uint32_t chunkOffset;
-    std::uint64_t chunkSize, offsetInChunk;
+    std::uint64_t chunkOffset, chunkSize, offsetInChunk;
   };
   std::vector<Placed> placed;
   std::string chunk;  // all chunks back to back, as they lie after the slice header
   if (o.chunkPerFile) {
     for (const auto& f : files) {
       std::uint64_t size = 0;
-      const auto offset = static_cast<std::uint32_t>(12 + chunk.size());
+      const std::uint64_t offset = 12 + chunk.size();
       chunk += makeChunk(f.bytes, offset, size);
       placed.push_back({offset, size, 0});
     }
@@ -138,107 +212,166 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   }
 
   Out h;
-  const char* const kTexts[] = {"AppName", "AppVerName", "AppId", "AppCopyright", "AppPublisher",
-                                "AppPublisherURL", "AppSupportPhone", "AppSupportURL", "AppUpdatesURL",
-                                "AppVersion", "DefaultDirName", "DefaultGroupName", "OutputBaseFilename"};
-  for (const char* key : kTexts) {
-    const std::string k = key;
-    h.Str(text(k == "AppName" ? o.appName : k == "DefaultDirName" ? "{pf}\\" + o.appName : ""));
-  }
-  for (int i = 0; i < 7 + 4; ++i) h.Str("");  // uninstall .. user info, readme .. modify path
-  h.Str("");                                  // CreateUninstallRegKey
-  h.Str("");                                  // Uninstallable
-  h.Str("");                                  // CloseApplicationsFilter
-  if (u) h.Str(""), h.Str(""), h.Str("");     // SetupMutex, ChangesEnvironment, ChangesAssociations
-  if (v64) h.Str(""), h.Str("");             // ArchitecturesAllowed, ArchitecturesInstallIn64BitMode
-  if (v643) h.Str("");                        // CloseApplicationsFilterExcludes
-  h.Str(""), h.Str(""), h.Str(""), h.Str(""); // license, info before/after, compiled code
-  if (!u) h.Zeros(32);
-  for (const std::uint32_t count : {1u, 0u, 0u, 0u, 0u, 0u, 0u, static_cast<std::uint32_t>(files.size()),
-                                    static_cast<std::uint32_t>(files.size()), 0u, 0u, 0u, 0u, 0u, 0u, 0u})
-    h.U32(count);
-  h.Zeros(20);  // Windows versions
-  if (!v64) h.Zeros(8);  // background colours
-  if (!u) h.Zeros(4);
-  if (u) h.U8(1), h.Zeros(8), h.U8(0);  // wizard style, sizes, image alpha
-  if (v64) {
-    std::string nonce = baseNonce;
-    for (int k = 8; k < 12; ++k) nonce[k] = static_cast<char>(~nonce[k]);
-    std::string test(4, '\0');
-    tavrix::inno::XChaCha20(key, nonce).Crypt(test.data(), 4);
-    h.Raw(encrypted ? test : std::string(4, '\0'));
+  // The [Setup] texts, in the order each version stores them.
+  auto setupText = [&](const std::string& key) {
+    h.Str(text(key == "AppName" ? o.appName : key == "DefaultDirName" ? "{pf}\\" + o.appName : ""));
+  };
+  for (const char* key : {"AppName", "AppVerName", "AppId", "AppCopyright", "AppPublisher", "AppPublisherURL"})
+    setupText(key);
+  if (v >= V(5, 1, 13)) setupText("AppSupportPhone");
+  for (const char* key : {"AppSupportURL", "AppUpdatesURL", "AppVersion", "DefaultDirName", "DefaultGroupName",
+                          "OutputBaseFilename"})
+    setupText(key);
+  const bool textsLast = v >= V(5, 2, 5);  // licence, info texts and compiled code after the others
+  if (!textsLast) h.Str(""), h.Str(""), h.Str("");  // licence, info before/after
+  for (int i = 0; i < 7; ++i) h.Str("");            // uninstall files dir .. user info serial
+  if (!textsLast) h.Str("");                        // compiled code
+  for (int i = 0; i < 4; ++i) h.Str("");            // readme .. modify path
+  int more = 0;
+  if (v >= V(5, 3, 8)) ++more;                      // CreateUninstallRegKey
+  if (v >= V(5, 3, 10)) ++more;                     // Uninstallable
+  if (v >= V(5, 5, 0)) ++more;                      // CloseApplicationsFilter
+  if (v >= V(5, 5, 6)) ++more;                      // SetupMutex
+  if (v >= V(5, 6, 1)) more += 2;                   // ChangesEnvironment, ChangesAssociations
+  if (v >= V(6, 3, 0)) more += 2;                   // ArchitecturesAllowed, ...InstallIn64BitMode
+  if (v >= V(6, 4, 2)) ++more;                      // CloseApplicationsFilterExcludes
+  if (v >= V(6, 5, 0)) ++more;                      // the 7-Zip library's name
+  if (v >= V(6, 7, 0)) more += 5;                   // the five UsePrevious... switches
+  for (int i = 0; i < more; ++i) h.Str("");
+  if (textsLast) h.Str(""), h.Str(""), h.Str(""), h.Str("");  // licence, info before/after, compiled code
+  if (!u) h.Zeros(32);                              // the code page's lead bytes
+  std::vector<std::uint32_t> counts = {1, 0, 0, 0, 0, 0, 0};  // languages .. dirs
+  if (v >= V(6, 5, 0)) counts.push_back(0);                   // signature keys
+  for (const std::uint32_t count : {static_cast<std::uint32_t>(files.size()), static_cast<std::uint32_t>(files.size()),
+                                    0u, 0u, 0u, 0u, 0u, 0u, 0u})
+    counts.push_back(count);
+  for (const std::uint32_t count : counts) h.U32(count);
+  if (v >= V(7, 0, 0, 3)) h.U32(0);                 // compiled code version
+  h.Zeros(20);                                      // Windows versions
+  if (v < V(6, 4, 0, 1)) h.Zeros(8);                // background colours
+  if (v < V(5, 5, 7)) h.Zeros(4);                   // wizard image background colour
+  if (v >= V(6, 6, 0)) h.Zeros(8), h.U8(0);         // wizard sizes, dark style
+  else if (v >= V(6, 0, 0)) h.U8(1), h.Zeros(8);    // wizard style (modern), sizes
+  if (v >= V(5, 5, 7)) h.U8(0);                     // image alpha format
+  if (v >= V(6, 5, 2)) h.Zeros(8);                  // image background colours
+  if (v >= V(6, 6, 0)) h.Zeros(8);                  // the same in dark mode
+  if (v >= V(6, 7, 0)) h.Zeros(8);                  // wizard background colour, light and dark
+  if (v >= V(6, 6, 1)) h.U8(255);                   // image opacity
+  if (v >= V(6, 7, 0)) h.U8(255), h.U8(0);          // background image opacity, control styling
+  if (encryptionHeader) {
+    // the password test is in the encryption header
+  } else if (derivedKey) {
+    h.Raw(passwordTest);
     h.Raw(keySalt);
     h.U32(static_cast<std::uint32_t>(o.iterations));
     h.Raw(baseNonce);
   } else {
-    const std::string checkHash = Digest(EVP_sha1(), "PasswordCheckHash" + salt + passwordBytes);
-    h.Raw(encrypted ? checkHash : std::string(20, '\0'));
+    const std::string checkHash = Digest(sha1 ? EVP_sha1() : EVP_md5(), "PasswordCheckHash" + salt + passwordBytes);
+    h.Raw(encrypted ? checkHash : std::string(sha1 ? 20 : 16, '\0'));
     h.Raw(salt);
   }
-  h.U64(0);
-  h.U32(1);                       // slices per disk
-  h.U8(1), h.U8(0), h.U8(2);      // log mode, dir exists warning, privileges
-  if (u) h.U8(0);                 // privilege overrides
-  h.U8(1), h.U8(0);               // language dialog, detection
+  h.U64(0);                                         // extra disk space
+  h.U32(1);                                         // slices per disk
+  h.U8(1), h.U8(0), h.U8(2);                        // log mode, dir exists warning, privileges
+  if (v >= V(5, 7, 0)) h.U8(0);                     // privilege overrides
+  h.U8(1), h.U8(0);                                 // language dialog, detection
   h.U8(o.method == RealFormatOptions::Method::kZlib ? 1 : o.method == RealFormatOptions::Method::kBzip2 ? 2 : 3);
-  if (!v64) h.U8(0), h.U8(0);     // architectures
-  h.U8(0), h.U8(0);               // disable dir page, group page
-  h.U64(0);                       // uninstall display size
-  // Options: Password is bit 10 in 5.5.0 and 6.1.0, bit 6 in 6.4.0.1; EncryptionUsed bit
-  // 37 (5.5.0 ANSI), 36 (6.1.0) or 31 (6.4.0.1); 47, 48 or 44 flags in all.
-  const unsigned bits = v64 ? 44 : u ? 48 : 47;
+  if (v < V(6, 3, 0)) h.U8(0), h.U8(0);             // architectures
+  if (v >= V(5, 3, 3)) h.U8(0), h.U8(0);            // disable dir page, group page
+  if (v >= V(5, 5, 0)) h.U64(0);                    // uninstall display size
+  else if (v >= V(5, 3, 6)) h.U32(0);
+  if (v == V(5, 5, 0, 1)) h.U8(0);                  // the variant's extra byte
+  const OptionBits bits = SetupOptionBits(v, u);
   std::uint64_t options = 0;
-  if (encrypted) options |= v64 ? (1ull << 6) | (1ull << 31) : (1ull << 10) | (1ull << (u ? 36 : 37));
-  for (unsigned i = 0; i < (bits + 7) / 8; ++i) h.U8((options >> (8 * i)) & 0xFF);
+  if (encrypted) {
+    options |= 1ull << bits.password;
+    if (bits.encryption) options |= 1ull << bits.encryption;
+  }
+  for (unsigned i = 0; i < (bits.count + 7) / 8; ++i) h.U8((options >> (8 * i)) & 0xFF);
 
-  // The language.
+  // The language; from 6.6 without the title and copyright fonts.
+  const bool from66 = v >= V(6, 6, 0);
   h.Str(text("english"));
   h.Str(tavrix::inno::PasswordBytes(o.languageName, true));
-  for (int i = 0; i < 4; ++i) h.Str(text("Tahoma"));
+  for (int i = 0; i < (from66 ? 2 : 4); ++i) h.Str(text("Tahoma"));
   h.Str(""), h.Str(""), h.Str(""), h.Str("");  // messages, license, info before/after
-  h.U32(0x0409);
+  if (from66) h.U16(0x0409);
+  else h.U32(0x0409);
   if (!u) h.U32(o.codepage);
-  h.U32(8), h.U32(12), h.U32(12), h.U32(8);
-  h.U8(0);
+  if (from66) h.U32(8), h.U32(0), h.U32(0), h.U32(12);  // dialog font size, its base scale, welcome
+  else h.U32(8), h.U32(12), h.U32(12), h.U32(8);
+  if (v >= V(5, 2, 3)) h.U8(0);                // right to left
 
+  // The [Files] entries: one for each file, each with a location of its own.
+  const unsigned flagBytes = wideBlocks ? 8 : v >= V(6, 5, 0) ? 5 : 4;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    h.Str(""), h.Str(text(files[i].destination)), h.Str(""), h.Str("");
-    for (int k = 0; k < 6; ++k) h.Str("");
+    h.Str(""), h.Str(text(files[i].destination)), h.Str("");  // source, destination, font
+    if (v >= V(5, 2, 5)) h.Str("");                            // assembly name
+    for (int k = 0; k < 6; ++k) h.Str("");                     // components .. before install
+    if (v >= V(6, 5, 0)) {
+      for (int k = 0; k < 5; ++k) h.Str("");  // excludes, download source, user, password, archive password
+      h.Str(""), h.Zeros(32), h.U8(0);        // verification: allowed keys, SHA-256, none
+    }
     h.Zeros(20);
     h.U32(static_cast<std::uint32_t>(i));
     h.U32(0), h.U64(0), h.U16(0xFFFF);
-    h.U32(0);  // flags
-    h.U8(0);   // user file
+    if (v >= V(7, 0, 0, 3)) h.U8(0);           // bitness: the install's default
+    std::uint64_t flags = 0;
+    if (files[i].compareTimestamp) flags |= 1u << 7;
+    for (unsigned k = 0; k < flagBytes; ++k) h.U8((flags >> (8 * k)) & 0xFF);
+    h.U8(0);                                   // user file
   }
-  if (u) h.U32(0), h.U32(0);    // no wizard images
-  else h.Str(""), h.Str("");
+  const int imageLists = v >= V(6, 7, 0) ? 6 : v >= V(6, 6, 0) ? 4 : 2;
+  for (int k = 0; k < imageLists; ++k) {
+    if (v >= V(5, 6, 0)) h.U32(0);  // no wizard images
+    else h.Str("");
+  }
   if (o.method != RealFormatOptions::Method::kLzma) h.Str("");  // decompressor library
-  if (encrypted && !v64) h.Str("");  // decryption library
+  if (encrypted && !derivedKey && v != V(5, 5, 0, 1)) h.Str("");  // decryption library
 
   const std::size_t sliceSize = (chunk.size() + o.slices - 1) / std::max<std::size_t>(o.slices, 1);
   Out l;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto& f = files[i];
     const std::uint32_t last = static_cast<std::uint32_t>((chunk.size() - 1) / sliceSize);
-    l.U32(firstSlice), l.U32(last), l.U32(placed[i].chunkOffset);
+    l.U32(firstSlice), l.U32(last);
+    if (wideOffset) l.U64(placed[i].chunkOffset);
+    else l.U32(static_cast<std::uint32_t>(placed[i].chunkOffset));
     l.U64(placed[i].offsetInChunk), l.U64(f.bytes.size()), l.U64(placed[i].chunkSize);
-    l.Raw(Digest(v64 ? EVP_sha256() : EVP_sha1(), f.bytes));
-    l.U64(131000000000000000ull);  // a date in 2016
-    l.U64(0);
-    // TimeStampInUTC, ChunkCompressed and, when encrypted, ChunkEncrypted.
-    if (v643) {
-      l.U8((1u << 1) | (1u << 4) | (encrypted ? 1u << 3 : 0u));  // 5 flags, no sign mode
+    l.Raw(Digest(derivedKey ? EVP_sha256() : sha1 ? EVP_sha1() : EVP_md5(), f.bytes));
+    l.U64(static_cast<std::uint64_t>(f.fileTime));
+    l.U32(static_cast<std::uint32_t>(f.version >> 32)), l.U32(static_cast<std::uint32_t>(f.version));
+    const bool versioned = f.version != 0;
+    if (v >= V(6, 4, 3)) {
+      // VersionInfoValid, TimeStampInUTC, CallInstructionOptimized, ChunkEncrypted, ChunkCompressed.
+      l.U8((versioned ? 1u : 0u) | (1u << 1) | (1u << 4) | (encrypted ? 1u << 3 : 0u));
     } else {
-      l.U16((1u << 2) | (1u << 7) | (encrypted ? 1u << 6 : 0u));
-      if (v64) l.U8(0);  // sign mode
+      // VersionInfoValid, VersionInfoNotValid, TimeStampInUTC, IsUninstallerExe, CallInstructionOptimized,
+      // Touch, ChunkEncrypted, ChunkCompressed, then SolidBreak (from 5.1.13) and two sign flags.
+      const unsigned locationFlags = (versioned ? 1u : 2u) | (1u << 2) | (1u << 7) | (encrypted ? 1u << 6 : 0u);
+      if (v >= V(5, 1, 13)) l.U16(locationFlags);
+      else l.U8(locationFlags);
+      if (v >= V(6, 3, 0)) l.U8(0);  // sign mode
     }
   }
 
-  std::string main = std::string(v643 ? "Inno Setup Setup Data (6.4.3)"
-                                 : v64 ? "Inno Setup Setup Data (6.4.0.1)"
-                                 : u ? "Inno Setup Setup Data (6.1.0) (u)" : "Inno Setup Setup Data (5.5.0)");
+  // "Inno Setup Setup Data (5.5.0) (u)": the version in brackets, then the Unicode mark.
+  std::string main = "Inno Setup Setup Data (" + std::string(layout.name);
+  const auto mark = main.find(" (u)");
+  main = mark == std::string::npos ? main + ")" : main.substr(0, mark) + ") (u)";
   main.resize(64, '\0');
-  main += Block(h.s) + Block(l.s);
+  if (encryptionHeader) {
+    Out e;
+    e.U8(encrypted ? 1 : 0);  // files encrypted, or nothing
+    e.Raw(keySalt);
+    e.U32(static_cast<std::uint32_t>(o.iterations));
+    e.Raw(baseNonce);
+    e.Raw(passwordTest);
+    Out crc;
+    crc.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(e.s.data()), e.s.size())));
+    main += crc.s + e.s;
+  }
+  main += Block(h.s, wideBlocks) + Block(l.s, wideBlocks);
   const std::string path = folder + "/setup-0.bin";
   std::ofstream(path, std::ios::binary) << main;
   for (std::size_t at = 0, n = 1; at < chunk.size(); at += sliceSize, ++n) {

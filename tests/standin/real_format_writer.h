@@ -1,6 +1,7 @@
-// Writes small installers in the real compiler's format (data versions 5.5.0 ANSI,
-// 6.1.0, 6.4.0.1 and 6.4.3 Unicode) for the cases the corpus lacks: slices, encryption (ARC4 and
-// 6.4's XChaCha20), zlib, bzip2 and LZMA, solid or a chunk a file.
+// Writes small installers in the real compiler's format for the cases the corpus lacks:
+// every layout from 5.1 to 7.0 (ANSI and Unicode), slices, encryption (ARC4 up to 6.3,
+// XChaCha20 from 6.4), zlib, bzip2 and LZMA, solid or a chunk a file, and several files
+// for one destination name with their own versions and dates.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,13 +10,27 @@
 struct RealFormatFile {
   std::string destination;  // {app}\readme.txt
   std::string bytes;
+  std::uint64_t version = 0;                      // the version resource (high word major.minor); 0: none
+  std::int64_t fileTime = 131000000000000000ll;   // Windows FILETIME: a date in 2016
+  bool compareTimestamp = false;                  // the entry's comparetimestamp flag
+};
+
+// The setup data layouts written, by the version text each is stored under.
+enum class RealFormatLayout {
+  k5100,   // "5.1.0", ANSI: MD5 checks, no 64-bit flags yet
+  k5500,   // "5.5.0", ANSI
+  k5501,   // "5.5.0 (u)" laid out as the 5.5.0.1 variant (one more byte, no decryption library)
+  k6100,   // "6.1.0 (u)"
+  k6401,   // "6.4.0.1": SHA-256 checks, PBKDF2 and XChaCha20
+  k643,    // "6.4.3": five location flags
+  k652,    // "6.5.2": an encryption header before the blocks, 64-bit chunk offsets
+  k670,    // "6.7.0": 64-bit block sizes, eight-byte flag sets
+  k7003,   // "7.0.0.3": the file entry's bitness, the compiled code's version
 };
 
 struct RealFormatOptions {
-  bool unicode = true;                // 6.1.0 (u), else 5.5.0 ANSI
-  bool version64 = false;             // 6.4.0.1 (Unicode only)
-  bool version643 = false;            // with version64: 6.4.3 instead
-  std::int32_t iterations = 1000;     // 6.4's key derivation
+  RealFormatLayout layout = RealFormatLayout::k6100;
+  std::int32_t iterations = 1000;     // the key derivation's (from 6.4)
   std::uint32_t codepage = 1252;      // the language's code page (ANSI only)
   std::string languageName = "English";
   std::string appName = "Sample";
@@ -29,3 +44,6 @@ struct RealFormatOptions {
 // file's path. All files go into one chunk, or each into its own (one slice only).
 std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
                                      const RealFormatOptions& options);
+
+// "6.5.2", "5.5.0 (u)": what the layout's version text names.
+std::string RealFormatVersionName(RealFormatLayout layout);

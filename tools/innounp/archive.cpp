@@ -27,6 +27,7 @@ int RunArchive(Archive& archive, const Options& o, const std::vector<std::string
   const Selection selection(o.currentFolder, names);
   const std::vector<Item> items = archive.Items(o.embedded, o.allCopies);
   std::vector<Selected> selected;
+  selected.reserve(items.size());
   for (const auto& item : items)
     if (auto below = selection.Take(item.path)) selected.push_back({&item, std::move(*below)});
   switch (o.command) {

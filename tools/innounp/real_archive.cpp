@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <set>
 #include <sys/stat.h>
 #include <ctime>
 
@@ -40,7 +39,6 @@ bool HasData(const inno::SetupInfo& s, const inno::FileEntry& f) {
 
 RealArchive::RealArchive(inno::RealInstaller installer)
     : installer_(std::move(installer)),
-      script_(inno::WriteScript(installer_.info)),
       date_(ModificationDate(installer_.path)) {}
 
 std::vector<std::pair<std::string, std::string>> RealArchive::EmbeddedFiles() const {
@@ -88,23 +86,36 @@ std::vector<Item> RealArchive::Items(bool embedded, bool allCopies) const {
   std::vector<std::size_t> withData;
   for (std::size_t i = 0; i < s.files.size(); ++i)
     if (HasData(s, s.files[i])) withData.push_back(i);
+  // The names are made once for the script and the listing: a large installer has many.
+  std::vector<inno::ListedFile> listedFiles = inno::NameCopies(s, withData);
+  std::string script = inno::WriteScript(s, listedFiles);
   // One stored file used by several entries is listed once, and of several files for one
   // name only the one the installer leaves in place, unless all copies are asked for.
-  std::set<std::uint32_t> seen;
+  std::vector<bool> seen(s.locations.size(), false);
   std::uint32_t number = 0;
-  for (const auto& listed : inno::NameCopies(s, withData)) {
+  items.reserve(withData.size() + 1);
+  // Files made together share their minute, which is all the listing shows of a time.
+  constexpr std::int64_t kMinute = 600000000;  // in FILETIME's 100 ns
+  std::int64_t shownMinute = -1;
+  std::string shownTime;
+  for (auto& listed : listedFiles) {
     const auto& f = s.files[listed.entry];
     ++number;
     if (listed.replacedCopy && !allCopies) continue;
-    if (!seen.insert(f.location).second && !allCopies) continue;
+    if (seen[f.location] && !allCopies) continue;
+    seen[f.location] = true;
     const auto& l = s.locations[f.location];
-    items.push_back({number, listed.path, l.size, inno::FileTimeText(l.fileTime), f.location, {}, l.encrypted});
+    if (l.fileTime < 0 || l.fileTime / kMinute != shownMinute) {
+      shownMinute = l.fileTime < 0 ? -1 : l.fileTime / kMinute;
+      shownTime = inno::FileTimeText(l.fileTime);
+    }
+    items.push_back({number, std::move(listed.path), l.size, shownTime, f.location, {}, l.encrypted});
   }
   auto addText = [&](std::string path, std::string bytes) {
     const std::uint64_t size = bytes.size();
     items.push_back({++number, std::move(path), size, date_, std::nullopt, std::move(bytes), false});
   };
-  addText("install_script.iss", script_);
+  addText("install_script.iss", std::move(script));
   if (!embedded) return items;
   for (auto& [name, bytes] : EmbeddedFiles()) addText(name, bytes);
   if (installer_.offsets.programSize)  // decoded only when extracted: listing stays quick

@@ -21,7 +21,6 @@ class RealArchive : public Archive {
   std::vector<std::pair<std::string, std::string>> EmbeddedFiles() const;
 
   inno::RealInstaller installer_;
-  std::string script_;
   std::string date_;  // of the script and the embedded files: the installer's own date
 };
 

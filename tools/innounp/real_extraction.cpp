@@ -336,7 +336,7 @@ bool RealExtraction::NeedKey() {
 }
 
 bool RealExtraction::UseSecret(const std::string& password) {
-  key_ = inno::DeriveSecret(s_.header.passwordCheck, inno::PasswordBytes(password, s_.version.unicode));
+  key_ = inno::DeriveSecret(s_.header.passwordCheck, inno::PasswordBytes(password, s_.version.unicode, s_.text.codepage));
   if (!key_)
     out_.Line("Critical error: The setup files are corrupted. Please obtain a new copy of the program.");
   return key_.has_value();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "innounp/inno/stream/byte_reader.h"
+#include "innounp/inno/stream/text_codec.h"
 #include "innounp/inno/crypto/xchacha20.h"
 
 namespace tavrix::inno {
@@ -28,8 +29,8 @@ void XorInto(std::string& bytes, std::size_t at, std::uint64_t value, std::size_
 
 }  // namespace
 
-std::string PasswordBytes(std::string_view utf8, bool unicode) {
-  if (!unicode) return std::string(utf8);
+std::string PasswordBytes(std::string_view utf8, bool unicode, std::uint32_t codepage) {
+  if (!unicode) return Utf8ToAnsi(utf8, codepage);
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto b = static_cast<unsigned char>(utf8[i]);

@@ -37,8 +37,8 @@ struct ChunkSecret {
 inline constexpr std::int32_t kMostIterations = 20'000'000;
 
 // The password's bytes as the installer hashes them: UTF-16LE in Unicode installers,
-// otherwise the bytes as typed.
-std::string PasswordBytes(std::string_view utf8, bool unicode);
+// otherwise in the installer's code page (the text as typed where that lacks a character).
+std::string PasswordBytes(std::string_view utf8, bool unicode, std::uint32_t codepage = 1252);
 // Nothing when the stored key derivation is out of range (a damaged header). For 6.4
 // this runs the key derivation: call it once per password.
 std::optional<ChunkSecret> DeriveSecret(const PasswordCheck& check, const std::string& passwordBytes);

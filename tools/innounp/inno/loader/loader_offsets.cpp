@@ -6,6 +6,7 @@
 
 #include "innounp/inno/stream/byte_reader.h"
 #include "innounp/inno/loader/pe_resource.h"
+#include "innounp/inno/records/encryption_header.h"
 
 namespace tavrix::inno {
 
@@ -84,11 +85,16 @@ std::optional<LoaderOffsets> ReadTable(const InputFile& file, std::uint64_t at) 
 std::optional<LoaderOffsets> LocateSetupData(const InputFile& file) {
   const std::string start = file.ReadAt(0, 64);
   if (start.compare(0, 23, "Inno Setup Setup Data (") == 0) {
-    // A first slice file: the first header block follows at once, its header checksummed.
-    const std::string block = file.ReadAt(64, 9);
-    if (block.size() == 9 &&
-        crc32(0, reinterpret_cast<const Bytef*>(block.data() + 4), 5) == LoadU32(block.data()))
-      return LoaderOffsets{0, 0};
+    // A first slice file: what follows the version text at once is checksummed. That is
+    // the first header block's head (its size 32-bit, from 6.7 64-bit), or from 6.5 the
+    // encryption header.
+    auto checksumHolds = [&file](std::size_t size) {
+      const std::string bytes = file.ReadAt(64, size);
+      return bytes.size() == size &&
+             crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 4), static_cast<uInt>(size - 4)) ==
+                 LoadU32(bytes.data());
+    };
+    if (checksumHolds(9) || checksumHolds(13) || checksumHolds(kEncryptionHeaderSize)) return LoaderOffsets{0, 0};
     return std::nullopt;
   }
   const std::string fixed = file.ReadAt(kFixedPointer, 12);

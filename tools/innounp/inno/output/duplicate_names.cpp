@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "innounp/inno/output/script_writer.h"
 
@@ -56,23 +58,36 @@ bool InstallerReplaces(const FileEntry& incoming, const FileLocation& in, const 
 
 std::vector<ListedFile> NameCopies(const SetupInfo& s, const std::vector<std::size_t>& entries) {
   std::vector<ListedFile> listed;
-  std::map<std::string, std::vector<std::size_t>> byName;  // folded name -> positions in `listed`
-  std::set<std::string> taken;
+  std::vector<std::string> folded;
+  listed.reserve(entries.size());
+  folded.reserve(entries.size());
   for (const std::size_t entry : entries) {
-    const std::string path = ListedPath(s.files[entry].destination);
-    byName[Folded(path)].push_back(listed.size());
-    taken.insert(Folded(path));
-    listed.push_back({entry, path, false});
+    listed.push_back({entry, ListedPath(s.files[entry].destination), false});
+    folded.push_back(Folded(listed.back().path));
   }
-  for (auto& [name, positions] : byName) {
-    if (positions.size() < 2) continue;
+  // Most installers have one entry a name: names met twice are gathered on the side, in
+  // name order, so that copies are numbered the same way on every run.
+  std::unordered_map<std::string_view, std::size_t> first;  // folded name -> first position
+  std::map<std::string_view, std::vector<std::size_t>> copies;
+  first.reserve(folded.size());
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    const auto [at, fresh] = first.emplace(folded[i], i);
+    if (fresh) continue;
+    auto& positions = copies[folded[i]];
+    if (positions.empty()) positions.push_back(at->second);
+    positions.push_back(i);
+  }
+  std::unordered_set<std::string> renamedTo;  // folded
+  auto taken = [&](const std::string& name) {
+    const std::string f = Folded(name);
+    return first.count(f) != 0 || !renamedTo.insert(f).second;
+  };
+  for (auto& [name, positions] : copies) {
     // The installer's run over the copies: which one is in place at the end.
     std::size_t kept = positions.front();
     for (std::size_t i = 1; i < positions.size(); ++i) {
-      const auto& next = listed[positions[i]];
-      const auto& now = listed[kept];
-      const FileEntry& nf = s.files[next.entry];
-      const FileEntry& kf = s.files[now.entry];
+      const FileEntry& nf = s.files[listed[positions[i]].entry];
+      const FileEntry& kf = s.files[listed[kept].entry];
       if (InstallerReplaces(nf, s.locations[nf.location], kf, s.locations[kf.location])) kept = positions[i];
     }
     // Each other copy is named by its place among the entries for the name (stored
@@ -82,7 +97,7 @@ std::vector<ListedFile> NameCopies(const SetupInfo& s, const std::vector<std::si
       auto& file = listed[positions[i]];
       std::size_t number = i + 1;
       std::string renamed = CopyName(file.path, number);
-      while (!taken.insert(Folded(renamed)).second) renamed = CopyName(file.path, number += positions.size());
+      while (taken(renamed)) renamed = CopyName(file.path, number += positions.size());
       file.path = renamed;
       file.replacedCopy = true;
     }

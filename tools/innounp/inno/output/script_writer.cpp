@@ -12,27 +12,20 @@ namespace tavrix::inno {
 
 namespace {
 
-std::string OneLine(const std::string& value);
-
-std::string Quoted(const std::string& value) {
-  std::string out = "\"";
-  for (const char c : OneLine(value)) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  return out + "\"";
-}
-
 // Line breaks inside a value are written as the script writes them, %n, so no stored
 // text can start a line (or a section) of its own.
-std::string OneLine(const std::string& value) {
-  std::string out;
+void AppendOneLine(std::string& out, const std::string& value) {
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') continue;
     if (value[i] == '\r' || value[i] == '\n') out += "%n";
     else if (static_cast<unsigned char>(value[i]) < 0x20) out += '_';  // other control bytes
     else out += value[i];
   }
+}
+
+std::string OneLine(const std::string& value) {
+  std::string out;
+  AppendOneLine(out, value);
   return out;
 }
 
@@ -45,15 +38,25 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
   return out;
 }
 
-// One entry line: "Name: value; " pairs, empty values left out.
+// One entry line: "Name: value; " pairs, empty values left out. Written straight into
+// one string: an installer may have tens of thousands of entries.
 class Entry {
  public:
   Entry& Quote(const char* name, const std::string& value) {
-    if (!value.empty()) parts_.push_back(std::string(name) + ": " + Quoted(value));
+    if (value.empty()) return *this;
+    Name(name);
+    line_ += '"';
+    const std::size_t from = line_.size();
+    AppendOneLine(line_, value);
+    for (std::size_t i = from; i < line_.size(); ++i)
+      if (line_[i] == '"') line_.insert(i++, 1, '"');
+    line_ += '"';
     return *this;
   }
   Entry& Plain(const char* name, const std::string& value) {
-    if (!value.empty()) parts_.push_back(std::string(name) + ": " + OneLine(value));
+    if (value.empty()) return *this;
+    Name(name);
+    AppendOneLine(line_, value);
     return *this;
   }
   Entry& Conditions(const inno::Conditions& k) {
@@ -65,26 +68,40 @@ class Entry {
     return Plain("MinVersion", w.min).Plain("OnlyBelowVersion", w.onlyBelow);
   }
   Entry& Flags(const std::vector<std::string>& flags) { return Plain("Flags", Join(flags, " ")); }
-  std::string Line() const { return Join(parts_, "; "); }
+  std::string Line() { return std::move(line_); }
 
  private:
-  std::vector<std::string> parts_;
+  void Name(const char* name) {
+    if (!line_.empty()) line_ += "; ";
+    line_ += name;
+    line_ += ": ";
+  }
+
+  std::string line_;
 };
 
 class Script {
  public:
-  void Line(const std::string& text) { text_ += text + "\r\n"; }
-  // A section header with its entry lines; nothing when there are none.
-  void Section(const char* name, const std::vector<std::string>& lines) {
-    if (lines.empty()) return;
-    Line("");
-    Line(std::string("[") + name + "]");
-    for (const auto& l : lines) Line(l);
+  void Line(const std::string& text) {
+    text_ += text;
+    text_ += "\r\n";
   }
-  std::string Text() const { return text_; }
+  // Starts a section. Its header is written with its first entry line, so a section
+  // without entries leaves no trace; entries go straight into the text.
+  void Section(const char* name) { pending_ = name; }
+  void Entry(const std::string& line) {
+    if (pending_) {
+      Line("");
+      Line(std::string("[") + pending_ + "]");
+      pending_ = nullptr;
+    }
+    Line(line);
+  }
+  std::string Text() { return std::move(text_); }
 
  private:
   std::string text_;
+  const char* pending_ = nullptr;
 };
 
 std::string FolderOf(const std::string& path) {
@@ -174,6 +191,8 @@ std::vector<std::string> SetupLines(const SetupInfo& s) {
 }  // namespace
 
 std::string ListedPath(std::string path) {
+  // Plain printable ASCII, by far the most common, stays as it is.
+  if (std::all_of(path.begin(), path.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return path;
   std::string listed;
   listed.reserve(path.size());
   for (std::size_t i = 0; i < path.size();) {
@@ -213,131 +232,125 @@ std::string LanguageFileName(const LanguageEntry& language) {
 }
 
 std::string WriteScript(const SetupInfo& s) {
+  std::vector<std::size_t> withData;
+  for (std::size_t i = 0; i < s.files.size(); ++i)
+    if (!s.files[i].uninstaller && s.files[i].location < s.locations.size() && !s.files[i].destination.empty())
+      withData.push_back(i);
+  return WriteScript(s, NameCopies(s, withData));
+}
+
+std::string WriteScript(const SetupInfo& s, const std::vector<ListedFile>& listed) {
   Script script;
   std::string first = ";InnoSetupVersion=" + s.version.Dotted();
   if (s.version.unicode) first += " (Unicode)";
   script.Line(first);
-  script.Section("Setup", SetupLines(s));
+  script.Section("Setup");
+  for (const auto& line : SetupLines(s)) script.Entry(line);
 
-  std::vector<std::string> lines;
+  script.Section("Languages");
   const auto infoFiles = InfoFiles(s);
   for (const auto& l : s.languages) {
     Entry e;
     e.Quote("Name", l.name).Quote("MessagesFile", "embedded\\" + LanguageFileName(l));
     for (const auto& file : infoFiles)
       if (file.language == (l.name.empty() ? std::string("default") : l.name)) e.Quote(file.key.c_str(), file.path);
-    lines.push_back(e.Line());
+    script.Entry(e.Line());
   }
-  script.Section("Languages", lines);
 
-  lines.clear();
+  script.Section("CustomMessages");
   for (const auto& m : s.customMessages) {
     std::string key = m.name;
     if (m.language >= 0 && static_cast<std::size_t>(m.language) < s.languages.size())
       key = s.languages[static_cast<std::size_t>(m.language)].name + "." + m.name;
-    lines.push_back(OneLine(key) + "=" + OneLine(m.value));
+    script.Entry(OneLine(key) + "=" + OneLine(m.value));
   }
-  script.Section("CustomMessages", lines);
 
-  lines.clear();
+  script.Section("Types");
   for (const auto& t : s.types)
-    lines.push_back(Entry().Quote("Name", t.name).Quote("Description", t.description)
-                        .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
-                        .Flags(t.custom ? std::vector<std::string>{"iscustom"} : std::vector<std::string>{})
-                        .Line());
-  script.Section("Types", lines);
+    script.Entry(Entry().Quote("Name", t.name).Quote("Description", t.description)
+                     .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
+                     .Flags(t.custom ? std::vector<std::string>{"iscustom"} : std::vector<std::string>{})
+                     .Line());
 
-  lines.clear();
+  script.Section("Components");
   for (const auto& c : s.components)
-    lines.push_back(Entry().Quote("Name", c.name).Quote("Description", c.description)
-                        .Plain("Types", c.types).Plain("Languages", c.languages).Plain("Check", c.check)
-                        .Versions(c.windows).Flags(c.flags).Line());
-  script.Section("Components", lines);
+    script.Entry(Entry().Quote("Name", c.name).Quote("Description", c.description)
+                     .Plain("Types", c.types).Plain("Languages", c.languages).Plain("Check", c.check)
+                     .Versions(c.windows).Flags(c.flags).Line());
 
-  lines.clear();
+  script.Section("Tasks");
   for (const auto& t : s.tasks)
-    lines.push_back(Entry().Quote("Name", t.name).Quote("Description", t.description)
-                        .Quote("GroupDescription", t.groupDescription).Plain("Components", t.components)
-                        .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
-                        .Flags(t.flags).Line());
-  script.Section("Tasks", lines);
+    script.Entry(Entry().Quote("Name", t.name).Quote("Description", t.description)
+                     .Quote("GroupDescription", t.groupDescription).Plain("Components", t.components)
+                     .Plain("Languages", t.languages).Plain("Check", t.check).Versions(t.windows)
+                     .Flags(t.flags).Line());
 
-  lines.clear();
+  script.Section("Dirs");
   for (const auto& d : s.dirs)
-    lines.push_back(Entry().Quote("Name", d.name).Conditions(d.conditions).Versions(d.windows)
-                        .Flags(d.flags).Line());
-  script.Section("Dirs", lines);
+    script.Entry(Entry().Quote("Name", d.name).Conditions(d.conditions).Versions(d.windows)
+                     .Flags(d.flags).Line());
 
-  lines.clear();
+  script.Section("Files");
   // Stored files are named as the listing names them (copies for one name told apart).
-  std::vector<std::size_t> withData;
-  for (std::size_t i = 0; i < s.files.size(); ++i)
-    if (!s.files[i].uninstaller && s.files[i].location < s.locations.size() && !s.files[i].destination.empty())
-      withData.push_back(i);
-  std::vector<std::string> sources(s.files.size());
-  for (const auto& listed : NameCopies(s, withData)) sources[listed.entry] = listed.path;
+  std::vector<const std::string*> sources(s.files.size(), nullptr);
+  for (const auto& file : listed)
+    if (file.entry < sources.size()) sources[file.entry] = &file.path;
   for (std::size_t i = 0; i < s.files.size(); ++i) {
     const FileEntry& f = s.files[i];
     if (f.uninstaller) continue;
     const bool stored = f.location < s.locations.size();
     Entry e;
-    e.Quote("Source", stored ? sources[i] : f.source)
+    e.Quote("Source", stored && sources[i] ? *sources[i] : f.source)
         .Quote("DestDir", FolderOf(f.destination));
     if (f.customDestName || !stored) e.Quote("DestName", NameOf(f.destination));
     e.Quote("FontInstall", f.fontName).Quote("StrongAssemblyName", f.assemblyName)
         .Conditions(f.conditions).Versions(f.windows);
     std::vector<std::string> flags = f.flags;
     if (!stored) flags.insert(flags.begin(), "external");
-    lines.push_back(e.Flags(flags).Line());
+    script.Entry(e.Flags(flags).Line());
   }
-  script.Section("Files", lines);
 
-  lines.clear();
+  script.Section("Icons");
   for (const auto& i : s.icons)
-    lines.push_back(Entry().Quote("Name", i.name).Quote("Filename", i.filename)
-                        .Quote("Parameters", i.parameters).Quote("WorkingDir", i.workingDir)
-                        .Quote("IconFilename", i.iconFile).Quote("Comment", i.comment)
-                        .Quote("AppUserModelID", i.appUserModelId)
-                        .Plain("IconIndex", i.iconIndex ? std::to_string(i.iconIndex) : "")
-                        .Conditions(i.conditions).Versions(i.windows).Flags(i.flags).Line());
-  script.Section("Icons", lines);
+    script.Entry(Entry().Quote("Name", i.name).Quote("Filename", i.filename)
+                     .Quote("Parameters", i.parameters).Quote("WorkingDir", i.workingDir)
+                     .Quote("IconFilename", i.iconFile).Quote("Comment", i.comment)
+                     .Quote("AppUserModelID", i.appUserModelId)
+                     .Plain("IconIndex", i.iconIndex ? std::to_string(i.iconIndex) : "")
+                     .Conditions(i.conditions).Versions(i.windows).Flags(i.flags).Line());
 
-  lines.clear();
+  script.Section("INI");
   for (const auto& i : s.iniEntries) {
     Entry e;
     e.Quote("Filename", i.filename).Quote("Section", i.section).Quote("Key", i.key);
     if (i.hasValue) e.Quote("String", i.value);
-    lines.push_back(e.Conditions(i.conditions).Versions(i.windows).Flags(i.flags).Line());
+    script.Entry(e.Conditions(i.conditions).Versions(i.windows).Flags(i.flags).Line());
   }
-  script.Section("INI", lines);
 
   for (const auto* list : {&s.installDeletes, &s.uninstallDeletes}) {
-    lines.clear();
+    script.Section(list == &s.installDeletes ? "InstallDelete" : "UninstallDelete");
     for (const auto& d : *list)
-      lines.push_back(Entry().Plain("Type", d.type).Quote("Name", d.name).Conditions(d.conditions)
-                          .Versions(d.windows).Line());
-    script.Section(list == &s.installDeletes ? "InstallDelete" : "UninstallDelete", lines);
+      script.Entry(Entry().Plain("Type", d.type).Quote("Name", d.name).Conditions(d.conditions)
+                       .Versions(d.windows).Line());
   }
 
-  lines.clear();
+  script.Section("Registry");
   for (const auto& r : s.registry) {
     Entry e;
     e.Plain("Root", r.root).Quote("Subkey", r.subkey);
     if (r.valueType != "none") e.Plain("ValueType", r.valueType);
     e.Quote("ValueName", r.valueName).Quote("ValueData", r.valueData);
-    lines.push_back(e.Conditions(r.conditions).Versions(r.windows).Flags(r.flags).Line());
+    script.Entry(e.Conditions(r.conditions).Versions(r.windows).Flags(r.flags).Line());
   }
-  script.Section("Registry", lines);
 
   for (const auto* list : {&s.runs, &s.uninstallRuns}) {
-    lines.clear();
+    script.Section(list == &s.runs ? "Run" : "UninstallRun");
     for (const auto& r : *list)
-      lines.push_back(Entry().Quote("Filename", r.filename).Quote("Parameters", r.parameters)
-                          .Quote("WorkingDir", r.workingDir).Quote("RunOnceId", r.runOnceId)
-                          .Quote("StatusMsg", r.statusMsg).Quote("Verb", r.verb)
-                          .Quote("Description", r.description).Conditions(r.conditions)
-                          .Versions(r.windows).Flags(r.flags).Line());
-    script.Section(list == &s.runs ? "Run" : "UninstallRun", lines);
+      script.Entry(Entry().Quote("Filename", r.filename).Quote("Parameters", r.parameters)
+                       .Quote("WorkingDir", r.workingDir).Quote("RunOnceId", r.runOnceId)
+                       .Quote("StatusMsg", r.statusMsg).Quote("Verb", r.verb)
+                       .Quote("Description", r.description).Conditions(r.conditions)
+                       .Versions(r.windows).Flags(r.flags).Line());
   }
   return script.Text();
 }

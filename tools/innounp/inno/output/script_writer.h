@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "innounp/inno/output/duplicate_names.h"
 #include "innounp/inno/records/setup_info.h"
 
 namespace tavrix::inno {
@@ -28,5 +29,8 @@ std::vector<InfoFile> InfoFiles(const SetupInfo& info);
 
 // Lines end in CR LF; the first reads ";InnoSetupVersion=5.5.7 (Unicode)".
 std::string WriteScript(const SetupInfo& info);
+// The same with the stored files' names already made (NameCopies of the entries with
+// data), as the listing has them: a large installer's names are made once.
+std::string WriteScript(const SetupInfo& info, const std::vector<ListedFile>& listed);
 
 }  // namespace tavrix::inno

@@ -1,17 +1,24 @@
 #include "innounp/inno/records/setup_info.h"
 
+#include <algorithm>
+
 namespace tavrix::inno {
 
 namespace {
 
 // Each record takes at least this many bytes, so a count can be checked against the
-// bytes left. Records are added as they are read, never reserved by a count.
+// bytes left.
 constexpr std::size_t kSmallestRecord = 4;
+// The least bytes a file entry (ten texts, versions, numbers, flags) and a file location
+// (offsets, sizes, a digest, a time) take: room for the many records of a large installer
+// is reserved at once, but never more than the bytes left could hold.
+constexpr std::size_t kSmallestFileEntry = 64, kSmallestFileLocation = 64;
 
 template <typename T, typename Reader>
 void ReadRecords(ByteReader& r, const RecordContext& c, std::uint32_t count, std::vector<T>& out,
-                 Reader read) {
+                 Reader read, std::size_t smallest = 0) {
   if (count > r.Left() / kSmallestRecord) throw FormatError("a record count exceeds the setup data");
+  if (smallest) out.reserve(std::min<std::size_t>(count, r.Left() / smallest));
   for (std::uint32_t i = 0; i < count; ++i) out.push_back(read(r, c));
 }
 
@@ -47,7 +54,7 @@ void ReadMainBlock(SetupInfo& s, const std::string& block) {
   // Signature keys (from 6.5): three texts each, nothing the unpacker shows.
   if (h.signatureKeys > r.Left() / (3 * kSmallestRecord)) throw FormatError("too many signature keys");
   SkipTexts(r, h.signatureKeys * 3);
-  ReadRecords(r, c, h.files, s.files, ReadFileEntry);
+  ReadRecords(r, c, h.files, s.files, ReadFileEntry, kSmallestFileEntry);
   ReadRecords(r, c, h.icons, s.icons, ReadIconEntry);
   ReadRecords(r, c, h.iniEntries, s.iniEntries, ReadIniEntry);
   ReadRecords(r, c, h.registry, s.registry, ReadRegistryEntry);
@@ -75,7 +82,7 @@ void ReadMainBlock(SetupInfo& s, const std::string& block) {
 void ReadLocationBlock(SetupInfo& s, const std::string& block) {
   ByteReader r(block);
   const RecordContext c{s.version, s.text};
-  ReadRecords(r, c, s.header.fileLocations, s.locations, ReadFileLocation);
+  ReadRecords(r, c, s.header.fileLocations, s.locations, ReadFileLocation, kSmallestFileLocation);
   if (!r.AtEnd()) throw FormatError("unknown data follows the file locations");
 }
 

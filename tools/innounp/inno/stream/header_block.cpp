@@ -50,15 +50,23 @@ void ForEachChunk(const std::string& stored, Take take) {
   }
 }
 
+// A stored (uncompressed) block without its chunk checksums, taken out where the bytes
+// lie: each chunk moves down over the checksums before it.
+std::string Unframed(std::string stored) {
+  std::size_t end = 0;
+  ForEachChunk(stored, [&](const char* chunk, std::size_t n) {
+    std::memmove(stored.data() + end, chunk, n);
+    end += n;
+  });
+  stored.resize(end);
+  return stored;
+}
+
 }  // namespace
 
 std::string DecodeHeaderBlock(const std::string& stored, bool compressed) {
+  if (!compressed) return Unframed(stored);
   std::string out;
-  if (!compressed) {
-    out.reserve(stored.size());
-    ForEachChunk(stored, [&out](const char* chunk, std::size_t n) { out.append(chunk, n); });
-    return out;
-  }
 
   // The chunks are decoded where they lie, into one string that grows a step at a time up
   // to one byte past the limit (a byte there means too much data). Its room is reserved
@@ -108,7 +116,8 @@ HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset, bool wi
   const bool compressed = head[headSize - 1] != 0;
   if (storedSize > file.Size() - offset - headSize) throw FormatError("a header block runs past the file");
   HeaderBlock block;
-  block.bytes = DecodeHeaderBlock(file.ReadAt(offset + headSize, static_cast<std::size_t>(storedSize)), compressed);
+  std::string stored = file.ReadAt(offset + headSize, static_cast<std::size_t>(storedSize));
+  block.bytes = compressed ? DecodeHeaderBlock(stored, true) : Unframed(std::move(stored));
   block.end = offset + headSize + storedSize;
   return block;
 }

@@ -84,4 +84,21 @@ std::string AnsiToUtf8(std::string_view bytes, std::uint32_t codepage) {
   return out;
 }
 
+std::string Utf8ToAnsi(std::string_view utf8, std::uint32_t codepage) {
+  if (IsAscii(utf8) || codepage == 65001) return std::string(utf8);
+  if (codepage == 0) codepage = 1252;
+  iconv_t cd = iconv_open(("CP" + std::to_string(codepage)).c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
+  std::string out(utf8.size() * 2 + 8, '\0');  // no code page takes more bytes than UTF-8 does
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* o = out.data();
+  std::size_t oLeft = out.size();
+  const std::size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+  iconv_close(cd);
+  if (rc == static_cast<std::size_t>(-1) || inLeft != 0) return std::string(utf8);
+  out.resize(out.size() - oLeft);
+  return out;
+}
+
 }  // namespace tavrix::inno

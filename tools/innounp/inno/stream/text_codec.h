@@ -12,6 +12,10 @@ std::string Utf16ToUtf8(std::string_view bytes);
 // cannot convert become U+FFFD. 0 means Windows-1252.
 std::string AnsiToUtf8(std::string_view bytes, std::uint32_t codepage);
 
+// UTF-8 text in the code page (as a password typed on the installer's system is); the
+// text as given when the code page lacks one of its characters.
+std::string Utf8ToAnsi(std::string_view utf8, std::uint32_t codepage);
+
 // How an installer stores its texts.
 struct TextEncoding {
   bool unicode = false;

@@ -1,0 +1,157 @@
+// Every layout of the setup data from 5.1 to 7.0, written here and read back through the
+// unpacker: the version line, the listing, the files written (copies for one name
+// included), the test run's checksums and passwords.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "real_format_writer.h"
+#include "unpacker_run.h"
+
+namespace {
+
+std::string Quoted(const std::string& path) { return " \"" + path + "\""; }
+
+std::string Text(char seed, std::size_t size) {
+  std::string s;
+  for (int i = 0; s.size() < size; ++i) s += std::string(1, seed) + std::to_string(i * 37 % 1009) + "\n";
+  s.resize(size);
+  return s;
+}
+
+constexpr std::int64_t kDay = 864000000000ll;  // a day in FILETIME units
+constexpr std::uint64_t kVersion1 = 1ull << 48, kVersion2 = 2ull << 48;
+
+// Two plain files, and two pairs of entries for one name: bass.dll newer first (by its
+// version), then an older copy; notes.txt without versions, the later-dated copy first
+// and a copy with comparetimestamp after it. The installer leaves the first of each in
+// place, so those keep the plain name.
+std::vector<RealFormatFile> Files() {
+  std::vector<RealFormatFile> files = {
+      {"{app}\\readme.txt", Text('r', 12000)},
+      {"{app}\\bass.dll", Text('n', 5000), kVersion2},
+      {"{app}\\bin\\tool.exe", Text('t', 30000)},
+      {"{app}\\bass.dll", Text('o', 3000), kVersion1},
+      {"{app}\\notes.txt", Text('a', 700)},
+      {"{app}\\notes.txt", Text('b', 600)},
+  };
+  files[4].fileTime += 10 * kDay;
+  files[5].compareTimestamp = true;
+  return files;
+}
+
+struct Written {
+  const char* listed;  // as the listing names it
+  const char* path;    // below the target folder
+  std::size_t file;    // in Files()
+};
+
+const Written kWritten[] = {
+    {"{app}\\readme.txt", "{app}/readme.txt", 0},           {"{app}\\bass.dll", "{app}/bass.dll", 1},
+    {"{app}\\bin\\tool.exe", "{app}/bin/tool.exe", 2},      {"{app}\\bass (copy 2).dll", "{app}/bass (copy 2).dll", 3},
+    {"{app}\\notes.txt", "{app}/notes.txt", 4},             {"{app}\\notes (copy 2).txt", "{app}/notes (copy 2).txt", 5},
+};
+
+struct LayoutCase {
+  RealFormatLayout layout;
+  const char* versionLine;
+  RealFormatOptions::Method method;
+  bool chunkPerFile;
+};
+
+const LayoutCase kLayouts[] = {
+    {RealFormatLayout::k5100, "; Version detected: 5100\n", RealFormatOptions::Method::kZlib, false},
+    {RealFormatLayout::k5500, "; Version detected: 5500\n", RealFormatOptions::Method::kBzip2, false},
+    {RealFormatLayout::k5501, "; Version detected: 5500 (Unicode)\n", RealFormatOptions::Method::kLzma, false},
+    {RealFormatLayout::k6100, "; Version detected: 6100 (Unicode)\n", RealFormatOptions::Method::kZlib, true},
+    {RealFormatLayout::k6401, "; Version detected: 6400 (Unicode)\n", RealFormatOptions::Method::kLzma, false},
+    {RealFormatLayout::k643, "; Version detected: 6403 (Unicode)\n", RealFormatOptions::Method::kLzma, true},
+    {RealFormatLayout::k652, "; Version detected: 6502 (Unicode)\n", RealFormatOptions::Method::kLzma, false},
+    {RealFormatLayout::k670, "; Version detected: 6700 (Unicode)\n", RealFormatOptions::Method::kZlib, true},
+    {RealFormatLayout::k7003, "; Version detected: 7000 (Unicode)\n", RealFormatOptions::Method::kLzma, false},
+};
+
+class RealFormatLayouts : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
+  const LayoutCase& c = GetParam();
+  const auto files = Files();
+  TempFolder work;
+  RealFormatOptions options;
+  options.layout = c.layout;
+  options.method = c.method;
+  options.chunkPerFile = c.chunkPerFile;
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
+
+  const auto listing = RunStandIn(" -v -a" + Quoted(setup));
+  EXPECT_EQ(listing.exitCode, 0) << listing.output;
+  EXPECT_EQ(listing.output.rfind(c.versionLine, 0), 0u) << listing.output;
+  for (const auto& w : kWritten) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%10zu", files[w.file].bytes.size());
+    EXPECT_NE(listing.output.find(std::string(size) + "  2016.02."), std::string::npos) << w.listed;
+    EXPECT_NE(listing.output.find(std::string(w.listed) + "\n"), std::string::npos) << w.listed << listing.output;
+  }
+  // Without -a only the copies the installer leaves in place are listed.
+  const auto kept = RunStandIn(" -v" + Quoted(setup));
+  EXPECT_EQ(kept.output.find("(copy 2)"), std::string::npos) << kept.output;
+
+  const std::string out = work.Path() + "out";
+  const auto run = RunStandIn(" -x -a -y -b -d\"" + out + "\"" + Quoted(setup));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const auto& w : kWritten) EXPECT_TRUE(ReadFile(out + "/" + w.path) == files[w.file].bytes) << w.path;
+  const std::string script = ReadFile(out + "/install_script.iss");
+  EXPECT_EQ(script.rfind(";InnoSetupVersion=" + RealFormatVersionName(c.layout).substr(0, 5), 0), 0u) << script;
+  EXPECT_NE(script.find("Source: \"{app}\\bass (copy 2).dll\"; DestDir: \"{app}\""), std::string::npos) << script;
+
+  const auto test = RunStandIn(" -t -a -b" + Quoted(setup));
+  EXPECT_EQ(test.exitCode, 0) << test.output;
+  EXPECT_EQ(test.output.find("Error"), std::string::npos) << test.output;
+}
+
+// Every layout with files encrypted: nothing without the password or with a wrong one,
+// everything with the right one.
+TEST_P(RealFormatLayouts, EncryptedFilesNeedThePassword) {
+  const LayoutCase& c = GetParam();
+  const auto files = Files();
+  TempFolder work;
+  RealFormatOptions options;
+  options.layout = c.layout;
+  options.method = c.method;
+  options.chunkPerFile = c.chunkPerFile;
+  options.password = "s\xC3\xA9same";  // not ASCII: ANSI layouts hash these bytes, Unicode ones UTF-16
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
+
+  const auto details = RunStandIn(Quoted(setup));
+  EXPECT_NE(details.output.find(" file(s) are encrypted\n"), std::string::npos) << details.output;
+  struct Attempt {
+    const char* switches;
+    const char* expected;
+    bool written;
+  };
+  for (const auto& a : {Attempt{" -b", "file is encrypted but no password has been specified", false},
+                        Attempt{" -b -p\"sesame\"", "Incorrect password", false},
+                        Attempt{" -b -p\"s\xC3\xA9same\"", "#1 {app}\\readme.txt", true}}) {
+    SCOPED_TRACE(a.switches);
+    const std::string out = work.Path() + "out" + std::to_string(std::string(a.switches).size());
+    const auto run = RunStandIn(" -x -a -y" + std::string(a.switches) + " -d\"" + out + "\"" + Quoted(setup));
+    EXPECT_NE(run.output.find(a.expected), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode == 0, a.written) << run.output;
+    for (const auto& w : kWritten)
+      EXPECT_EQ(ReadFile(out + "/" + w.path) == files[w.file].bytes, a.written) << w.path;
+  }
+  const auto test = RunStandIn(" -t -a -b -p\"s\xC3\xA9same\"" + Quoted(setup));
+  EXPECT_EQ(test.exitCode, 0) << test.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(, RealFormatLayouts, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                           std::string name = "v" + RealFormatVersionName(info.param.layout);
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+}  // namespace
