@@ -440,11 +440,15 @@ proc F -1
 end
 )");
   EXPECT_NE(text.find("G4 := REGKEYEXISTS(-2113929209, ['x']);"), std::string::npos) << text;
-  std::string container = AssembleOrFail(std::string(kIfpsHead) + "proc BAD -1\n  RET\n  JUMP L_a\nL_a:\n  RET\nend\n");
-  container[container.size() - 5] = 0x40;  // the unreached jump: 64 bytes on, beyond the end
-  bool complete = false;
-  const std::string bad = Decompile(container, complete, DecompileMode::kPascal);
-  EXPECT_NE(bad.find("{ not rebuilt: a jump lands outside the procedure"), std::string::npos) << bad;
+  // The unreached jump's distance: 64 bytes on, beyond the end; 7 bytes back, one byte before
+  // the start, where -1 must not pass for an absent target.
+  for (const std::int32_t distance : {0x40, -7}) {
+    std::string container = AssembleOrFail(std::string(kIfpsHead) + "proc BAD -1\n  RET\n  JUMP L_a\nL_a:\n  RET\nend\n");
+    for (int k = 0; k < 4; ++k) container[container.size() - 5 + k] = static_cast<char>(distance >> (8 * k));
+    bool complete = false;
+    const std::string bad = Decompile(container, complete, DecompileMode::kPascal);
+    EXPECT_NE(bad.find("{ not rebuilt: a jump lands outside the procedure"), std::string::npos) << bad;
+  }
 }
 
 TEST(PascalSource, JumpOutOfTheProcedureFallsBack) {

@@ -1,6 +1,8 @@
 // Decoding of one instruction: the opcode byte, then its operands in the order the engine reads.
 #include "disasm/instruction.h"
 
+#include <limits>
+
 #include <string>
 
 #include "disasm/byte_cursor.h"
@@ -87,7 +89,9 @@ class Decoder {
   bool Jump() {
     std::uint32_t rel = 0;
     if (!Number(rel)) return false;
-    out_.targets.push_back(static_cast<std::int64_t>(in_.Pos()) + static_cast<std::int32_t>(rel));
+    const std::int64_t target = static_cast<std::int64_t>(in_.Pos()) + static_cast<std::int32_t>(rel);
+    // A jump before the start stays one: -1 would read as an absent handler part.
+    out_.targets.push_back(target < 0 ? std::numeric_limits<std::int64_t>::min() : target);
     return true;
   }
 
