@@ -75,6 +75,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   state_.StopFlag = true;
+  closeRequested_ = true;
   AcceptDrops(false);
   if (jobs_->Running()) {
     jobs_->CloseAfterJob();

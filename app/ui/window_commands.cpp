@@ -139,19 +139,23 @@ void WindowCommands::ShowSetupProperties() {
   AppState& state = s_.open.state;
   if (state.BusyFlag || state.LoadedInstaller.empty()) return;
   const std::string path = state.LoadedInstaller;
-  PropertiesDetails details;
-  bool filled = false;
-  s_.jobs.Run([&] {
-    BusyGuard busy(state.BusyFlag);
-    const RunCommand run = [this](const std::string& command) { return s_.open.runner.RunUnpacker(command, false); };
-    filled = FillPropertiesDetails(path, state.UnpackerFileName, state.Script.Lines, run, s_.open.texts, s_.open.messages, details);
+  s_.jobs.Run([this, path] {
+    AppState& state = s_.open.state;
+    PropertiesDetails details;
+    bool filled = false;
+    {
+      BusyGuard busy(state.BusyFlag);
+      const RunCommand run = [this](const std::string& command) { return s_.open.runner.RunUnpacker(command, false); };
+      filled = FillPropertiesDetails(path, state.UnpackerFileName, state.Script.Lines, run, s_.open.texts,
+                                     s_.open.messages, details);
+    }
+    if (!filled || s_.jobs.Closing()) return;
+    properties_->Prepare(details, path, s_.settings.custom.VerifyTrust);
+    CentreOver(properties_, s_.window);
+    properties_->show();
+    properties_->raise();
+    properties_->activateWindow();
   });
-  if (!filled) return;
-  properties_->Prepare(details, path, s_.settings.custom.VerifyTrust);
-  CentreOver(properties_, s_.window);
-  properties_->show();
-  properties_->raise();
-  properties_->activateWindow();
 }
 
 // The installer file's own properties, as the entry properties show an extracted file.
