@@ -77,6 +77,9 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void Start(const std::vector<std::string>& args);
   // The close sequence has run (a close during start-up ends the program before its loop).
   bool Closed() const { return closed_; }
+  // A termination request: every open dialog is closed with its close box (a question of
+  // the start-up, a job's), then the window; a job under way is stopped and ends first.
+  void CloseOnRequest();
   // A job (an open, a detection, an extraction, ...) is under way.
   bool JobRunning() const;
 

@@ -1,5 +1,6 @@
 // The main window's start-up after construction and its close sequence.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -67,6 +68,15 @@ void MainWindow::Start(const std::vector<std::string>& args) {
     const bool force = params.forceLoad;
     jobs_->Run([this, path, force] { pipeline_->OpenInstaller(path, OpenEntry::StartUp, force); });
   }
+}
+
+void MainWindow::CloseOnRequest() {
+  for (int guard = 0; guard < 16; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) break;
+    modal->close();
+  }
+  close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
