@@ -95,8 +95,22 @@ void WindowCommands::Connect() {
   connect(m.dumpCode, &QAction::toggled, this, [this](bool on) { s_.settings.DumpCodeSection = on; });
   connect(m.dumpIni, &QAction::toggled, this, [this](bool on) { s_.settings.DumpINISection = on; });
   connect(m.processEmbeddedFiles, &QAction::triggered, this, [this] {
-    if (s_.open.state.BusyFlag || s_.open.state.LoadedInstaller.empty()) return;
+    if (s_.open.state.BusyFlag || s_.jobs.Running()) {
+      relistAfterJob_ = true;
+      return;
+    }
+    if (s_.open.state.LoadedInstaller.empty()) return;
     s_.jobs.Run([this] { s_.pipeline.ListAgain(); });
+  });
+  s_.jobs.SetAfterJob([this] {
+    if (!relistAfterJob_) return;
+    // From the loop, once the ended job's frame is gone; an extraction confirmed but not
+    // started yet keeps the window busy, and the relist waits for it in turn.
+    QTimer::singleShot(0, this, [this] {
+      if (!relistAfterJob_ || s_.open.state.BusyFlag || s_.jobs.Running()) return;
+      relistAfterJob_ = false;
+      if (!s_.open.state.LoadedInstaller.empty()) s_.jobs.Run([this] { s_.pipeline.ListAgain(); });
+    });
   });
   for (int i = 0; i < 2; ++i)
     connect(m.dndModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.DefaultDnDBehavior = i == 1; });

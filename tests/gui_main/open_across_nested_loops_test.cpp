@@ -4,6 +4,7 @@
 // ends, all before the menu or dialog goes away.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
@@ -132,5 +133,47 @@ INSTANTIATE_TEST_SUITE_P(Loops, OpenAcrossNestedLoopsTest,
                                            NestedCase{"FailureUnderAModalDialog", Loop::ModalDialog, true},
                                            NestedCase{"FailureUnderAMenu", Loop::Menu, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// "Process internal embedded files" switched while the open's listing runs: the list is
+// taken again once the open has ended, with the switch the item now shows.
+class EmbeddedSwitchTest : public test::WindowFixture {};
+
+TEST_F(EmbeddedSwitchTest, SwitchedDuringTheListingIsAppliedWhenTheOpenEnds) {
+  const std::string folder = temp_ + "program/";
+  fs::create_directories(folder);
+  const std::string args = temp_ + "listings.txt";
+  const std::string recording = temp_ + "listing.txt";
+  std::ofstream(recording) << "; Version detected: 5500 (Unicode)\nSize        Time              Filename\n"
+                           << "      1000  2015.09.30 05:32  {app}\\a.dat\n";
+  std::ofstream(folder + "innounp.exe") << "#!/bin/sh\ncase \"$1\" in\n  -v) echo \"$@\" >> \"" << args << "\"; exec \""
+                                        << kBin << "fake-unpacker\" --chunk 20 --delay-ms 40 \"" << recording
+                                        << "\" ;;\n  *) exec \"" << kBin << "innounp.exe\" \"$@\" ;;\nesac\n";
+  chmod((folder + "innounp.exe").c_str(), 0755);
+  test::MessageRecorder messages;
+  MainWindow& w = MakeWindow(WindowSetup(messages, folder));
+  w.Start({});
+  QAction* embedded = w.Menus().processEmbeddedFiles;
+  embedded->setChecked(false);
+  const std::string listing = w.Texts().Get("MainSbt5") + " " + w.Texts().Get("MainSbt7");
+  w.OpenFile(kDemo);
+  ASSERT_TRUE(test::WaitFor([&] { return w.StatusPanels()->Text(StatusPanel::Activity).toStdString() == listing; }));
+  embedded->trigger();  // on, while the listing without it runs
+  auto listings = [&] {
+    std::ifstream in(args);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  ASSERT_TRUE(test::WaitFor([&] { return listings().size() == 2 && !w.JobRunning() && !w.State().BusyFlag; }));
+  EXPECT_TRUE(embedded->isChecked());
+  EXPECT_EQ(listings()[0].find(" -m "), std::string::npos);
+  EXPECT_NE(listings()[1].find(" -m "), std::string::npos);
+  EXPECT_EQ(w.Files().Count(), 1u);
+  EXPECT_TRUE(messages.shown.empty());
+}
 
 }  // namespace
