@@ -100,7 +100,8 @@ ExtractionJobResult RunExtractionJob(const ExtractionJobRequest& request, Extrac
                         c.window.Alert();
                       },
                       [&] { c.pump.ProcessPendingEvents(); },
-                      pure};
+                      pure,
+                      [&state] { return state.StopFlag; }};
     result.finish = FinishExtraction(plan, finish, request.dumps, texts, ports);
   } else {
     result.finish.endAction = request.endAction;  // steps stay empty: nothing happens after

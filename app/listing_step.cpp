@@ -109,8 +109,12 @@ ListingResult ListInstallerFiles(const std::string& installerPath, OpenContext& 
       for (std::size_t i = 0; i < list.FolderCount(); ++i) folders.push_back(list.Folder(i));
       FolderMenuOptions options;
       options.perFolder = [&] { context.pump.ProcessPendingEvents(); };
+      options.stopRequested = [&] { return context.state.StopFlag; };
       result.folderMenu = BuildFolderMenu(folders, options);
-      result.menusBuilt = true;
+      // Stopped while the menus were built: the open ends as a stopped one, and the
+      // incomplete menu is not shown.
+      result.stopped = result.folderMenu.stopped;
+      result.menusBuilt = !result.stopped;
       if (result.folderMenu.failed) {
         context.messages.MsgDlg(OkMessage(texts.Get(kCannotLoadFolderMenu), MsgKind::Error, texts));
       }

@@ -66,7 +66,10 @@ void OpenPipeline::HandleDrop(const std::vector<std::string>& paths) {
 }
 
 void OpenPipeline::OpenRecent(const std::string& path) {
-  if (c_.state.BusyFlag) return;
+  if (c_.state.BusyFlag) {
+    ShowInformation(c_.messages, c_.texts, kPleaseWait);
+    return;
+  }
   if (FileExists(path)) {
     OpenInstaller(path, OpenEntry::RecentFile);
     return;

@@ -140,6 +140,10 @@ FolderMenu BuildFolderMenu(const std::vector<std::string_view>& folders, const F
     FolderMenuBuilder builder(menu, options.randomPrime ? options.randomPrime : ClockSeededPrimes());
     for (const std::string& folder : LeafFolders(folders)) {
       if (options.perFolder) options.perFolder();
+      if (options.stopRequested && options.stopRequested()) {
+        menu.stopped = true;
+        break;
+      }
       builder.AddFolder(folder);
     }
   } catch (const std::exception&) {

@@ -31,6 +31,7 @@ struct FolderMenuItem {
 struct FolderMenu {
   std::vector<FolderMenuItem> items;
   bool failed = false;  // building stopped on an error; items hold what was built
+  bool stopped = false;  // building ended by a Stop; items hold what was built
 };
 
 // The folder an item selects, spelt by the captions from the top ("{app}\a\"),
@@ -43,6 +44,8 @@ struct FolderMenuOptions {
   std::function<std::uint32_t()> randomPrime;
   // Called once per distinct folder (lets window messages run).
   std::function<void()> perFolder;
+  // Asked after each perFolder: true ends the building (the menu is then incomplete).
+  std::function<bool()> stopRequested;
 };
 
 // Builds the menu from the folders of the list (any order, duplicates allowed): each

@@ -21,8 +21,10 @@ std::string Status(const LanguageTexts& texts, const char* key) {
 
 // Runs one dump (through pure when it is pure work); a failed dump is reported with its own
 // message and the reason beneath it, and left out of the report.
+bool StopRequested(const FinishPorts& ports) { return ports.stopRequested && ports.stopRequested(); }
+
 bool RunDump(const std::function<DumpResult()>& dump, std::string_view failureKey, const LanguageTexts& texts,
-             MessagePort& messages, const PureWork& pure = {}) {
+             const FinishPorts& ports, const PureWork& pure = {}) {
   DumpResult result;
   RunPureWork(pure, [&] {
     try {
@@ -32,9 +34,10 @@ bool RunDump(const std::function<DumpResult()>& dump, std::string_view failureKe
     }
   });
   if (result.error.empty()) return result.written;
+  if (StopRequested(ports)) return false;  // cut short by the Stop: no failure to report
   MessageRequest request = OkMessage(texts.Get(failureKey) + "\r\n\r\n" + result.error, MsgKind::Error, texts);
   request.owner = kMainWindowName;
-  messages.MsgDlg(request);
+  ports.messages.MsgDlg(request);
   return false;
 }
 
@@ -48,10 +51,12 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
     parts.refused.push_back(DumpNameGuard::ClashLine(name));
     return false;
   };
+  if (StopRequested(ports)) return parts;
   if (input.dumpRegistry && clear(kRegistryDumpName)) {
     ports.status(Status(texts, "MainSbt14"));
-    parts.registry = RunDump([&] { return dumps.registry(folder); }, kRegistryDumpFailed, texts, ports.messages, ports.pure);
+    parts.registry = RunDump([&] { return dumps.registry(folder); }, kRegistryDumpFailed, texts, ports, ports.pure);
   }
+  if (StopRequested(ports)) return parts;
   if (input.dumpCode && input.codeSectionEnabled && clear(kCodeDumpName)) {
     ports.status(Status(texts, "MainSbt15"));
     const CachedCode cached = input.script ? input.script->DecompiledCode : CachedCode{};
@@ -60,12 +65,14 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
           if (!cached.listing) return dumps.code(folder);  // not decompiled yet, or it failed
           return WriteDumpFile(folder, kCodeDumpName, cached.text);
         },
-        kCodeDumpFailed, texts, ports.messages);
+        kCodeDumpFailed, texts, ports);
   }
+  if (StopRequested(ports)) return parts;
   if (input.dumpIni && clear(kDumpedIniFolder)) {
     ports.status(Status(texts, "MainSbt16"));
-    parts.ini = RunDump([&] { return dumps.ini(folder); }, kIniDumpFailed, texts, ports.messages, ports.pure);
+    parts.ini = RunDump([&] { return dumps.ini(folder); }, kIniDumpFailed, texts, ports, ports.pure);
   }
+  if (StopRequested(ports)) return parts;
   if (input.processEmbedded && input.mode == ExtractMode::All && input.customMessagesConverted &&
       input.script && clear(kConvertedScriptName))
     RunPureWork(ports.pure,
@@ -121,6 +128,11 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                                             ports.keepResponsive);
     }
     ReportParts parts = WriteDumps(input, dumps, texts, ports);
+    if (StopRequested(ports)) {
+      // Stopped during the dumps: the job ends as a stopped one, without the report.
+      result.steps = EndActionSteps(result.endAction, true);
+      return result;
+    }
     parts.refused.insert(parts.refused.begin(), result.renames.refused.begin(), result.renames.refused.end());
     if (dumps.refused) parts.refused.insert(parts.refused.end(), dumps.refused->begin(), dumps.refused->end());
 
@@ -131,6 +143,7 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
     report.showChoices = true;
     report.defaultChoice = input.endAction;
     result.endAction = ports.messages.MsgDlg(report);
+    if (StopRequested(ports)) result.endAction = input.endAction;  // the report was closed, not answered
     result.reported = true;
   }
   result.steps = EndActionSteps(result.endAction, stopped);

@@ -44,6 +44,9 @@ struct FinishPorts {
   std::function<void()> beforeReport;                   // flash, beep: the report comes next
   std::function<void()> keepResponsive;                 // runs pending window events
   PureWork pure = {};  // the [Registry] and [INI] dumps and install_script2.iss (may be empty)
+  // Stop pressed (or a close asked for) after the run: the dumps left are not written, a
+  // dump cut short says nothing, and no report follows. None: never.
+  std::function<bool()> stopRequested = {};
 };
 
 struct FinishResult {

@@ -52,7 +52,7 @@ void DragOutCommands::StartDragOut(bool altHeld) {
   auto* data = new DragOutMimeData(urls, [this, rows, dataAsked] {
     *dataAsked = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    s_.jobs.Run([this, &rows] {
+    s_.jobs.RunHere([this, &rows] {
       EntryContext context = entries_.Context();
       ExtractForDrop(context, rows);
     });

@@ -108,7 +108,7 @@ std::optional<EntryCopy> EntryActionCommands::FetchSelected() {
   const auto row = SingleRow("Msg33");
   if (!row) return std::nullopt;
   std::optional<std::string> copy;
-  s_.jobs.Run([&] {
+  s_.jobs.RunHere([&] {
     EntryContext context = Context();
     copy = FetchEntry(context, *row);
   });
@@ -119,15 +119,14 @@ std::optional<EntryCopy> EntryActionCommands::FetchSelected() {
 void EntryActionCommands::ShowSelectedProperties() {
   const auto row = SingleRow("Msg35");
   if (!row) return;
-  std::optional<EntryFacts> facts;
-  s_.jobs.Run([this, row, &facts] {
+  s_.jobs.Run([this, row] {
     EntryContext context = Context();
-    facts = EntryProperties(context, *row);
+    const std::optional<EntryFacts> facts = EntryProperties(context, *row);
+    if (!facts || s_.jobs.Closing()) return;
+    auto* dialog = new EntryPropertiesDialog(*facts, s_.window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
   });
-  if (!facts) return;
-  auto* dialog = new EntryPropertiesDialog(*facts, s_.window);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->show();
 }
 
 }  // namespace tavrix::ui

@@ -24,6 +24,8 @@
 #include "extract/section_dump_writers.h"
 #include "extract/ui/extract_dialog.h"
 #include "extract/ui/log_window.h"
+#include "settings/message_keys.h"
+#include "settings/message_text.h"
 #include "settings/settings_file.h"
 
 namespace tavrix::ui {
@@ -41,7 +43,8 @@ ExtractionCommands::ExtractionCommands(WindowServices& services)
   alertTimer_->setSingleShot(true);
   connect(startTimer_, &QTimer::timeout, this, [this] {
     startTimer_->stop();
-    s_.jobs.Run([this] { RunJob(); });
+    std::shared_ptr<ConfirmedJob> job = std::move(confirmed_);
+    if (job) s_.jobs.Run([this, job] { RunJob(*job); });
   });
   connect(alertTimer_, &QTimer::timeout, this, [this] { QApplication::alert(s_.window); });
   auto extract = [this] { Extract(); };
@@ -84,21 +87,33 @@ ViewFolderChoice ExtractionCommands::ViewChoice() {
 
 void ExtractionCommands::Extract() {
   AppState& state = s_.open.state;
-  if (state.BusyFlag || dialog_->isVisible()) return;
+  if (dialog_->isVisible()) return;
+  if (state.BusyFlag) {
+    s_.open.messages.MsgDlg(OkMessage(s_.open.texts.Get(kPleaseWait), MsgKind::Information, s_.open.texts));
+    return;
+  }
   PrepareDialogForInstaller();
   ExtractDialog::Display display;
   display.installer = state.LoadedInstaller;
   display.list = &s_.open.list;
   display.selectedRows = s_.selection.Rows();
-  if (dialog_->Run(display)) startTimer_->start();
+  if (!dialog_->Run(display)) return;
+  std::optional<ConfirmedJob> job = TakeConfirmedJob();
+  if (!job) return;
+  // The window is busy from Continue on: an open or a second Extract before Timer2 starts
+  // the job is refused, so the job runs on what the user confirmed.
+  state.BusyFlag = true;
+  confirmed_ = std::make_shared<ConfirmedJob>(std::move(*job));
+  startTimer_->start();
 }
 
-void ExtractionCommands::RunJob() {
+std::optional<ExtractionCommands::ConfirmedJob> ExtractionCommands::TakeConfirmedJob() {
   AppState& state = s_.open.state;
   const MainSettings& settings = s_.settings;
-  if (state.BusyFlag || dialog_->ExtractionFolder().empty()) return;
+  if (dialog_->ExtractionFolder().empty()) return std::nullopt;
 
-  ExtractionJobRequest request;
+  ConfirmedJob job;
+  ExtractionJobRequest& request = job.request;
   ExtractionJobInput& input = request.input;
   input.folder = dialog_->ExtractionFolder();
   input.installer = state.LoadedInstaller;
@@ -115,21 +130,25 @@ void ExtractionCommands::RunJob() {
   request.dumpIni = s_.menus.dumpIni->isChecked();
   request.endAction = ParseEndAction(s_.settingsFile.ReadSetting("Options", "MsgDlgRadioAction", "4"));
 
-  RunnerEnvironment environment = OpenRunnerEnvironment(state, settings);
-  request.codePage = environment.codePages.oem;
+  job.environment = OpenRunnerEnvironment(state, settings);
+  request.codePage = job.environment.codePages.oem;
   DumpInputs dumpInputs;
   dumpInputs.appOnly = input.options.mode == ExtractMode::App;
   dumpInputs.constants.customMessages = &state.Script.CustomMessageStore;
   dumpInputs.constants.languageNames = state.Script.LanguageNames;
   if (input.options.languageOptionChosen) dumpInputs.constants.selectedLanguage = input.options.language;
   request.dumps = ScriptSectionDumps(state.Script, dumpInputs,
-                                     DecompiledCodeDump(state, s_.open.settings.custom, environment, s_.open.texts,
+                                     DecompiledCodeDump(state, s_.open.settings.custom, job.environment, s_.open.texts,
                                                         {s_.open.messages, s_.log, s_.open.progress, s_.open.events}));
+  return job;
+}
 
+void ExtractionCommands::RunJob(const ConfirmedJob& job) {
+  AppState& state = s_.open.state;
   OpenContext& c = s_.open;
   ExtractionJobContext context{state, c.texts, c.messages, c.progress, c.clock, c.pump, c.list,
-                               *this, std::move(environment), s_.log, c.events};
-  lastJob_ = RunExtractionJob(request, context);
+                               *this, job.environment, s_.log, c.events};
+  lastJob_ = RunExtractionJob(job.request, context);
   ++jobsRun_;
   if (lastJob_.started)
     s_.settingsFile.WriteSetting("Options", "MsgDlgRadioAction", std::to_string(lastJob_.finish.endAction));

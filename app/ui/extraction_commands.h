@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,13 @@ class ExtractionCommands : public QObject, public ExtractionWindowPort {
 
   // The Extract command (toolbar button, Extract1, Ctrl+E); nothing while a job runs.
   void Extract();
+  // The job confirmed in the dialog, with everything it works on taken as the dialog closed.
+  struct ConfirmedJob {
+    ExtractionJobRequest request;
+    RunnerEnvironment environment;
+  };
   // What Timer2 starts.
-  void RunJob();
+  void RunJob(const ConfirmedJob& job);
   // The [Files] preparation of the open.
   void ApplyChoices(const ExtractChoices& choices);
   // The folder-name suggestions changed (the option to load them was switched).
@@ -57,11 +63,14 @@ class ExtractionCommands : public QObject, public ExtractionWindowPort {
  private:
   // The loaded installer's password row and folder names, once per installer.
   void PrepareDialogForInstaller();
+  // The job the dialog has just confirmed: installer, mode, selection, script, options.
+  std::optional<ConfirmedJob> TakeConfirmedJob();
 
   WindowServices& s_;
   ExtractDialog* dialog_;
   QTimer* startTimer_;  // Timer2: starts the job once the dialog has closed
   QTimer* alertTimer_;  // Timer4: flashes the taskbar button at the job's end
+  std::shared_ptr<ConfirmedJob> confirmed_;  // between Continue and Timer2
   bool installerChanged_ = true;  // the password row is taken from the next details
   std::function<void(const std::string&)> openFolder_;
   ExtractionJobResult lastJob_;

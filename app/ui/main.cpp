@@ -11,16 +11,8 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   tavrix::ui::MainWindow window;
-  // A termination request answers any open dialog with its close box first: the close
-  // sequence waits for a running open, and an open may be waiting on a question.
-  tavrix::ui::QuitSignals quit([&window] {
-    for (int guard = 0; guard < 16; ++guard) {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal) break;
-      modal->close();
-    }
-    window.close();
-  });
+  // A termination request is a close: the window stops its job and ends it first.
+  tavrix::ui::QuitSignals quit([&window] { window.CloseOnRequest(); });
   window.Start(args);
   // Closed during start-up (a termination signal during a message): the loop would wait
   // for a quit that was asked for before it ran.

@@ -26,6 +26,7 @@
 #include "app/ui/extraction_commands.h"
 #include "app/ui/window_jobs.h"
 #include "app/ui/window_services.h"
+#include "app/ui/closing_messages.h"
 #include "app/ui/qt_event_port.h"
 #include "app/ui/qt_progress_port.h"
 #include "app/ui/status_bar.h"
@@ -91,6 +92,8 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     ownMessages_ = std::make_unique<QtMessagePort>(texts_, this);
     messages_ = ownMessages_.get();
   }
+  closingMessages_ = std::make_unique<ClosingMessages>(*messages_, closeRequested_);
+  messages_ = closingMessages_.get();
   BuildWidgets();
   BuildTimers();
   LoadSettings();
@@ -130,11 +133,16 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  // A job still under way works on the window: it ends before anything of the window does.
+  closeRequested_ = true;
+  if (jobs_) jobs_->Unwind();
   qApp->removeEventFilter(this);
   // The model talks to the file list, a member that is gone before the children are.
   list_->setModel(nullptr);
   delete model_;
 }
+
+bool MainWindow::JobRunning() const { return jobs_ && jobs_->Running(); }
 
 void MainWindow::BuildWidgets() {
   menus_ = std::make_unique<MainMenus>(this);

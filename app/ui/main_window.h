@@ -77,6 +77,11 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   void Start(const std::vector<std::string>& args);
   // The close sequence has run (a close during start-up ends the program before its loop).
   bool Closed() const { return closed_; }
+  // A termination request: every open dialog is closed with its close box (a question of
+  // the start-up, a job's), then the window; a job under way is stopped and ends first.
+  void CloseOnRequest();
+  // A job (an open, a detection, an extraction, ...) is under way.
+  bool JobRunning() const;
 
   // The Open dialog's confirmed file (also what the dialog calls).
   void OpenFile(const std::string& path);
@@ -196,6 +201,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   SystemClock clock_;
 
   std::unique_ptr<MessagePort> ownMessages_;
+  std::unique_ptr<MessagePort> closingMessages_;  // messages_ from here on: silent once closing
   MessagePort* messages_ = nullptr;
   std::unique_ptr<QtPump> pump_;
   std::unique_ptr<QtEventPort> events_;
@@ -228,6 +234,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   bool helpAvailable_ = false;
   bool logPlaced_ = false;
   bool closed_ = false;
+  bool closeRequested_ = false;  // a close is under way: no job asks or reports anything
 
   // The services, then the controllers: these go first, while what they use still exists.
   // The window commands go first of all: their windows refer to the main window's members.

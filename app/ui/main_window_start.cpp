@@ -1,5 +1,6 @@
 // The main window's start-up after construction and its close sequence.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -69,12 +70,22 @@ void MainWindow::Start(const std::vector<std::string>& args) {
   }
 }
 
+void MainWindow::CloseOnRequest() {
+  for (int guard = 0; guard < 16; ++guard) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) break;
+    modal->close();
+  }
+  close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (closed_) {
     event->accept();
     return;
   }
   state_.StopFlag = true;
+  closeRequested_ = true;
   AcceptDrops(false);
   if (jobs_->Running()) {
     jobs_->CloseAfterJob();

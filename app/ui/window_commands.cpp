@@ -95,8 +95,22 @@ void WindowCommands::Connect() {
   connect(m.dumpCode, &QAction::toggled, this, [this](bool on) { s_.settings.DumpCodeSection = on; });
   connect(m.dumpIni, &QAction::toggled, this, [this](bool on) { s_.settings.DumpINISection = on; });
   connect(m.processEmbeddedFiles, &QAction::triggered, this, [this] {
-    if (s_.open.state.BusyFlag || s_.open.state.LoadedInstaller.empty()) return;
+    if (s_.open.state.BusyFlag || s_.jobs.Running()) {
+      relistAfterJob_ = true;
+      return;
+    }
+    if (s_.open.state.LoadedInstaller.empty()) return;
     s_.jobs.Run([this] { s_.pipeline.ListAgain(); });
+  });
+  s_.jobs.SetAfterJob([this] {
+    if (!relistAfterJob_) return;
+    // From the loop, once the ended job's frame is gone; an extraction confirmed but not
+    // started yet keeps the window busy, and the relist waits for it in turn.
+    QTimer::singleShot(0, this, [this] {
+      if (!relistAfterJob_ || s_.open.state.BusyFlag || s_.jobs.Running()) return;
+      relistAfterJob_ = false;
+      if (!s_.open.state.LoadedInstaller.empty()) s_.jobs.Run([this] { s_.pipeline.ListAgain(); });
+    });
   });
   for (int i = 0; i < 2; ++i)
     connect(m.dndModes[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { s_.settings.DefaultDnDBehavior = i == 1; });
@@ -139,19 +153,23 @@ void WindowCommands::ShowSetupProperties() {
   AppState& state = s_.open.state;
   if (state.BusyFlag || state.LoadedInstaller.empty()) return;
   const std::string path = state.LoadedInstaller;
-  PropertiesDetails details;
-  bool filled = false;
-  s_.jobs.Run([&] {
-    BusyGuard busy(state.BusyFlag);
-    const RunCommand run = [this](const std::string& command) { return s_.open.runner.RunUnpacker(command, false); };
-    filled = FillPropertiesDetails(path, state.UnpackerFileName, state.Script.Lines, run, s_.open.texts, s_.open.messages, details);
+  s_.jobs.Run([this, path] {
+    AppState& state = s_.open.state;
+    PropertiesDetails details;
+    bool filled = false;
+    {
+      BusyGuard busy(state.BusyFlag);
+      const RunCommand run = [this](const std::string& command) { return s_.open.runner.RunUnpacker(command, false); };
+      filled = FillPropertiesDetails(path, state.UnpackerFileName, state.Script.Lines, run, s_.open.texts,
+                                     s_.open.messages, details);
+    }
+    if (!filled || s_.jobs.Closing()) return;
+    properties_->Prepare(details, path, s_.settings.custom.VerifyTrust);
+    CentreOver(properties_, s_.window);
+    properties_->show();
+    properties_->raise();
+    properties_->activateWindow();
   });
-  if (!filled) return;
-  properties_->Prepare(details, path, s_.settings.custom.VerifyTrust);
-  CentreOver(properties_, s_.window);
-  properties_->show();
-  properties_->raise();
-  properties_->activateWindow();
 }
 
 // The installer file's own properties, as the entry properties show an extracted file.

@@ -55,6 +55,9 @@ class WindowCommands : public QObject {
   void UpdateEditorCaptions();
 
   WindowServices& s_;
+  // "Process internal embedded files" was switched while a job ran: the list is taken
+  // again once it has ended, so the item's tick and the list agree.
+  bool relistAfterJob_ = false;
   std::string applicationsFolder_;
   std::string helpPage_;
   SetupPropertiesWindow* properties_ = nullptr;

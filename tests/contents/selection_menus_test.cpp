@@ -88,3 +88,16 @@ TEST(TypeIconIndex, ExtensionIsTakenAfterTheLastDot) {
   EXPECT_EQ(LowerExtension(".profile"), ".profile");
   EXPECT_EQ(LowerExtension("trailing."), ".");
 }
+
+// A Stop pressed while the window's events run between two folders ends the building there.
+TEST(FolderMenu, StopBetweenFoldersEndsTheBuilding) {
+  int folders = 0;
+  FolderMenuOptions options;
+  options.randomPrime = [] { return 16777619u; };
+  options.perFolder = [&] { ++folders; };
+  options.stopRequested = [&] { return folders == 2; };
+  const FolderMenu menu = BuildFolderMenu({"{app}\\a\\", "{app}\\b\\", "{app}\\c\\", "{app}\\d\\"}, options);
+  EXPECT_TRUE(menu.stopped);
+  EXPECT_EQ(folders, 2);
+  EXPECT_EQ(Shape(menu), (std::vector<std::string>{"{app}<-1:>", "{app}<-1:{app}\\", "a<0:{app}\\a\\"}));
+}

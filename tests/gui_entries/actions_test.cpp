@@ -32,7 +32,7 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   const std::string work = w.State().WorkFolder;
 
   Select({Row("DemoApp.exe")});
-  w.Menus().runEntry->trigger();  // a Windows program: through the launcher
+  Trigger(w, w.Menus().runEntry);  // a Windows program: through the launcher
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0], (std::vector<std::string>{"wine", work + "Copies/{app}/DemoApp.exe"}));
   EXPECT_EQ(ReadFile(work + "Copies/{app}/DemoApp.exe"), ReadFile(kDemoFiles + "DemoApp.exe"));
@@ -41,7 +41,7 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   EXPECT_TRUE(messages_.shown.empty());
 
   w.Settings().custom.WineLauncher = "";
-  w.Menus().runEntry->trigger();
+  Trigger(w, w.Menus().runEntry);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_NE(messages_.shown[0].text.find("no program to start Windows programs"), std::string::npos);
   EXPECT_EQ(started_.size(), 1u);
@@ -49,13 +49,13 @@ TEST_F(EntriesTest, RunStartsWhatTheHostCanRunAndSaysWhyNotOtherwise) {
   // A text: the desktop's program; a stale copy of another size is replaced first.
   std::ofstream(work + "Copies/{app}/readme_en.txt") << "x";
   Select({Row("readme_en.txt")});
-  w.Menus().runEntry->trigger();
+  Trigger(w, w.Menus().runEntry);
   EXPECT_EQ(opened_, std::vector<std::string>{work + "Copies/{app}/readme_en.txt"});
   EXPECT_EQ(ReadFile(work + "Copies/{app}/readme_en.txt"), ReadFile(kDemoFiles + "readme_en.txt"));
 
   messages_.shown.clear();
   Select({Row("readme_en.txt"), Row("config.ini")});
-  w.Menus().runEntry->trigger();
+  Trigger(w, w.Menus().runEntry);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg30"));
   EXPECT_EQ(opened_.size(), 1u);
@@ -67,19 +67,19 @@ TEST_F(EntriesTest, RunAsksMsg32WhenTheDesktopHasNoProgramForTheFile) {
   associated_ = false;
   Select({Row("readme_en.txt")});
   messages_.answers = {MsgResult::No, MsgResult::Yes};
-  w.Menus().runEntry->trigger();  // No: nothing opened
+  Trigger(w, w.Menus().runEntry);  // No: nothing opened
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg32"));
   EXPECT_EQ(messages_.shown[0].kind, MsgKind::Confirmation);
   EXPECT_TRUE(opened_.empty());
-  w.Menus().runEntry->trigger();  // Yes: the desktop offers its own choice
+  Trigger(w, w.Menus().runEntry);  // Yes: the desktop offers its own choice
   ASSERT_EQ(messages_.shown.size(), 2u);
   EXPECT_EQ(opened_, std::vector<std::string>{work + "Copies/{app}/readme_en.txt"});
 }
 
 TEST_F(EntriesTest, InstallerPropertiesShowTheInstallerFileItself) {
   ui::MainWindow& w = StartOn(kDemo);
-  w.Menus().installerFileProperties->trigger();
+  Trigger(w, w.Menus().installerFileProperties);
   ui::EntryPropertiesDialog* dialog = PropertiesDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QLabel*>("PropFile")->text().toStdString(), w.State().LoadedInstaller);
@@ -92,7 +92,7 @@ TEST_F(EntriesTest, InstallerPropertiesShowTheInstallerFileItself) {
 
   // A loaded installer that is gone since: Msg70 with its path.
   w.State().LoadedInstaller = w.State().WorkFolder + "gone.exe";
-  w.Menus().installerFileProperties->trigger();
+  Trigger(w, w.Menus().installerFileProperties);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_NE(messages_.shown[0].text.find("gone.exe"), std::string::npos);
   EXPECT_EQ(messages_.shown[0].kind, MsgKind::Error);
@@ -114,20 +114,20 @@ TEST_F(EntriesTest, ExternalEditorsGetTheCopyAsOneArgument) {
 
   w.Settings().editors.FileEditorPath[1] = "/bin/cat";
   w.Settings().editors.FileEditorCmd[1] = "-n %1 --";
-  w.Menus().viewEntryInEditor[1]->trigger();
+  Trigger(w, w.Menus().viewEntryInEditor[1]);
   ASSERT_EQ(started_.size(), 1u);
   EXPECT_EQ(started_[0], (std::vector<std::string>{"/bin/cat", "-n", work + "Copies/{app}/config.ini", "--"}));
 
   // The second view reuses the copy of the listed size: no unpacker run overwrites it.
   const std::string copy = ReadFile(work + "Copies/{app}/config.ini");
   std::ofstream(work + "Copies/{app}/config.ini", std::ios::binary) << std::string(copy.size(), 'z');
-  w.Menus().viewEntryInEditor[1]->trigger();
+  Trigger(w, w.Menus().viewEntryInEditor[1]);
   EXPECT_EQ(ReadFile(work + "Copies/{app}/config.ini"), std::string(copy.size(), 'z'));
   EXPECT_EQ(started_.size(), 2u);
 
   messages_.shown.clear();
   w.Settings().editors.FileEditorPath[1] = temp_ + "no-such-editor";
-  w.Menus().viewEntryInEditor[1]->trigger();
+  Trigger(w, w.Menus().viewEntryInEditor[1]);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg34"));
   EXPECT_EQ(started_.size(), 2u);
@@ -140,7 +140,7 @@ TEST_F(EntriesTest, TheTextEditorShowsAProgramAsText) {
   QSignalSpy shown(&w.EntryActions(), &ui::EntryActionCommands::textViewRequested);
   w.Settings().editors.FileEditorPath[0] = "notepad.exe";
   Select({Row("DemoApp.exe")});
-  w.Menus().viewEntryInEditor[0]->trigger();
+  Trigger(w, w.Menus().viewEntryInEditor[0]);
   EXPECT_EQ(shown.size(), 1);
   EXPECT_TRUE(opened_.empty());
   EXPECT_TRUE(started_.empty());
@@ -150,7 +150,7 @@ TEST_F(EntriesTest, TheTextEditorShowsAProgramAsText) {
 TEST_F(EntriesTest, PropertiesShowTheExtractedFile) {
   ui::MainWindow& w = StartOn(kBundle);
   Select({Row("tool-setup.exe")});
-  w.Menus().entryProperties->trigger();
+  Trigger(w, w.Menus().entryProperties);
   ui::EntryPropertiesDialog* dialog = PropertiesDialog();
   ASSERT_NE(dialog, nullptr);
   const std::string size = std::to_string(w.Files().Bytes(Row("tool-setup.exe")));
@@ -170,6 +170,7 @@ TEST_F(EntriesTest, TryOpenStartsANewInstanceOnTheBundledInstaller) {
 
   Select({Row("tool-setup.exe")});
   w.EntryActions().TryOpenSelected();
+  ASSERT_TRUE(WaitFor([&] { return !w.JobRunning(); }));
   ASSERT_EQ(instances_.size(), 1u);
   const StartupParameters parameters = ReadStartupParameters(instances_[0]);
   ASSERT_TRUE(parameters.workFolder);
@@ -189,6 +190,7 @@ TEST_F(EntriesTest, TryOpenStartsANewInstanceOnTheBundledInstaller) {
   // A slice set: the first slice with its followers.
   Select({Row("data-0.bin")});
   w.EntryActions().TryOpenSelected();
+  ASSERT_TRUE(WaitFor([&] { return !w.JobRunning(); }));
   ASSERT_EQ(instances_.size(), 2u);
   const std::string slices = *ReadStartupParameters(instances_[1]).workFolder + "TTO/";
   for (const char* name : {"data-0.bin", "data-1.bin", "data-2.bin"}) EXPECT_TRUE(fs::exists(slices + name)) << name;
@@ -196,6 +198,7 @@ TEST_F(EntriesTest, TryOpenStartsANewInstanceOnTheBundledInstaller) {
   // Not an installer: the warning, the row marked, nothing started.
   Select({Row("notes.exe")});
   w.EntryActions().TryOpenSelected();
+  ASSERT_TRUE(WaitFor([&] { return !w.JobRunning(); }));
   ASSERT_FALSE(messages_.shown.empty());
   EXPECT_EQ(messages_.shown.back().text, w.Texts().Get("Msg48"));
   EXPECT_EQ(Bundled("notes.exe"), "no");

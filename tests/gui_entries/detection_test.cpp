@@ -47,7 +47,7 @@ TEST_F(EntriesTest, EncryptedDetectionByTheUnpackersListingMarksAndColoursRows) 
   for (const auto& [name, state] : kEncryptedStates) EXPECT_EQ(Encryption(name), "-") << name;
   QAction* detect = w.Menus().detectEncryptedFiles;
   ASSERT_TRUE(detect->isEnabled());
-  detect->trigger();
+  Trigger(w, detect);
   EXPECT_FALSE(w.State().BusyFlag);
   for (const auto& [name, state] : kEncryptedStates) EXPECT_EQ(Encryption(name), state) << name;
   EXPECT_EQ(beeps_, 1);
@@ -84,7 +84,7 @@ class OldUnpackerTest : public EntriesTest {
 
 TEST_F(OldUnpackerTest, EncryptedDetectionByTestRunsAndStopDuringIt) {
   ui::MainWindow& w = StartOn(kEncrypted);
-  w.Menus().detectEncryptedFiles->trigger();
+  Trigger(w, w.Menus().detectEncryptedFiles);
   for (const auto& [name, state] : kEncryptedStates) EXPECT_EQ(Encryption(name), state) << name;
   EXPECT_EQ(beeps_, 1);
 
@@ -101,7 +101,7 @@ TEST_F(OldUnpackerTest, EncryptedDetectionByTestRunsAndStopDuringIt) {
       }
   });
   watcher.start(10);
-  w.Menus().detectEncryptedFiles->trigger();
+  Trigger(w, w.Menus().detectEncryptedFiles);
   watcher.stop();
   ASSERT_GE(seen, 1u);
   EXPECT_FALSE(w.State().BusyFlag);
@@ -119,7 +119,7 @@ TEST_F(EntriesTest, BundledDetectionFindsTheCarriedInstallers) {
   QAction* detect = w.Menus().detectBundledInstallers;
   emit w.Menus().viewMenu->aboutToShow();
   ASSERT_TRUE(detect->isEnabled());
-  detect->trigger();
+  Trigger(w, detect);
 
   EXPECT_EQ(Bundled("tool-setup.exe"), "bundled");
   EXPECT_EQ(Bundled("data-0.bin"), "bundled");
@@ -190,7 +190,7 @@ TEST_F(EncryptedBundleTest, BundledDetectionWithAndWithoutThePassword) {
 
   // No password: the user is told once that one is needed; nothing is found.
   password->clear();
-  w.Menus().detectBundledInstallers->trigger();
+  Trigger(w, w.Menus().detectBundledInstallers);
   ASSERT_EQ(messages_.shown.size(), 2u);
   EXPECT_EQ(messages_.shown[0].text, w.Texts().Get("Msg41"));
   EXPECT_EQ(messages_.shown[1].text, "0 bundled installers found.");
@@ -199,7 +199,7 @@ TEST_F(EncryptedBundleTest, BundledDetectionWithAndWithoutThePassword) {
   // A wrong password ends the detection with the message and its Log button.
   messages_.shown.clear();
   password->setText("wrong");
-  w.Menus().detectBundledInstallers->trigger();
+  Trigger(w, w.Menus().detectBundledInstallers);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].buttons, MsgButton::Ok | MsgButton::Abort);
   EXPECT_NE(messages_.shown[0].text.find("Wrong password"), std::string::npos);
@@ -207,7 +207,7 @@ TEST_F(EncryptedBundleTest, BundledDetectionWithAndWithoutThePassword) {
 
   messages_.shown.clear();
   password->setText(QString::fromStdString(kPassword));
-  w.Menus().detectBundledInstallers->trigger();
+  Trigger(w, w.Menus().detectBundledInstallers);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].text, "1 bundled installer found.");
   EXPECT_EQ(Bundled("tool-setup.exe"), "bundled");

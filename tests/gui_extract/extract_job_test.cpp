@@ -93,6 +93,47 @@ TEST_F(ExtractWindowTest, ReportOffersTheStoredEndActionAndTheChoiceIsCarriedOut
   EXPECT_EQ(SettingsFile(temp_ + "tavrix.dat").ReadSetting("Options", "MsgDlgRadioAction", ""), "3");
 }
 
+// Between Continue and the job's start the window is busy: a drop of another installer, a
+// recent file and a second Extract are refused with a word, and the job extracts the
+// installer the user confirmed into its own folder.
+TEST_F(ExtractWindowTest, CommandsInTheGapAfterContinueAreRefusedAndTheConfirmedJobRuns) {
+  ui::MainWindow& w = StartOn(kDemo);
+  const std::string other = std::string(TAVRIX_SAMPLES_DIR) + "/bundle.exe";
+  const int jobsBefore = w.Extraction()->JobsRun();
+  bool answered = false, inGap = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!answered && Dialog().isVisible()) {
+      answered = true;
+      Control<QComboBox>("ComboBox1")->setEditText(QString::fromStdString(out_));
+      Control<QComboBox>("ComboBox2")->setEditText(QString());
+      Control<QPushButton>("Button3")->click();
+      return;
+    }
+    if (!answered || inGap || Dialog().isVisible()) return;
+    inGap = w.Extraction()->JobsRun() == jobsBefore && !w.JobRunning();
+    if (!inGap) return;
+    w.DropFiles({other});
+    w.Menus().extractButton->click();
+    poll.stop();
+  });
+  poll.start();
+  w.Menus().extractButton->click();
+  ASSERT_TRUE(WaitFor([&] { return w.Extraction()->JobsRun() > jobsBefore && !w.State().BusyFlag; }));
+  ASSERT_TRUE(inGap);
+  EXPECT_EQ(w.State().LoadedInstaller, kDemo);
+  EXPECT_FALSE(Dialog().isVisible());
+  const std::vector<std::string> expected = {w.Texts().Get("Msg22"), w.Texts().Get("Msg22")};
+  std::vector<std::string> refusals;
+  for (const MessageRequest& m : messages_.shown)
+    if (!m.showChoices) refusals.push_back(m.text);
+  EXPECT_EQ(refusals, expected);
+  ASSERT_NE(messages_.Report(), nullptr);
+  EXPECT_EQ(ReadBytes(out_ + "{app}/readme_en.txt"),
+            ReadBytes(std::string(TAVRIX_SOURCE_DIR) + "/samples/demo/files/{app}/readme_en.txt"));
+}
+
 TEST_F(ExtractWindowTest, ContinueRefusalsKeepTheDialogOpen) {
   ui::MainWindow& w = StartOn(kDemo);
   const std::string blocker = temp_ + "file-in-the-way";

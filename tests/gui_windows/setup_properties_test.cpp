@@ -22,7 +22,7 @@ class SetupPropertiesTest : public WindowsTest {
   ui::SetupPropertiesWindow* ShowFor(const std::string& installer, const TrustAnchors& anchors = {}) {
     ui::MainWindow& w = StartOn(installer);
     w.Windows()->Properties()->SetTrustAnchors(anchors);
-    w.Menus().setupProperties->trigger();
+    Trigger(w, w.Menus().setupProperties);
     return w.Windows()->Properties();
   }
   std::string ResultAfterCheck(ui::SetupPropertiesWindow* window) {
@@ -50,10 +50,10 @@ TEST_F(SetupPropertiesTest, DetailsOnlyWhenTheCheckIsOff) {
 TEST_F(SetupPropertiesTest, CtrlIAndTheVersionPanelOpenIt) {
   ui::MainWindow& w = StartOn(kDemo);
   QTest::keyClick(w.ListView(), Qt::Key_I, Qt::ControlModifier);
-  EXPECT_TRUE(w.Windows()->Properties()->isVisible());
+  EXPECT_TRUE(WaitFor([&] { return w.Windows()->Properties()->isVisible(); }));
   w.Windows()->Properties()->close();
   emit w.StatusPanels()->versionPanelClicked();
-  EXPECT_TRUE(w.Windows()->Properties()->isVisible());
+  EXPECT_TRUE(WaitFor([&] { return w.Windows()->Properties()->isVisible(); }));
 }
 
 TEST_F(SetupPropertiesTest, SignatureResultPerKindOfFile) {
@@ -121,7 +121,7 @@ TEST_F(SetupPropertiesTest, VanishedInstallerGivesMsg70AndNoWindow) {
   fs::copy_file(kDemo, copy);
   ui::MainWindow& w = StartOn(copy);
   fs::remove(copy);
-  w.Menus().setupProperties->trigger();
+  Trigger(w, w.Menus().setupProperties);
   EXPECT_FALSE(w.Windows()->Properties()->isVisible());
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_NE(messages_.shown[0].text.find(copy), std::string::npos) << messages_.shown[0].text;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <filesystem>
@@ -59,6 +60,12 @@ class WindowFrame : public Base {
   static bool StartAndWaitForList(ui::MainWindow& w, const std::string& installer) {
     w.Start({installer});
     return WaitFor([&] { return w.Files().Count() > 0 && !w.State().BusyFlag; });
+  }
+
+  // Triggers a command of w and waits until the job it started (if any) has ended.
+  static void Trigger(ui::MainWindow& w, QAction* action) {
+    action->trigger();
+    EXPECT_TRUE(WaitFor([&] { return !w.JobRunning(); }));
   }
 
   test::TempFolder folder_;
