@@ -13,9 +13,10 @@ class ClosingMessages final : public MessagePort {
     if (!closing_) return shown_.MsgDlg(request);
     if (request.showChoices) return request.defaultChoice;  // the stored end action stays
     if (request.buttons & MsgButton::Cancel) return MsgResult::Cancel;
-    if (request.buttons & MsgButton::Abort) return MsgResult::Abort;
     if (request.buttons & MsgButton::No) return MsgResult::No;
+    // Before Abort: beside Ok, Abort shows the log or ends the program.
     if (request.buttons & MsgButton::Ok) return MsgResult::Ok;
+    if (request.buttons & MsgButton::Abort) return MsgResult::Abort;
     return MsgResult::Cancel;
   }
 

@@ -75,15 +75,19 @@ const LayoutCase kLayouts[] = {
 
 class RealFormatLayouts : public testing::TestWithParam<LayoutCase> {};
 
-TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
-  const LayoutCase& c = GetParam();
-  const auto files = Files();
-  TempFolder work;
+RealFormatOptions OptionsOf(const LayoutCase& c) {
   RealFormatOptions options;
   options.layout = c.layout;
   options.method = c.method;
   options.chunkPerFile = c.chunkPerFile;
-  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
+  return options;
+}
+
+TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
+  const LayoutCase& c = GetParam();
+  const auto files = Files();
+  TempFolder work;
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, OptionsOf(c));
 
   const auto listing = RunStandIn(" -v -a" + Quoted(setup));
   EXPECT_EQ(listing.exitCode, 0) << listing.output;
@@ -117,10 +121,7 @@ TEST_P(RealFormatLayouts, EncryptedFilesNeedThePassword) {
   const LayoutCase& c = GetParam();
   const auto files = Files();
   TempFolder work;
-  RealFormatOptions options;
-  options.layout = c.layout;
-  options.method = c.method;
-  options.chunkPerFile = c.chunkPerFile;
+  RealFormatOptions options = OptionsOf(c);
   options.password = "s\xC3\xA9same";  // not ASCII: ANSI layouts hash these bytes, Unicode ones UTF-16
   const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
 
