@@ -440,11 +440,19 @@ proc F -1
 end
 )");
   EXPECT_NE(text.find("G4 := REGKEYEXISTS(-2113929209, ['x']);"), std::string::npos) << text;
-  // The unreached jump's distance: 64 bytes on, beyond the end; 7 bytes back, one byte before
-  // the start, where -1 must not pass for an absent target.
-  for (const std::int32_t distance : {0x40, -7}) {
-    std::string container = AssembleOrFail(std::string(kIfpsHead) + "proc BAD -1\n  RET\n  JUMP L_a\nL_a:\n  RET\nend\n");
-    for (int k = 0; k < 4; ++k) container[container.size() - 5 + k] = static_cast<char>(distance >> (8 * k));
+  // The unreached jump's distance: 64 bytes on, beyond the end; or to one byte before the
+  // start, where -1 must not pass for an absent target. A conditional jump's distance lies
+  // before its condition (a global: 5 bytes).
+  const struct {
+    const char* jump;
+    std::size_t distanceFromEnd;  // where the distance's 4 bytes start, counted from the end
+    std::int32_t distance;
+  } jumps[] = {{"JUMP L_a", 5, 0x40}, {"JUMP L_a", 5, -7}, {"JUMPIF G4, L_a", 10, -12}};
+  for (const auto& j : jumps) {
+    std::string container =
+        AssembleOrFail(std::string(kIfpsHead) + "proc BAD -1\n  RET\n  " + j.jump + "\nL_a:\n  RET\nend\n");
+    for (std::size_t k = 0; k < 4; ++k)
+      container[container.size() - j.distanceFromEnd + k] = static_cast<char>(j.distance >> (8 * k));
     bool complete = false;
     const std::string bad = Decompile(container, complete, DecompileMode::kPascal);
     EXPECT_NE(bad.find("{ not rebuilt: a jump lands outside the procedure"), std::string::npos) << bad;

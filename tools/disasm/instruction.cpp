@@ -64,8 +64,7 @@ class Decoder {
         std::uint32_t rel = 0;
         if (!Number(rel) || !Var()) return false;
         // The distance counts from the end of the whole instruction, condition included.
-        out_.targets.push_back(static_cast<std::int64_t>(in_.Pos()) +
-                               static_cast<std::int32_t>(rel));
+        Target(rel);
         return true;
       }
       case kSetFlag:
@@ -89,10 +88,15 @@ class Decoder {
   bool Jump() {
     std::uint32_t rel = 0;
     if (!Number(rel)) return false;
-    const std::int64_t target = static_cast<std::int64_t>(in_.Pos()) + static_cast<std::int32_t>(rel);
-    // A jump before the start stays one: -1 would read as an absent handler part.
-    out_.targets.push_back(target < 0 ? std::numeric_limits<std::int64_t>::min() : target);
+    Target(rel);
     return true;
+  }
+
+  // A jump's target, a signed distance from here. One before the start stays one: -1 would
+  // read as an absent handler part.
+  void Target(std::uint32_t rel) {
+    const std::int64_t target = static_cast<std::int64_t>(in_.Pos()) + static_cast<std::int32_t>(rel);
+    out_.targets.push_back(target < 0 ? std::numeric_limits<std::int64_t>::min() : target);
   }
 
   bool Handler() {
