@@ -19,10 +19,6 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
-void ShowInformation(MessagePort& messages, const LanguageTexts& texts, std::string_view key) {
-  messages.MsgDlg(OkMessage(texts.Get(key), MsgKind::Information, texts));
-}
-
 }  // namespace
 
 bool OpenPipeline::Available(const std::string& path) const {

@@ -45,4 +45,8 @@ DropAction ClassifyDrop(const std::vector<std::string>& paths, bool busy,
   return DropAction::Open;
 }
 
+void ShowInformation(MessagePort& messages, const LanguageTexts& texts, std::string_view key) {
+  messages.MsgDlg(OkMessage(texts.Get(key), MsgKind::Information, texts));
+}
+
 }  // namespace tavrix

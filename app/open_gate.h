@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ports.h"
@@ -23,6 +24,9 @@ MessageRequest NotInstallerWarning(OpenEntry entry, int forceISLoad, const Langu
 // What the answer to that warning asks for (never Open: the file stays refused).
 enum class GateAnswer { Open, Refuse, OpenForced, CloseProgram };
 GateAnswer ReadGateAnswer(int result);
+
+// An information message with the text of key: the open's notes ("Please wait...").
+void ShowInformation(MessagePort& messages, const LanguageTexts& texts, std::string_view key);
 
 // What a drop on the main window does.
 enum class DropAction { None, Search, Busy, Unsupported, Open };

@@ -24,10 +24,6 @@ void ShowError(MessagePort& messages, const LanguageTexts& texts, std::string te
   messages.MsgDlg(OkMessage(std::move(text), MsgKind::Error, texts));
 }
 
-void ShowInformation(MessagePort& messages, const LanguageTexts& texts, std::string text) {
-  messages.MsgDlg(OkMessage(std::move(text), MsgKind::Information, texts));
-}
-
 // Msg18, and the likely cause when the work folder's disk is full.
 std::string MissingScriptMessage(const std::string& workFolder, const LanguageTexts& texts) {
   const std::optional<std::uint64_t> free = platform::FreeSpace(workFolder);
@@ -55,7 +51,7 @@ bool OpenPipeline::OpenInstaller(const std::string& path, OpenEntry entry, bool 
   if (c_.state.BusyFlag) {
     // Another job holds the window (an extraction confirmed but not yet started, too):
     // the user is told, the installer is not opened.
-    if (entry != OpenEntry::StartUp) ShowInformation(c_.messages, c_.texts, c_.texts.Get(kPleaseWait));
+    if (entry != OpenEntry::StartUp) ShowInformation(c_.messages, c_.texts, kPleaseWait);
     return false;
   }
   GateAnswer answer;
