@@ -11,9 +11,9 @@
 
 namespace {
 
-std::string Big(char seed) {
+std::string Big(char seed, std::size_t size = 20000) {
   std::string s;
-  for (int i = 0; s.size() < 20000; ++i) s += std::string(1, seed) + std::to_string(i * 31 % 977) + "\n";
+  for (int i = 0; s.size() < size; ++i) s += std::string(1, seed) + std::to_string(i * 31 % 977) + "\n";
   return s;
 }
 
@@ -21,32 +21,43 @@ const std::vector<RealFormatFile> kFiles = {{"{app}\\readme.txt", Big('r')}, {"{
 
 std::string Quoted(const std::string& path) { return " \"" + path + "\""; }
 
+// Small files are decoded in place; megabytes of them are decoded ahead on a thread of
+// its own, which must tell the slices in the same order and name the missing one alike.
 TEST(RealFormat, SlicesAreReadInTurnAndAMissingOneIsNamed) {
-  TempFolder work;
-  RealFormatOptions options;
-  options.slices = 3;  // the one chunk spans all three
-  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), kFiles, options);
-  ASSERT_TRUE(std::filesystem::exists(work.Dir() / "setup-3.bin"));
+  for (const std::size_t size : {std::size_t{20000}, std::size_t{1500000}}) {
+    SCOPED_TRACE(size);
+    const std::vector<RealFormatFile> files = {{"{app}\\readme.txt", Big('r', size)},
+                                               {"{app}\\bin\\tool.dll", Big('t', size)}};
+    TempFolder work;
+    RealFormatOptions options;
+    options.slices = 3;  // the one chunk spans all three
+    const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
+    ASSERT_TRUE(std::filesystem::exists(work.Dir() / "setup-3.bin"));
 
-  const auto details = RunStandIn(Quoted(setup));
-  EXPECT_NE(details.output.find("; Version detected: 6100 (Unicode)\n"), std::string::npos) << details.output;
-  EXPECT_NE(details.output.find("Compression used: zlib\n"), std::string::npos);
-  EXPECT_NE(details.output.find(" ; Disk slices: 3\n"), std::string::npos) << details.output;
+    const auto details = RunStandIn(Quoted(setup));
+    EXPECT_NE(details.output.find("; Version detected: 6100 (Unicode)\n"), std::string::npos) << details.output;
+    EXPECT_NE(details.output.find("Compression used: zlib\n"), std::string::npos);
+    EXPECT_NE(details.output.find(" ; Disk slices: 3\n"), std::string::npos) << details.output;
 
-  const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out\"" + Quoted(setup));
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* slice : {"setup-1.bin", "setup-2.bin", "setup-3.bin"})
-    EXPECT_NE(run.output.find("Reading slice " + (work.Dir() / slice).string() + "\n"), std::string::npos)
-        << run.output;
-  EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/readme.txt"), kFiles[0].bytes);
-  EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/bin/tool.dll"), kFiles[1].bytes);
+    const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out\"" + Quoted(setup));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::size_t at = 0;
+    for (const char* slice : {"setup-1.bin", "setup-2.bin", "setup-3.bin"}) {
+      const std::string line = "Reading slice " + (work.Dir() / slice).string() + "\n";
+      at = run.output.find(line, at);
+      ASSERT_NE(at, std::string::npos) << "not once, in order: " << line << run.output;
+      EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/readme.txt"), files[0].bytes);
+    EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/bin/tool.dll"), files[1].bytes);
 
-  std::filesystem::remove(work.Dir() / "setup-2.bin");
-  const auto missing = RunStandIn(" -x -y -b -d\"" + work.Path() + "again\"" + Quoted(setup));
-  EXPECT_NE(missing.output.find("Could not find a necessary file: \"" + (work.Dir() / "setup-2.bin").string()),
-            std::string::npos) << missing.output;
-  EXPECT_NE(missing.exitCode, 0);
-  EXPECT_FALSE(std::filesystem::exists(work.Dir() / "again/{app}/readme.txt"));
+    std::filesystem::remove(work.Dir() / "setup-2.bin");
+    const auto missing = RunStandIn(" -x -y -b -d\"" + work.Path() + "again\"" + Quoted(setup));
+    EXPECT_NE(missing.output.find("Could not find a necessary file: \"" + (work.Dir() / "setup-2.bin").string()),
+              std::string::npos) << missing.output;
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(work.Dir() / "again/{app}/readme.txt"));
+  }
 }
 
 TEST(RealFormat, AnsiInstallerWithBzip2AndACyrillicCodePage) {
@@ -189,7 +200,8 @@ TEST(RealFormat, LineBreaksInNamesStayInsideTheirLine) {
 
 // 4 KB zeroed inside a solid chunk: the file it hits fails with its cause, every later
 // file of the chunk fails with the same cause as the stream goes on (it is not decoded
-// again from the start for each of them), and the files before it are whole.
+// again from the start for each of them), and the files before it are whole. The chunk
+// holds 1.5 MB, so it is decoded ahead on a thread of its own.
 TEST(RealFormatDamage, LaterFilesOfABrokenChunkFailAtOnceWithTheSameCause) {
   for (const auto method : {RealFormatOptions::Method::kZlib, RealFormatOptions::Method::kBzip2}) {
     TempFolder work;
@@ -197,7 +209,7 @@ TEST(RealFormatDamage, LaterFilesOfABrokenChunkFailAtOnceWithTheSameCause) {
     options.method = method;
     std::vector<RealFormatFile> files;
     std::uint32_t seed = 7;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 500; ++i) {
       std::string bytes;
       for (int k = 0; k < 3000; ++k) {
         seed = seed * 1103515245u + 12345u;
@@ -222,11 +234,11 @@ TEST(RealFormatDamage, LaterFilesOfABrokenChunkFailAtOnceWithTheSameCause) {
     const std::string cause = errors[1].substr(errors[1].find('(') + 1);
     EXPECT_TRUE(cause == "data error" || cause == "checksum mismatch" || cause == "it ends early") << cause;
     // Every file is still named, and the first ones are whole.
-    EXPECT_NE(run.output.find("\n#300 {app}\\f299.txt\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\n#500 {app}\\f499.txt\n"), std::string::npos) << run.output;
     // (bzip2 checks its 900 KB block as a whole, so there the first file fails too.)
     if (method == RealFormatOptions::Method::kZlib) {
       EXPECT_EQ(ReadFile(work.Dir() / "out/{app}/f0.txt"), files[0].bytes);
     }
-    EXPECT_FALSE(std::filesystem::exists(work.Dir() / "out/{app}/f299.txt"));
+    EXPECT_FALSE(std::filesystem::exists(work.Dir() / "out/{app}/f499.txt"));
   }
 }

@@ -13,6 +13,8 @@ namespace {
 // extraction: a few megabytes in all besides the decoders' own state.
 constexpr std::uint64_t kHeadLimit = 2u << 20;
 constexpr std::size_t kPiece = 64u << 10;
+// Less than this left to decode is not worth a thread of its own.
+constexpr std::uint64_t kStreamFloor = 1u << 20;
 
 }  // namespace
 
@@ -30,6 +32,7 @@ inno::DataStatus DecodedChunk::Read(char* buffer, std::size_t size) {
   if (afterHead_ != inno::DataStatus::kOk) return afterHead_;
   // Without a decoder the head held every byte the extraction said it would take.
   if (!reader_) return inno::DataStatus::kEndsEarly;
+  if (stream_) return stream_->Read(buffer + fromHead, size - fromHead);
   return reader_->Read(buffer + fromHead, size - fromHead);
 }
 
@@ -40,7 +43,18 @@ inno::DataStatus DecodedChunk::Skip(std::uint64_t size) {
   if (size == 0) return inno::DataStatus::kOk;
   if (afterHead_ != inno::DataStatus::kOk) return afterHead_;
   if (!reader_) return inno::DataStatus::kEndsEarly;
+  if (stream_) return stream_->Read(nullptr, static_cast<std::size_t>(size));
   return reader_->Skip(size);
+}
+
+void DecodedChunk::DecodeRestAhead(std::uint64_t needed, std::vector<std::uint64_t> bounds,
+                                   ChunkStream::ShowSlice show) {
+  const std::uint64_t from = head_.size();
+  if (!reader_ || stream_ || afterHead_ != inno::DataStatus::kOk || needed < from + kStreamFloor) return;
+  if (std::thread::hardware_concurrency() < 2) return;
+  inno::ChunkReader* reader = reader_.get();
+  stream_ = std::make_unique<ChunkStream>([reader](char* buffer, std::size_t size) { return reader->Read(buffer, size); },
+                                          from, needed, std::move(bounds), std::move(show));
 }
 
 unsigned PrefetchWorkers(const std::vector<PlannedChunk>& plan) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "innounp/chunk_stream.h"
 #include "innounp/inno/crypto/password.h"
 #include "innounp/inno/records/file_location.h"
 #include "innounp/inno/stream/chunk_reader.h"
@@ -34,6 +35,9 @@ class DecodedChunk {
 
   inno::DataStatus Read(char* buffer, std::size_t size);
   inno::DataStatus Skip(std::uint64_t size);
+  // Decodes the rest, up to `needed`, on a thread of its own when much of it is still to
+  // come (see chunk_stream.h); `bounds` are the files' bounds, as in PlannedChunk.
+  void DecodeRestAhead(std::uint64_t needed, std::vector<std::uint64_t> bounds, ChunkStream::ShowSlice show);
 
  private:
   std::string head_;
@@ -41,6 +45,7 @@ class DecodedChunk {
   inno::DataStatus afterHead_ = inno::DataStatus::kOk;  // why the head ends early
   std::unique_ptr<inno::SliceReader> slices_;  // the worker's own reader, kept for `reader_`
   std::unique_ptr<inno::ChunkReader> reader_;  // none: the head holds all that is needed
+  std::unique_ptr<ChunkStream> stream_;  // reads `reader_` on: declared last, so it stops first
 };
 
 // One chunk the extraction will read, in its order.

@@ -50,6 +50,7 @@ class RealExtraction {
   Outcome Chunk(std::size_t planned, const std::vector<std::uint32_t>& locations,
                 const std::map<std::uint32_t, std::vector<const Selected*>>& byLocation);
   PlannedChunk Plan(const std::vector<std::uint32_t>& locations) const;
+  std::vector<std::uint64_t> Bounds(const std::vector<std::uint32_t>& locations) const;
   std::uint64_t Needed(const std::vector<std::uint32_t>& locations) const;
   inno::DataStatus OpenChunk(std::size_t planned, bool again, const inno::FileLocation& first,
                              std::uint64_t needed, std::unique_ptr<DecodedChunk>& chunk);
@@ -209,24 +210,33 @@ std::uint64_t RealExtraction::Needed(const std::vector<std::uint32_t>& locations
   return needed;
 }
 
+// Where the files begin and end in their decoded chunk, sorted.
+std::vector<std::uint64_t> RealExtraction::Bounds(const std::vector<std::uint32_t>& locations) const {
+  std::vector<std::uint64_t> bounds;
+  bounds.reserve(locations.size() * 2);
+  for (const auto index : locations) {
+    const auto& l = s_.locations[index];
+    bounds.push_back(l.offsetInChunk);
+    bounds.push_back(l.offsetInChunk + std::min<std::uint64_t>(l.size, 1ull << 40));
+  }
+  std::sort(bounds.begin(), bounds.end());
+  return bounds;
+}
+
 // What a worker needs to decode a chunk ahead: encrypted chunks only with the key given
 // on the command line (a typed password comes when the extraction reaches them).
 PlannedChunk RealExtraction::Plan(const std::vector<std::uint32_t>& locations) const {
   PlannedChunk p;
   p.first = s_.locations[locations.front()];
   p.needed = Needed(locations);
-  for (const auto index : locations) {
-    const auto& l = s_.locations[index];
-    p.bounds.push_back(l.offsetInChunk);
-    p.bounds.push_back(l.offsetInChunk + std::min<std::uint64_t>(l.size, 1ull << 40));
-  }
-  std::sort(p.bounds.begin(), p.bounds.end());
+  p.bounds = Bounds(locations);
   p.prefetch = !p.first.encrypted || key_.has_value();
   if (key_) p.secret = *key_;
   return p;
 }
 
 void RealExtraction::ShowSlice(const std::string& path) {
+  if (ChunkStream::KeepSliceNotice(path)) return;  // told again in order, on this thread
   if (path == sliceShown_) return;
   sliceShown_ = path;
   out_.Line("Reading slice " + path);
@@ -289,7 +299,8 @@ RealExtraction::Outcome RealExtraction::Chunk(
       continue;
     }
     if (!opened || l.offsetInChunk < position) {
-      const inno::DataStatus status = OpenChunk(planned, opened, first, needed, chunk);
+      const bool again = opened;
+      const inno::DataStatus status = OpenChunk(planned, again, first, needed, chunk);
       opened = true;
       position = 0;
       streamStatus_ = inno::DataStatus::kOk;
@@ -305,6 +316,7 @@ RealExtraction::Outcome RealExtraction::Chunk(
           CloseOutputs(outputs, false, 0);
           return Outcome::kFatal;
       }
+      if (!again) chunk->DecodeRestAhead(needed, Bounds(locations), [this](const std::string& path) { ShowSlice(path); });
     }
     const inno::DataStatus skipped = chunk->Skip(l.offsetInChunk - position);
     if (skipped != inno::DataStatus::kOk) streamStatus_ = skipped;
