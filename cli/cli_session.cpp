@@ -52,6 +52,7 @@ OpenContext CliSession::Context() {
 bool CliSession::Open(const std::string& installer, bool embedded) {
   settings.ProcessEmbeddedFiles = embedded;
   const bool opened = pipeline->OpenInstaller(installer, OpenEntry::StartUp);
+  details = pipeline->Details();
   PollStop();
   return opened && !state.StopFlag && !pipeline->LastListing().stopped;
 }
@@ -65,12 +66,28 @@ bool CliSession::OpenForListing(const std::string& installer, bool embedded) {
   const ListingResult listing = ListInstallerFiles(installer, context, run);
   PollStop();
   if (!listing.listed || listing.stopped || state.StopFlag) return false;
-  DetailsWindowState details;
   ReadSetupDetails(installer, state.UnpackerFileName, state.Script.Lines, run, texts, details);
   if (details.hasEncryptedFiles && !state.StopFlag) {
     EntryContext entries{context, runner->Log(), {details.passwordRow.enabled, {}}, true};
     DetectEncryptedFiles(entries, false);
   }
+  PollStop();
+  return !state.StopFlag;
+}
+
+bool CliSession::OpenForPlainExtraction(const std::string& installer) {
+  if (!IsInnoSetupInstaller(installer, settings.InnoDTCRBufferSize)) return Open(installer, false);
+  state.LoadedInstaller = installer;
+  std::string output;
+  const RunCommand run = [&](const std::string& command) {
+    RunResult result = runner->RunUnpacker(command, false);
+    output = result.output;
+    return result;
+  };
+  ReadSetupDetails(installer, state.UnpackerFileName, state.Script.Lines, run, texts, details);
+  const std::string files = ParseSetupDetails(output, state.Script.Lines).files;
+  if (!files.empty() && files.find_first_not_of("0123456789") == std::string::npos && files.size() < 12)
+    declaredFiles = std::stoll(files);
   PollStop();
   return !state.StopFlag;
 }

@@ -28,6 +28,11 @@ class CliSession {
   // when they find encryption, the detection of encrypted files. The script is not
   // fetched. A file that is no installer goes the whole open's way, for its messages.
   bool OpenForListing(const std::string& installer, bool embedded);
+  // What an extraction of every file, without renames, filters or dumps, needs of the
+  // open: the details (encryption, the files' count for the progress). The unpacker's
+  // own run writes the files; the script and the listing would only be read for the
+  // options it does without. A file that is no installer goes the whole open's way.
+  bool OpenForPlainExtraction(const std::string& installer);
 
   // Runs a command line through the open's runner.
   RunCommand Runner();
@@ -36,6 +41,8 @@ class CliSession {
   bool Stopped() const { return StopSignal::Raised(); }
 
   AppState state;
+  DetailsWindowState details;  // from whichever open ran
+  std::int64_t declaredFiles = 0;  // the details' count of files, when the open read it
   MainSettings settings;
   LanguageTexts texts;
   FileList list;

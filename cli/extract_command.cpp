@@ -81,6 +81,7 @@ int ExtractCommand(CliSession& session, const CliArguments& a) {
   input.noneText = NoneText(session.texts.Get("ExtractLbl8"));
   input.processEmbedded = a.embedded;
   input.ignoreCheckParameter = session.settings.IgnoreCheckParameter;
+  input.declaredFiles = session.declaredFiles;
   ExtractOptions& options = input.options;
   options.mode = a.appOnly ? ExtractMode::App : ExtractMode::All;
   if (!a.files.empty() || !a.components.empty()) {
@@ -100,7 +101,7 @@ int ExtractCommand(CliSession& session, const CliArguments& a) {
     options.language = a.language;
   }
   options.destNameRenaming = a.destNames;
-  options.passwordEnabled = session.pipeline->Details().passwordRow.enabled;
+  options.passwordEnabled = session.details.passwordRow.enabled;
   if (options.passwordEnabled) {
     const auto password = !a.passwordFile.empty() ? PasswordFromFile(a.passwordFile)
                                                   : PasswordFromTerminal("Password: ");
@@ -113,7 +114,7 @@ int ExtractCommand(CliSession& session, const CliArguments& a) {
   request.dumpRegistry = Has(a.dumps, "registry");
   request.dumpIni = Has(a.dumps, "ini");
   request.dumpCode = Has(a.dumps, "code");
-  request.codeSectionEnabled = session.pipeline->Details().codeSectionEnabled;
+  request.codeSectionEnabled = session.details.codeSectionEnabled;
   request.endAction = 4;  // do nothing after the report
 
   RunnerEnvironment environment = OpenRunnerEnvironment(state, session.settings);

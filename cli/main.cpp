@@ -13,13 +13,25 @@ using namespace tavrix::cli;
 
 namespace {
 
+// An extraction of every file as stored: nothing of the script or the listing is read.
+bool PlainExtraction(const CliArguments& a) {
+  return a.command == "extract" && !a.appOnly && !a.destNames && !a.embedded && a.language.empty() &&
+         a.files.empty() && a.components.empty() && a.dumps.empty();
+}
+
+bool OpenFor(CliSession& session, const CliArguments& a) {
+  const std::string& installer = a.operands.front();
+  if (a.command == "list") return session.OpenForListing(installer, a.embedded);
+  if (PlainExtraction(a)) return session.OpenForPlainExtraction(installer);
+  return session.Open(installer, a.embedded);
+}
+
 int RunOnInstaller(const CliArguments& a) {
   CliSession session;
   if (!session.Prepare(a.uiLanguage)) return kExitFailed;
   session.settings.custom.CodeTextCodePage = a.codePage;
   const std::string& installer = a.operands.front();
-  const bool opened = a.command == "list" ? session.OpenForListing(installer, a.embedded) : session.Open(installer, a.embedded);
-  if (!opened) {
+  if (!OpenFor(session, a)) {
     if (session.Stopped()) return kExitStopped;
     // A message said why, unless the open turned the file away silently.
     if (!session.messages.ErrorShown())

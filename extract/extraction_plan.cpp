@@ -79,6 +79,7 @@ ExtractionPlan PlanExtraction(const ExtractionJobInput& input, const ScriptLines
     plan.progressMax = static_cast<std::int64_t>(plan.fileList.size());
   } else {
     plan.progressMax = mode == ExtractMode::App ? AppRows(list) : static_cast<std::int64_t>(list.Count());
+    if (mode == ExtractMode::All && list.Count() == 0) plan.progressMax = input.declaredFiles;
   }
 
   ExtractionCommandInput command;

@@ -27,6 +27,9 @@ struct ExtractionJobInput {
   std::string noneText;
   bool processEmbedded = false;  // the main window's "internal embedded files" item
   bool ignoreCheckParameter = false;
+  // The installer's count of files from its details: the progress total of an extraction
+  // of every file when the list was not filled (a terminal's plain extraction).
+  std::int64_t declaredFiles = 0;
 };
 
 struct ExtractionPlan {

@@ -31,6 +31,10 @@ constexpr int kStopCheckMs = 40;
 constexpr int kStopGraceMs = 2000;
 // Once the output has ended, the process is looked at this often until it is reaped.
 constexpr int kReapCheckMs = 1;
+// An extraction names each file as it starts it, so its pipe would wake the loop once per
+// file: a drained pipe is left to fill this long before it is read again. Progress still
+// moves a hundred times a second, and a pipe that comes full is read on at once.
+constexpr int kRestMs = 10;
 constexpr std::string_view kSliceText = "reading slice";
 
 // Where a lower-case needle starts in text[from..], lower-casing only A to Z; npos if nowhere.
@@ -87,6 +91,7 @@ class UnpackerRunner::Reading {
       if (child_.OutputEnded()) readWatch_.reset();  // a closed pipe would report ready forever
       return;
     }
+    if (options_.progress && got < kReadSize) Rest();
     const std::string& output = kept_.Text();
     const std::size_t before = output.size();
     const std::string_view raw(buffer_.data(), got);
@@ -127,6 +132,14 @@ class UnpackerRunner::Reading {
     CheckStop();
   }
 
+  // After a turn of the loop: the pipe is watched again once its rest is over.
+  void EndRestWhenOver() {
+    if (!restOver_) return;
+    restTimer_.reset();
+    restOver_ = false;
+    if (!stopped_) WatchOutput();
+  }
+
   // Ends the run when the stop flag is set; true once it has. The log says so at once,
   // even while a menu's loop keeps the runner's own loop from going on.
   bool CheckStop() {
@@ -135,16 +148,19 @@ class UnpackerRunner::Reading {
       child_.Interrupt(kStopGraceMs);
       stopped_ = true;
       readWatch_.reset();
+      restTimer_.reset();
       if (options_.feedLog) LogTheStop();
     }
     return stopped_;
   }
 
   // Stopped, or the output has ended and the process is gone.
-  bool Done() { return stopped_ || (!readWatch_ && !child_.IsRunning()); }
-  bool OutputEnded() const { return !readWatch_; }
+  bool Done() { return stopped_ || (OutputEnded() && !child_.IsRunning()); }
+  bool OutputEnded() const { return !readWatch_ && !restTimer_; }
 
-  void Watch(std::unique_ptr<EventPort::Watch> watch) { readWatch_ = std::move(watch); }
+  void WatchOutput() {
+    readWatch_ = ports_.events.WatchReadable(child_.ReadHandle(), [this] { OnReady(); });
+  }
   std::string& Output() { return kept_.Text(); }
   LogFeed& LogLines() { return logFeed_; }
   bool LogFed() const { return logFed_; }
@@ -173,6 +189,13 @@ class UnpackerRunner::Reading {
     log.ScrollToEnd();
   }
 
+  // The watch goes (from within its own callback, as at the output's end) and a timer
+  // marks the rest's end; the loop watches again after that turn.
+  void Rest() {
+    readWatch_.reset();
+    restTimer_ = ports_.events.Every(kRestMs, [this] { restOver_ = true; });
+  }
+
   void AddProgress(std::int64_t marks) {
     if (marks == 0) return;
     ProgressPort& progress = ports_.progress;
@@ -187,6 +210,8 @@ class UnpackerRunner::Reading {
   RunnerPorts ports_;
   std::vector<char> buffer_;
   std::unique_ptr<EventPort::Watch> readWatch_;
+  std::unique_ptr<EventPort::Watch> restTimer_;  // while the pipe rests
+  bool restOver_ = false;
   KeptOutput kept_;
   LogFeed logFeed_;  // what of the output the log has had
   ProgressMarks marks_;
@@ -242,12 +267,13 @@ RunResult UnpackerRunner::Read(std::string_view commandLine, const ReadOptions& 
 
   Reading reading(child, options, environment_, ports_);
   EventPort& events = ports_.events;
-  reading.Watch(events.WatchReadable(child.ReadHandle(), [&reading] { reading.OnReady(); }));
+  reading.WatchOutput();
   const auto stopCheck = events.Every(kStopCheckMs, [&reading] { reading.CheckStop(); });
   std::unique_ptr<EventPort::Watch> reapCheck;
   while (!reading.CheckStop() && !reading.Done()) {
     if (reading.OutputEnded() && !reapCheck) reapCheck = events.Every(kReapCheckMs, [] {});
     events.WaitForEvents();
+    reading.EndRestWhenOver();
   }
 
   result.outcome = reading.Stopped() ? RunOutcome::Stopped : RunOutcome::Completed;

@@ -78,8 +78,8 @@ class Opened {
         .text;
   }
 
-  // The window's extraction job of every file, with the [Registry] and [INI] dumps.
-  void Extract(const fs::path& folder) {
+  // The window's extraction job of every file, with or without the [Registry] and [INI] dumps.
+  void Extract(const fs::path& folder, bool dumps) {
     ExtractionJobRequest request;
     request.input.folder = (folder / "").string();
     request.input.installer = kDemo;
@@ -87,7 +87,7 @@ class Opened {
     request.input.unpacker = state.UnpackerFileName;
     request.input.noneText = NoneText(texts.Get("ExtractLbl8"));
     request.codePage = "UTF-8";
-    request.dumpRegistry = request.dumpIni = true;
+    request.dumpRegistry = request.dumpIni = dumps;
     request.endAction = 4;
     DumpInputs inputs;
     inputs.constants.customMessages = &state.Script.CustomMessageStore;
@@ -241,29 +241,38 @@ TEST_F(Cli, RealInstallersListAndScriptAsTheWindowDoes) {
   EXPECT_TRUE(WorkAreaEmpty());
 }
 
-// The job of the window and the front end's extract leave the same files, byte for byte.
+// The job of the window and the front end's extract leave the same files, byte for byte:
+// with dumps after the whole open, and without them after an open of the details alone.
 TEST_F(Cli, ExtractLeavesWhatTheWindowsJobLeaves) {
   Opened window(root_ / "work");
   ASSERT_TRUE(window.opened);
-  window.Extract(root_ / "window");
-  const CliRun run = Run({"extract", "-o", (root_ / "cli").string(), "--dump", "registry,ini", kDemo});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  std::size_t files = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(root_ / "window")) {
-    if (!entry.is_regular_file()) continue;
-    ++files;
-    const fs::path twin = root_ / "cli" / fs::relative(entry.path(), root_ / "window");
-    ASSERT_TRUE(fs::exists(twin)) << twin;
-    // The dumps name the folder they were extracted to.
-    std::string text = CliProcess::ReadFile(twin);
-    const std::string cliFolder = (root_ / "cli").string(), windowFolder = (root_ / "window").string();
-    for (auto at = text.find(cliFolder); at != std::string::npos; at = text.find(cliFolder, at))
-      text.replace(at, cliFolder.size(), windowFolder);
-    EXPECT_EQ(text, CliProcess::ReadFile(entry.path())) << twin;
+  for (const bool dumps : {true, false}) {
+    SCOPED_TRACE(dumps ? "with dumps" : "plain");
+    const fs::path windowOut = root_ / (dumps ? "window-dumps" : "window"), cliOut = root_ / (dumps ? "cli-dumps" : "cli");
+    window.Extract(windowOut, dumps);
+    std::vector<std::string> args{"extract", "-o", cliOut.string(), kDemo};
+    if (dumps) args.insert(args.end() - 1, {"--dump", "registry,ini"});
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::size_t files = 0, cliFiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(windowOut)) {
+      if (!entry.is_regular_file()) continue;
+      ++files;
+      const fs::path twin = cliOut / fs::relative(entry.path(), windowOut);
+      ASSERT_TRUE(fs::exists(twin)) << twin;
+      // The dumps name the folder they were extracted to.
+      std::string text = CliProcess::ReadFile(twin);
+      const std::string cliFolder = cliOut.string(), windowFolder = windowOut.string();
+      for (auto at = text.find(cliFolder); at != std::string::npos; at = text.find(cliFolder, at))
+        text.replace(at, cliFolder.size(), windowFolder);
+      EXPECT_EQ(text, CliProcess::ReadFile(entry.path())) << twin;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(cliOut)) cliFiles += entry.is_regular_file();
+    EXPECT_GT(files, 10u);
+    EXPECT_EQ(cliFiles, files);
+    EXPECT_EQ(fs::exists(cliOut / "dump.reg"), dumps);
+    EXPECT_TRUE(WorkAreaEmpty());
   }
-  EXPECT_GT(files, 10u);
-  EXPECT_TRUE(fs::exists(root_ / "cli/dump.reg"));
-  EXPECT_TRUE(WorkAreaEmpty());
 }
 
 TEST_F(Cli, ExitCodesAndMessagesForUsageAndBadInput) {
@@ -288,6 +297,7 @@ TEST_F(Cli, ExitCodesAndMessagesForUsageAndBadInput) {
       {{"extract", "--dump", "reg", kDemo}, 2, "--dump takes"},
       {{"info"}, 2, "give one installer"},
       {{"list", damaged.string()}, 1, "corrupted"},
+      {{"extract", "-o", (root_ / "d").string(), damaged.string()}, 1, "corrupted"},
       {{"list", kBin + "innounp.exe"}, 1, "not an Inno Setup installer"},
       {{"list", (root_ / "missing.exe").string()}, 1, "missing.exe"},
       {{"extract", "--component", "nosuch", "-o", (root_ / "o").string(), kDemo}, 1, "no component nosuch"},

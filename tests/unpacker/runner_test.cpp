@@ -96,10 +96,13 @@ TEST_F(RunnerTest, MissingProgramReportsAndReturnsEmpty) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unable to execute command line!"});
 }
 
+// The pipe of a run with progress rests between reads: the unpacker ends during a rest, and
+// what it wrote last must still be read.
 TEST_F(RunnerTest, ProgressCountsMarksReadOneByteAtATime) {
   progress.max = 10;
   progress.position = 2;  // the caller's starting position is kept
-  Runner().RunUnpacker(Replay(Fixture("extraction.txt"), "--chunk 1"), true);
+  const RunResult result = Runner().RunUnpacker(Replay(Fixture("extraction.txt"), "--chunk 1"), true);
+  EXPECT_EQ(result.output, ReadWholeFile(Fixture("extraction.txt")));
   // Five files: the "#1" in the name "data #1.dat" is no mark.
   EXPECT_EQ(progress.position, 2 + 5);
   EXPECT_EQ(progress.taskbarPosition, 7);
