@@ -41,6 +41,20 @@ void ChunkStream::Work() {
   // files; this one writes none.
   EndingSignalsHeld held;
   streamOfThisThread = this;
+  try {
+    Decode();
+  } catch (...) {  // out of memory, say: the reader sees it as decoding in place would
+    Piece piece;
+    piece.status = inno::DataStatus::kDamaged;
+    piece.error = std::current_exception();
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(piece));
+    finished_ = true;
+    changed_.notify_all();
+  }
+}
+
+void ChunkStream::Decode() {
   auto bound = std::upper_bound(bounds_.begin(), bounds_.end(), at_);
   std::string spare;
   while (at_ < to_) {
@@ -88,6 +102,7 @@ inno::DataStatus ChunkStream::Read(char* buffer, std::size_t size) {
       lock.lock();
       continue;
     }
+    if (piece.error) std::rethrow_exception(piece.error);
     if (piece.status != inno::DataStatus::kOk) return piece.status;  // kept: later reads fail alike
     const std::size_t n = std::min(size, piece.bytes.size() - offset_);
     lock.unlock();

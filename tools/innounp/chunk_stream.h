@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -46,8 +47,10 @@ class ChunkStream {
     std::string bytes;
     std::vector<std::string> slices;  // slice files opened to decode it
     inno::DataStatus status = inno::DataStatus::kOk;  // not kOk: decoding stopped here
+    std::exception_ptr error;  // decoding threw: thrown again on the reading thread
   };
   void Work();
+  void Decode();
 
   DecodeNext decode_;
   std::uint64_t at_, to_;
