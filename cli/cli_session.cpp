@@ -1,6 +1,7 @@
 #include "cli/cli_session.h"
 
 #include <ctime>
+#include <limits>
 
 #include "app/details_step.h"
 #include "app/detection_commands.h"
@@ -8,6 +9,7 @@
 #include "app/startup.h"
 #include "app/unpacker_choice.h"
 #include "contents/installer_identification.h"
+#include "core/decimal_number.h"
 #include "core/file_exists.h"
 #include "platform/folders.h"
 #include "settings/languages_file.h"
@@ -85,9 +87,9 @@ bool CliSession::OpenForPlainExtraction(const std::string& installer) {
     return result;
   };
   ReadSetupDetails(installer, state.UnpackerFileName, state.Script.Lines, run, texts, details);
-  const std::string files = ParseSetupDetails(output, state.Script.Lines).files;
-  if (!files.empty() && files.find_first_not_of("0123456789") == std::string::npos && files.size() < 12)
-    declaredFiles = std::stoll(files);
+  const auto files = ParseDecimal(ParseSetupDetails(output, state.Script.Lines).files,
+                                  std::numeric_limits<std::int64_t>::max());
+  if (files) declaredFiles = static_cast<std::int64_t>(*files);
   PollStop();
   return !state.StopFlag;
 }
