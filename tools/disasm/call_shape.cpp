@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "disasm/engine_builtins.h"
 #include "disasm/names.h"
 
 namespace tavrix::disasm {
@@ -82,13 +83,10 @@ CallShape ShapeOf(const Container& c, std::uint32_t proc) {
     for (const auto& [byRef, type] : sig.params) s.byReference.push_back(byRef);
     return s;
   }
-  // The engine's array helpers are declared without their parameters.
-  if (p.name == "SETARRAYLENGTH") return s.known = true, s.byReference = {true, false}, s;
-  if (p.name == "GETARRAYLENGTH") return s.known = true, s.hasResult = true, s.byReference = {true}, s;
   const std::string_view decl = p.decl;
   if (decl.starts_with("dll:")) FromDll(decl.substr(4), c.build, s);
   else if (decl.starts_with("class:")) FromClassMember(decl.substr(6), s);
-  else if (!decl.starts_with("intf:")) FromModes(decl, s);
+  else if (!decl.starts_with("intf:")) FromModes(ImportModes(c, p), s);
   return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "disasm/engine_builtins.h"
 #include "disasm/names.h"
 
 namespace tavrix::disasm {
@@ -94,7 +95,7 @@ std::string ImportDeclaration(const Container& c, std::uint32_t proc) {
     }
     return out;
   }
-  return Modes(name, decl);
+  return Modes(name, ImportModes(c, p));
 }
 
 }  // namespace tavrix::disasm
