@@ -41,6 +41,8 @@ std::string RegistryRootName(std::string_view root) {
   return {};
 }
 
+bool IsAutoRoot(std::string_view root) { return RootKey(root) == "HKA"; }
+
 std::string ExpandRegConstant(std::string_view input, const ConstantContext& context) {
   // Doubled braces are literal: hide them from the brace matching.
   const std::string text = ReplaceAllNoCase(DecodeBraceEscapes(input), "{{", kEscapedBrace);

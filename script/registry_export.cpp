@@ -17,13 +17,23 @@ namespace {
 // backslash is written doubled.
 constexpr std::string_view kRelocationSeparator = platform::kSeparator == '/' ? "/" : "\\\\";
 
+// HKA (HKA32, HKA64) is HKLM when the installer runs in administrative mode and HKCU
+// otherwise. PrivilegesRequired picks the mode (admin when the script names none); an
+// installer that lets the user choose (PrivilegesRequiredOverridesAllowed) still offers
+// that one first. "lowest" and "none" ask for no elevation, so they run as the user.
+std::string AutoRoot(const ScriptLines& lines) {
+  const std::string privileges = AsciiLower(TrimBlanks(ReadSetupValue(lines, "PrivilegesRequired")));
+  return privileges == "lowest" || privileges == "none" ? "HKCU" : "HKLM";
+}
+
 class RegistryWriter {
  public:
-  explicit RegistryWriter(const DumpInputs& inputs) : inputs_(inputs) {}
+  RegistryWriter(const DumpInputs& inputs, std::string autoRoot) : inputs_(inputs), autoRoot_(std::move(autoRoot)) {}
 
   void Entry(const std::string& rawLine) {
     const std::string line = DecodeBraceEscapes(rawLine);
-    const std::string root = RegistryRootName(ParamValue(line, "Root:"));
+    const std::string rootText = ParamValue(line, "Root:");
+    const std::string root = RegistryRootName(IsAutoRoot(rootText) ? autoRoot_ : rootText);
     std::string subkey = NormalizeSubkey(ParamValue(line, "Subkey:"));
     const std::string key = root + subkey;
     if (key != previousKey_) {
@@ -35,7 +45,9 @@ class RegistryWriter {
 
     const std::string type = ParamValue(line, "ValueType:");
     std::string name = Resolved(ParamValue(line, "ValueName:"));
-    std::string data = Resolved(ParamValue(line, "ValueData:"));
+    std::string data = ParamValue(line, "ValueData:");
+    if (AsciiLower(type) == "multisz") data = MultiStringBreaks(data);
+    data = Resolved(data);
     data = RelocateConstantFolders(data, inputs_, kRelocationSeparator);
     name = RelocateConstantFolders(name, inputs_, kRelocationSeparator);
     if ((name.empty() && data.empty()) || AsciiLower(type) == "none") return;
@@ -68,6 +80,7 @@ class RegistryWriter {
   }
 
   const DumpInputs& inputs_;
+  const std::string autoRoot_;
   std::vector<std::string> out_{"Windows Registry Editor Version 5.00", ""};
   std::string previousKey_;
 };
@@ -76,7 +89,7 @@ class RegistryWriter {
 
 std::vector<std::string> RegistryExportLines(const ScriptLines& lines, const DumpInputs& inputs) {
   if (!FindSection(lines, "[registry]")) return {};
-  RegistryWriter writer(inputs);
+  RegistryWriter writer(inputs, AutoRoot(lines));
   SectionEntries(lines, "[registry]", "Root:", Occurrence::First, [&writer](std::size_t, const std::string& line) {
     writer.Entry(line);
     return true;

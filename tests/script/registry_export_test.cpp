@@ -15,12 +15,15 @@ struct ExportCase {
   Lines entries;  // lines after [Registry]
   Lines expected;  // lines after the two opening lines
   bool appOnly = false;
+  const char* privileges = nullptr;  // [Setup] PrivilegesRequired, when the script has one
 };
 
 class RegistryEntries : public ::testing::TestWithParam<ExportCase> {};
 
 TEST_P(RegistryEntries, Export) {
-  Lines script = {"[Registry]"};
+  Lines script;
+  if (GetParam().privileges) script = {"[Setup]", std::string("PrivilegesRequired=") + GetParam().privileges, ""};
+  script.push_back("[Registry]");
   script.insert(script.end(), GetParam().entries.begin(), GetParam().entries.end());
   script.insert(script.end(), {"", "[CustomMessages]", "Direct=Msg", "en.Lang=English text", "de.Lang=Deutsch"});
   ScriptState state = test::StateOf(script);
@@ -48,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry(R"(ValueType: dword; ValueName: "B"; ValueData: "$10")"),
                     R"(Root: HKCU64; Subkey: "Software\Other\"; ValueType: dword; ValueName: "C"; ValueData: "-1")"},
                    {"", R"([HKEY_LOCAL_MACHINE\Software\My App])", R"("A"=dword:00000001)", R"("B"=dword:00000010)", "",
-                    R"([HKEY_CURRENT_USER\Software\Other])", R"("C"=dword:FFFFFFFF)"}},
+                    R"([HKEY_CURRENT_USER\Software\Other])", R"("C"=dword:ffffffff)"}},
         ExportCase{"NumbersThatAreNot",
                    {Entry(R"(ValueType: dword; ValueName: "A"; ValueData: "{code:X}")"),
                     Entry(R"(ValueType: qword; ValueName: "B"; ValueData: "many")")},
@@ -76,8 +79,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {Entry("Flags: uninsdeletekey"), Entry(R"(ValueType: none; ValueName: "x"; ValueData: "y")"),
                     R"(Root: HKA; Subkey: "Software\X"; ValueType: string; ValueName: "v"; ValueData: "d")",
                     R"(Root: HKCR; Subkey: ""; ValueType: string; ValueName: "v"; ValueData: "d")"},
-                   {"", R"([HKEY_LOCAL_MACHINE\Software\My App])", "", R"([\Software\X])", R"("v"="d")", "",
-                    "[HKEY_CLASSES_ROOT]", R"("v"="d")"}},
+                   {"", R"([HKEY_LOCAL_MACHINE\Software\My App])", "", R"([HKEY_LOCAL_MACHINE\Software\X])",
+                    R"("v"="d")", "", "[HKEY_CLASSES_ROOT]", R"("v"="d")"}},
+        // HKA is the machine's keys for an installer that runs as administrator (the
+        // default), the user's for one that asks for the lowest rights.
+        ExportCase{"AutoRootAsAdministrator",
+                   {R"(Root: HKA; Subkey: "Software\X"; ValueType: string; ValueName: "v"; ValueData: "d")",
+                    R"(Root: HKA64; Subkey: "Software\Y"; ValueType: string; ValueName: "v"; ValueData: "d")"},
+                   {"", R"([HKEY_LOCAL_MACHINE\Software\X])", R"("v"="d")", "", R"([HKEY_LOCAL_MACHINE\Software\Y])",
+                    R"("v"="d")"},
+                   false, "admin"},
+        ExportCase{"AutoRootAsUser",
+                   {R"(Root: hka32; Subkey: "Software\X"; ValueType: string; ValueName: "v"; ValueData: "d")",
+                    R"(Root: HKLM; Subkey: "Software\X"; ValueType: string; ValueName: "v"; ValueData: "d")"},
+                   {"", R"([HKEY_CURRENT_USER\Software\X])", R"("v"="d")", "", R"([HKEY_LOCAL_MACHINE\Software\X])",
+                    R"("v"="d")"},
+                   false, "lowest"},
+        // Bytes as the compiler reads binary data, in lower-case hex throughout; text that
+        // is not in that form gives its own bytes. {break} separates the strings of a
+        // multi-string; strings are UTF-16LE.
+        ExportCase{"BytesAndBreaks",
+                   {Entry(R"(ValueType: binary; ValueName: "B"; ValueData: "01 02 03 FE ff")"),
+                    Entry(R"(ValueType: binary; ValueName: "C"; ValueData: "01  0a")"),
+                    Entry(R"(ValueType: binary; ValueName: "N"; ValueData: "1 2")"),
+                    Entry(R"(ValueType: dword; ValueName: "D"; ValueData: "$FE")"),
+                    Entry(R"(ValueType: multisz; ValueName: "M"; ValueData: "a{break}b")"),
+                    Entry(R"(ValueType: multisz; ValueName: "L"; ValueData: "a{break}")"),
+                    Entry("ValueType: expandsz; ValueName: \"E\"; ValueData: \"\xC3\xA9\xE2\x82\xAC\""),
+                    Entry(R"(ValueType: expandsz; ValueName: "H"; ValueData: "01 AB 03")")},
+                   {"", R"([HKEY_LOCAL_MACHINE\Software\My App])", R"("B"=hex:01,02,03,fe,ff)", R"("C"=hex:01,0a)",
+                    R"("N"=hex:31,20,32)", R"("D"=dword:000000fe)", R"("M"=hex(7):61,00,00,00,62,00,00,00,00,00)",
+                    R"("L"=hex(7):61,00,00,00,00,00)", R"("E"=hex(2):e9,00,ac,20,00,00)", R"("H"=hex(2):01,ab,03)"}},
         ExportCase{"CustomMessagesAndBraces",
                    {Entry(R"(ValueType: string; ValueName: "{cm:Direct,!}"; ValueData: "{cm:Lang}")"),
                     R"(Root: HKCU; Subkey: "Software\{{x%7D"; ValueType: string; ValueName: "v"; ValueData: "%7Bapp%7D")"},
@@ -92,18 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RegistryValues, LongByteListsWrap) {
   // 30 bytes after a one-letter name: the first line ends after the 23rd byte, the next
   // lines hold 24 bytes each after two blanks.
-  std::string data;
-  for (int i = 0; i < 30; ++i) data += (i ? " " : "") + std::string("AB");
-  const auto lines = RegValueLines("N", "binary", data);
+  auto bytes = [](int count) {
+    std::string data;
+    for (int i = 0; i < count; ++i) data += (i ? " " : "") + std::string("AB");
+    return data;
+  };
+  const auto lines = RegValueLines("N", "binary", bytes(30));
   ASSERT_EQ(lines.size(), 2u);
   std::string first = "\"N\"=hex:";
-  for (int i = 0; i < 23; ++i) first += "AB,";
+  for (int i = 0; i < 23; ++i) first += "ab,";
   EXPECT_EQ(lines[0], first + "\\");
   EXPECT_EQ(lines[0].size(), 3u + 1 + 4 + 69 + 1);
-  EXPECT_EQ(lines[1], "  AB,AB,AB,AB,AB,AB,AB");
+  EXPECT_EQ(lines[1], "  ab,ab,ab,ab,ab,ab,ab");
   // Just within 80 characters nothing is cut.
-  EXPECT_EQ(RegValueLines("N", "binary", std::string(72, 'A')).size(), 1u);
-  EXPECT_EQ(RegValueLines("N", "binary", std::string(73, 'A')).size(), 1u);  // no comma to cut at
+  EXPECT_EQ(RegValueLines("NN", "binary", bytes(24)).front().size(), 80u);
+  EXPECT_EQ(RegValueLines("NN", "binary", bytes(24)).size(), 1u);
+  EXPECT_EQ(RegValueLines("NN", "binary", bytes(25)).size(), 2u);
   EXPECT_TRUE(RegValueLines("N", "sz", "x").empty());
 }
 

@@ -108,11 +108,29 @@ TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
   for (const auto& w : kWritten) EXPECT_TRUE(ReadFile(out + "/" + w.path) == files[w.file].bytes) << w.path;
   const std::string script = ReadFile(out + "/install_script.iss");
   EXPECT_EQ(script.rfind(";InnoSetupVersion=" + RealFormatVersionName(c.layout).substr(0, 5), 0), 0u) << script;
-  EXPECT_NE(script.find("Source: \"{app}\\bass (copy 2).dll\"; DestDir: \"{app}\""), std::string::npos) << script;
+  // A copy listed under a name of its own says where the installer writes it.
+  EXPECT_NE(script.find("Source: \"{app}\\bass (copy 2).dll\"; DestDir: \"{app}\"; DestName: \"bass.dll\""),
+            std::string::npos) << script;
+  EXPECT_NE(script.find("Source: \"{app}\\bass.dll\"; DestDir: \"{app}\"\r\n"), std::string::npos) << script;
+  EXPECT_EQ(script.find("Architectures"), std::string::npos) << script;  // any, as the compiler's default
 
   const auto test = RunStandIn(" -t -a -b" + Quoted(setup));
   EXPECT_EQ(test.exitCode, 0) << test.output;
   EXPECT_EQ(test.output.find("Error"), std::string::npos) << test.output;
+}
+
+// The processor architectures: sets in the header before 6.3, texts from then.
+TEST_P(RealFormatLayouts, ArchitecturesReachTheScript) {
+  TempFolder work;
+  RealFormatOptions options = OptionsOf(GetParam());
+  options.architecturesAllowed = "x86 x64";
+  options.architecturesInstallIn64BitMode = "x64 ia64";
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), {{"{app}\\a.txt", "a"}}, options);
+  const auto run = RunStandIn(" -x -y -b -d\"" + work.Path() + "out\"" + Quoted(setup) + " install_script.iss");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::string script = ReadFile(work.Dir() / "out/install_script.iss");
+  EXPECT_NE(script.find("\r\nArchitecturesAllowed=x86 x64\r\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("\r\nArchitecturesInstallIn64BitMode=x64 ia64\r\n"), std::string::npos) << script;
 }
 
 // Every layout with files encrypted: nothing without the password or with a wrong one,

@@ -137,6 +137,15 @@ std::string Latin1(const std::string& utf8) {
   return out;
 }
 
+// Before 6.3: a set whose first bit stands for an unknown processor.
+unsigned ArchitectureSet(const std::string& names) {
+  unsigned set = 0;
+  const char* const kNames[] = {"x86", "x64", "ia64", "arm64"};
+  for (unsigned i = 0; i < 4; ++i)
+    if ((" " + names + " ").find(std::string(" ") + kNames[i] + " ") != std::string::npos) set |= 1u << (i + 1);
+  return set;
+}
+
 }  // namespace
 
 std::string RealFormatVersionName(RealFormatLayout layout) { return Describe(layout).name; }
@@ -233,7 +242,9 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   if (v >= V(5, 5, 0)) ++more;                      // CloseApplicationsFilter
   if (v >= V(5, 5, 6)) ++more;                      // SetupMutex
   if (v >= V(5, 6, 1)) more += 2;                   // ChangesEnvironment, ChangesAssociations
-  if (v >= V(6, 3, 0)) more += 2;                   // ArchitecturesAllowed, ...InstallIn64BitMode
+  for (int i = 0; i < more; ++i) h.Str("");
+  if (v >= V(6, 3, 0)) h.Str(text(o.architecturesAllowed)), h.Str(text(o.architecturesInstallIn64BitMode));
+  more = 0;
   if (v >= V(6, 4, 2)) ++more;                      // CloseApplicationsFilterExcludes
   if (v >= V(6, 5, 0)) ++more;                      // the 7-Zip library's name
   if (v >= V(6, 7, 0)) more += 5;                   // the five UsePrevious... switches
@@ -276,7 +287,8 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   if (v >= V(5, 7, 0)) h.U8(0);                     // privilege overrides
   h.U8(1), h.U8(0);                                 // language dialog, detection
   h.U8(o.method == RealFormatOptions::Method::kZlib ? 1 : o.method == RealFormatOptions::Method::kBzip2 ? 2 : 3);
-  if (v < V(6, 3, 0)) h.U8(0), h.U8(0);             // architectures
+  if (v < V(6, 3, 0))                               // architectures, allowed and in 64-bit mode
+    h.U8(ArchitectureSet(o.architecturesAllowed)), h.U8(ArchitectureSet(o.architecturesInstallIn64BitMode));
   if (v >= V(5, 3, 3)) h.U8(0), h.U8(0);            // disable dir page, group page
   if (v >= V(5, 5, 0)) h.U64(0);                    // uninstall display size
   else if (v >= V(5, 3, 6)) h.U32(0);

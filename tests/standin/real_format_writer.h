@@ -38,6 +38,8 @@ struct RealFormatOptions {
   std::string password;               // non-empty: every file encrypted
   std::size_t slices = 1;             // the data is split evenly over this many slice files
   bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
+  // As the script names them ("x64 arm64"): sets before 6.3, texts from then.
+  std::string architecturesAllowed, architecturesInstallIn64BitMode;
 };
 
 // Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced) and returns the main

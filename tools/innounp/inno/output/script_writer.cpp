@@ -29,6 +29,13 @@ std::string OneLine(const std::string& value) {
   return out;
 }
 
+// The compiler stores a component's types as a comma list, but its script takes them
+// separated by blanks.
+std::string TypeList(std::string stored) {
+  std::replace(stored.begin(), stored.end(), ',', ' ');
+  return stored;
+}
+
 std::string Join(const std::vector<std::string>& items, const char* separator) {
   std::string out;
   for (const auto& item : items) {
@@ -164,6 +171,10 @@ std::vector<std::string> SetupLines(const SetupInfo& s) {
       break;
     }
   if (!s.header.wizardStyle.empty()) lines.push_back("WizardStyle=" + s.header.wizardStyle);
+  if (!s.header.architecturesAllowed.empty())
+    lines.push_back("ArchitecturesAllowed=" + s.header.architecturesAllowed);
+  if (!s.header.architecturesInstallIn64BitMode.empty())
+    lines.push_back("ArchitecturesInstallIn64BitMode=" + s.header.architecturesInstallIn64BitMode);
   if (!s.header.disableDirPage.empty()) lines.push_back("DisableDirPage=" + s.header.disableDirPage);
   if (!s.header.disableProgramGroupPage.empty())
     lines.push_back("DisableProgramGroupPage=" + s.header.disableProgramGroupPage);
@@ -275,7 +286,7 @@ std::string WriteScript(const SetupInfo& s, const std::vector<ListedFile>& liste
   script.Section("Components");
   for (const auto& c : s.components)
     script.Entry(Entry().Quote("Name", c.name).Quote("Description", c.description)
-                     .Plain("Types", c.types).Plain("Languages", c.languages).Plain("Check", c.check)
+                     .Plain("Types", TypeList(c.types)).Plain("Languages", c.languages).Plain("Check", c.check)
                      .Versions(c.windows).Flags(c.flags).Line());
 
   script.Section("Tasks");
@@ -292,17 +303,18 @@ std::string WriteScript(const SetupInfo& s, const std::vector<ListedFile>& liste
 
   script.Section("Files");
   // Stored files are named as the listing names them (copies for one name told apart).
-  std::vector<const std::string*> sources(s.files.size(), nullptr);
+  std::vector<const ListedFile*> sources(s.files.size(), nullptr);
   for (const auto& file : listed)
-    if (file.entry < sources.size()) sources[file.entry] = &file.path;
+    if (file.entry < sources.size()) sources[file.entry] = &file;
   for (std::size_t i = 0; i < s.files.size(); ++i) {
     const FileEntry& f = s.files[i];
     if (f.uninstaller) continue;
     const bool stored = f.location < s.locations.size();
+    const ListedFile* copy = stored ? sources[i] : nullptr;
     Entry e;
-    e.Quote("Source", stored && sources[i] ? *sources[i] : f.source)
-        .Quote("DestDir", FolderOf(f.destination));
-    if (f.customDestName || !stored) e.Quote("DestName", NameOf(f.destination));
+    e.Quote("Source", copy ? copy->path : f.source).Quote("DestDir", FolderOf(f.destination));
+    // A copy listed under a name of its own still goes where the installer writes it.
+    if (f.customDestName || !stored || (copy && copy->replacedCopy)) e.Quote("DestName", NameOf(f.destination));
     e.Quote("FontInstall", f.fontName).Quote("StrongAssemblyName", f.assemblyName)
         .Conditions(f.conditions).Versions(f.windows);
     std::vector<std::string> flags = f.flags;

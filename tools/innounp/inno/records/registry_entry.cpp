@@ -1,5 +1,7 @@
 #include "innounp/inno/records/registry_entry.h"
 
+#include <string_view>
+
 namespace tavrix::inno {
 
 namespace {
@@ -20,6 +22,21 @@ std::string RootName(std::uint32_t hive) {
   }
 }
 
+// The compiler stores binary data a byte a character (in UTF-16 from the Unicode
+// compilers on); the script's own form is the bytes in hex, separated by blanks.
+std::string BinaryText(std::string_view stored, bool unicode) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  const std::size_t step = unicode ? 2 : 1;
+  for (std::size_t i = 0; i + step <= stored.size(); i += step) {
+    const auto byte = static_cast<unsigned char>(stored[i]);
+    if (!text.empty()) text += ' ';
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 15];
+  }
+  return text;
+}
+
 const char* const kFlagNames[] = {
     "createvalueifdoesntexist", "uninsdeletevalue", "uninsclearvalue", "uninsdeletekey",
     "uninsdeletekeyifempty", "preservestringtype", "deletekey", "deletevalue", "noerror",
@@ -31,13 +48,14 @@ RegistryEntry ReadRegistryEntry(ByteReader& r, const RecordContext& c) {
   RegistryEntry e;
   e.subkey = c.Text(r);
   e.valueName = c.Text(r);
-  e.valueData = c.Text(r);
+  const std::string storedData = r.String();
   e.conditions = ReadConditions(r, c);
   e.windows = ReadWindowsVersions(r);
   e.root = RootName(r.U32());
   r.I16();  // permissions entry
   static const char* const kTypes[] = {"none", "string", "expandsz", "dword", "binary", "multisz", "qword"};
   e.valueType = kTypes[r.Enum(7, "registry value type")];
+  e.valueData = e.valueType == "binary" ? BinaryText(storedData, c.text.unicode) : c.text(storedData);
   if (c.version >= V(7, 0, 0, 3)) {
     // From then the key's bitness is a value of its own instead of two flags.
     static const char* const kBitness[] = {"", "32", "64", "", ""};

@@ -5,6 +5,20 @@
 
 namespace tavrix::inno {
 
+namespace {
+
+// Before 6.3 the two architecture lists are sets; the first bit ("unknown") has no name
+// in the script, and an empty set means any architecture (the compiler's default).
+std::string ArchitectureNames(std::uint64_t set) {
+  static const char* const kNames[] = {"x86", "x64", "ia64", "arm64"};
+  std::string names;
+  for (unsigned i = 0; i < 4; ++i)
+    if (set >> (i + 1) & 1) names += (names.empty() ? "" : " ") + std::string(kNames[i]);
+  return names;
+}
+
+}  // namespace
+
 std::vector<const char*> OptionNames(const SetupVersion& v) {
   std::vector<const char*> n;
   n.push_back("DisableStartupPrompt");
@@ -168,9 +182,9 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
     h.compression = static_cast<Compression>(r.Enum(4, "Compression"));
   }
   if (v < V(6, 3, 0)) {
-    const unsigned bits = v >= V(5, 6, 0) ? 5 : 4;
-    r.Flags(bits);  // architectures allowed
-    r.Flags(bits);  // architectures installed in 64-bit mode
+    const unsigned bits = v >= V(5, 6, 0) ? 5 : 4;  // arm64 joined in 5.6
+    h.architecturesAllowed = ArchitectureNames(r.Flags(bits));
+    h.architecturesInstallIn64BitMode = ArchitectureNames(r.Flags(bits));
   }
   if (v >= V(5, 2, 1) && v < V(5, 3, 10)) r.Skip(8);  // signed uninstaller sizes
   if (v >= V(5, 3, 3)) {

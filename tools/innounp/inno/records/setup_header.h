@@ -28,6 +28,9 @@ struct SetupHeader {
   std::string privilegesRequired;  // "none", "poweruser", "admin", "lowest"
   std::string wizardStyle;         // "classic", "modern" (6.0 to 6.5); from 6.6 with "dark"/"dynamic"
   std::string disableDirPage, disableProgramGroupPage;  // "auto", "no", "yes" (from 5.3.3)
+  // Before 6.3, read from sets as the script names them ("x86 x64"); later they are texts
+  // among storedTexts.
+  std::string architecturesAllowed, architecturesInstallIn64BitMode;
   bool password = false;
   bool encryptionUsed = false;
   PasswordCheck passwordCheck;
