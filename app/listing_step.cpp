@@ -98,6 +98,11 @@ ListingResult ListInstallerFiles(const std::string& installerPath, OpenContext& 
     }
     listing.output.clear();
     listing.output.shrink_to_fit();
+    if (result.fill.unsafeNames > 0) {
+      // The unpacker's own warnings may be cut from the log's tail; this line says it all.
+      const std::string count = std::to_string(result.fill.unsafeNames);
+      context.runner.Log().AppendLines({FillPattern(texts.Get(kUnsafeNamesLeftOut), {count})});
+    }
     result.stopped = result.fill.stopped || context.state.StopFlag;
     activity("MainSbt17");
     result.mayHoldBundled = result.fill.bundledCandidates;
@@ -138,7 +143,13 @@ ListingResult ListInstallerFiles(const std::string& installerPath, OpenContext& 
   // Whatever happened, the list is usable again: the previous one when nothing was listed.
   window.EnableList(true);
   window.FocusList();
-  activity(result.stopped ? "MainSbt23" : "MainSbt6");
+  if (!result.stopped && result.fill.unsafeNames > 0) {
+    progress.SetStatusText(StatusPanel::Activity,
+                           texts.Get("MainSbt5") + " " +
+                               FillPattern(texts.Get("MainSbt24"), {std::to_string(result.fill.unsafeNames)}));
+  } else {
+    activity(result.stopped ? "MainSbt23" : "MainSbt6");
+  }
   progress.StopElapsedTimer();
   progress.SetStatusText(StatusPanel::Elapsed, "");
   return result;

@@ -13,6 +13,7 @@ namespace tavrix {
 namespace {
 
 constexpr std::string_view kFieldEnd = "  ";
+constexpr std::string_view kUnsafeNameWarning = "Warning: unsafe file name, not listed:";
 
 std::size_t CountLines(std::string_view output) {
   if (output.empty()) return 0;
@@ -53,6 +54,11 @@ std::optional<ListingLine> ParseListingLine(std::string_view line) {
   return parsed;
 }
 
+bool IsUnsafeNameWarning(std::string_view line) {
+  line = TrimControl(line);
+  return line.size() >= kUnsafeNameWarning.size() && EqualsNoCase(line.substr(0, kUnsafeNameWarning.size()), kUnsafeNameWarning);
+}
+
 bool IsBundledCandidate(std::string_view name) {
   const bool exe = name.size() >= 4 && ContainsNoCase(name.substr(name.size() - 4), ".exe");
   return exe || ContainsNoCase(name, "-0.bin");
@@ -79,6 +85,7 @@ void ListingFiller::ReadLine(std::string_view line) {
   } else {
     const std::string_view trimmed = TrimControl(line);
     if (!trimmed.empty() && trimmed.front() >= '0' && trimmed.front() <= '9') ++fill_.oddLines;
+    else if (IsUnsafeNameWarning(trimmed)) ++fill_.unsafeNames;
   }
 }
 

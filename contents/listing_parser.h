@@ -26,6 +26,11 @@ struct ListingLine {
 // a whole number in 64 bits, a date not in the listing's shape, a missing path or name.
 std::optional<ListingLine> ParseListingLine(std::string_view line);
 
+// The unpacker's line for an entry it left out of the listing because its name is unsafe
+// (control characters, ".." steps, absolute or network paths): no file can be written or
+// shown under it.
+bool IsUnsafeNameWarning(std::string_view line);
+
 // ".exe" files and names holding "-0.bin" may be installers themselves.
 bool IsBundledCandidate(std::string_view name);
 
@@ -33,6 +38,7 @@ struct ListingFill {
   std::size_t lines = 0;         // lines of the output
   std::size_t entries = 0;       // files added
   std::size_t oddLines = 0;      // lines starting with a digit that were not file lines
+  std::size_t unsafeNames = 0;   // entries the unpacker left out for their unsafe names
   std::uint64_t totalBytes = 0;  // saturates rather than wraps
   bool bundledCandidates = false;
   bool stopped = false;

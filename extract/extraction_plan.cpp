@@ -67,6 +67,7 @@ ExtractionPlan PlanExtraction(const ExtractionJobInput& input, const ScriptLines
     for (std::size_t row : rows)
       if (row < list.Count()) plan.fileList.push_back(list.Path(row));
     plan.shape.listFile = true;
+    plan.shape.exactNames = true;  // the rows' own paths, never read as masks
     plan.progressMax = static_cast<std::int64_t>(plan.fileList.size());
   } else if (plan.languageFilter || plan.destNameRenaming) {
     const ScriptMode scriptMode = mode == ExtractMode::App ? ScriptMode::App : ScriptMode::All;

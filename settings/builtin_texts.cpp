@@ -285,6 +285,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& BuiltInTexts()
       {"MainSbt21", "Compression"},
       {"MainSbt22", "Encrypted files"},
       {"MainSbt23", "stopped"},
+      {"MainSbt24", "%s unsafe file names left out of the list (see the log)"},
       // Message dialog.
       {"MsgDlgLbl1", "Warning"},
       {"MsgDlgLbl2", "Error"},
@@ -378,6 +379,8 @@ const std::vector<std::pair<std::string_view, std::string_view>>& BuiltInTexts()
       {"Msg70", "The file \"%s\" does not exist, cannot continue."},
       {"Msg71", "The program path of the shell integration was corrected."},
       {"Msg72", "Choose some folders"},
+      {"Msg73", "%s files were left out of the list: the unpacker refused their names as unsafe (control "
+                "characters, \"..\" steps, absolute or network paths)."},
   };
   return table;
 }

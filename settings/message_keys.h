@@ -63,6 +63,7 @@ inline constexpr std::string_view kChooseAFolder = "Msg61";  // Please choose a 
 inline constexpr std::string_view kCannotCreateNamedFolder = "Msg62";  // Cannot create the "%s" folder.
 inline constexpr std::string_view kNotEnoughSpace = "Msg63";  // Not enough free disk space: %s
 inline constexpr std::string_view kFileDoesNotExist = "Msg70";  // The file "%s" does not exist, cannot con...
+inline constexpr std::string_view kUnsafeNamesLeftOut = "Msg73";  // %s files were left out of the list: ...
 inline constexpr std::string_view kButtonYes = "MsgDlgBtn1";  // Yes
 inline constexpr std::string_view kButtonNo = "MsgDlgBtn2";  // No
 inline constexpr std::string_view kButtonOk = "MsgDlgBtn3";  // OK

@@ -101,7 +101,8 @@ std::optional<std::string> CompiledCodeCommand(const std::string& unpacker, cons
 
 std::optional<std::string> ExtractionCommand(const ExtractionCommandInput& input, ExtractionShape shape) {
   CommandLine line(input.unpacker);
-  line.Switch("-x").ExtractionSwitches(input.withEmbedded, input.passwordEnabled, input.password);
+  line.Switch("-x").SwitchIf(shape.exactNames, kExactNamesSwitch);
+  line.ExtractionSwitches(input.withEmbedded, input.passwordEnabled, input.password);
   line.Quoted("-d", input.folder).SwitchIf(shape.appOnly, "-c{app}").Installer(input.installer);
   if (shape.listFile) line.ListFile(input.listFilePath);
   return line.Text();
@@ -117,7 +118,7 @@ std::optional<EntryCommand> EncryptedTestCommand(const std::string& unpacker, co
                                                  const std::string& path, bool withEmbedded,
                                                  const std::string& nameList) {
   CommandLine line(unpacker);
-  line.Switch("-x").SwitchIf(withEmbedded, "-m").Switch("-a -t -b");
+  line.Switch("-x").ExactNames().SwitchIf(withEmbedded, "-m").Switch("-a -t -b");
   line.Quoted("-d", workFolder).Installer(installer).Quoted("-c", folder);
   return NamingEntry(line, path, nameList);
 }
@@ -126,7 +127,7 @@ std::optional<std::string> BundledListExtractCommand(const std::string& unpacker
                                                      const std::string& testFolder, const std::string& listFile,
                                                      bool withEmbedded, bool passwordEnabled) {
   CommandLine line(unpacker);
-  line.Switch("-x").ExtractionSwitches(withEmbedded, passwordEnabled, "");
+  line.Switch("-x").ExactNames().ExtractionSwitches(withEmbedded, passwordEnabled, "");
   return line.Quoted("-d", testFolder).Installer(installer).ListFile(listFile).Text();
 }
 
@@ -136,7 +137,7 @@ std::optional<EntryCommand> BundledEntryExtractCommand(const std::string& unpack
                                                        bool passwordEnabled, const std::string& password,
                                                        const std::string& nameList) {
   CommandLine line(unpacker);
-  line.Switch("-x").ExtractionSwitches(withEmbedded, passwordEnabled, password);
+  line.Switch("-x").ExactNames().ExtractionSwitches(withEmbedded, passwordEnabled, password);
   line.Quoted("-d", testFolder).Installer(installer).Quoted("-c", folder);
   return NamingEntry(line, path, nameList);
 }
@@ -146,7 +147,7 @@ std::optional<EntryCommand> FetchCommand(const std::string& unpacker, const std:
                                          bool withEmbedded, bool passwordEnabled, const std::string& password,
                                          const std::string& nameList) {
   CommandLine line(unpacker);
-  line.Switch("-x").ExtractionSwitches(withEmbedded, passwordEnabled, password);
+  line.Switch("-x").ExactNames().ExtractionSwitches(withEmbedded, passwordEnabled, password);
   line.Quoted("-d", copiesFolder).Installer(installer);
   return NamingEntry(line, path, nameList);
 }
@@ -156,7 +157,7 @@ std::optional<std::string> InstanceExtractCommand(const std::string& unpacker, c
                                                   const std::string& listFile, bool withEmbedded,
                                                   bool passwordEnabled, const std::string& password) {
   CommandLine line(unpacker);
-  line.Switch("-x").ExtractionSwitches(withEmbedded, passwordEnabled, password);
+  line.Switch("-x").ExactNames().ExtractionSwitches(withEmbedded, passwordEnabled, password);
   line.Quoted("-d", instanceFolder + "TTO/").Installer(installer).Quoted("-c", firstFolder);
   return line.ListFile(listFile).Text();
 }
@@ -165,7 +166,7 @@ std::optional<std::string> DropExtractCommand(const std::string& unpacker, const
                                               const std::string& staging, const std::string& listFile,
                                               bool withEmbedded, bool passwordEnabled, const std::string& password) {
   CommandLine line(unpacker);
-  line.Switch("-x").ExtractionSwitches(withEmbedded, passwordEnabled, password);
+  line.Switch("-x").ExactNames().ExtractionSwitches(withEmbedded, passwordEnabled, password);
   return line.Quoted("-d", staging).Installer(installer).ListFile(listFile).Text();
 }
 

@@ -17,6 +17,12 @@ std::string UnquotablePathMessage(const std::string& path);
 // Shown instead of running when the password cannot be passed.
 std::string UnquotablePasswordMessage();
 
+// Hands the unpacker the names that follow (on the line and in list files) as whole paths,
+// byte for byte: no masks, letter case counts. Every command naming entries the program
+// chose passes it, so taking {app}\star*.txt never also writes {app}\starX.txt, and
+// {app}\Case.txt never {app}\case.txt.
+inline constexpr std::string_view kExactNamesSwitch = "-l";
+
 // Joins the parts of one command line with single blanks. A quoted value that holds a double
 // quote spoils the line: Text() then gives nothing, so a half-safe line is never run.
 class CommandLine {
@@ -27,6 +33,7 @@ class CommandLine {
   CommandLine& Quoted(std::string_view prefix, std::string_view value);  // -d"value", "value"
   CommandLine& Installer(std::string_view path) { return Quoted("", path); }
   CommandLine& ListFile(std::string_view path) { return Quoted("@", path); }
+  CommandLine& ExactNames() { return Switch(kExactNamesSwitch); }
   // -m, -a, -p"P" and -y, -b: embedded files, all copies, the password when one is enabled.
   CommandLine& ExtractionSwitches(bool withEmbedded, bool passwordEnabled, std::string_view password);
   std::optional<std::string> Text() const;
@@ -67,10 +74,13 @@ std::optional<std::string> CompiledCodeCommand(const std::string& unpacker, cons
                                                const std::string& workFolder);
 
 // ---- The extraction job ----
-// Whether the command names a list file, and whether it takes only the {app} folder.
+// Whether the command names a list file, whether it takes only the {app} folder, and
+// whether the list holds exact paths (the entries the user selected) rather than the
+// script's names and masks.
 struct ExtractionShape {
   bool listFile = false;
   bool appOnly = false;
+  bool exactNames = false;
 };
 struct ExtractionCommandInput {
   std::string unpacker;      // bare file name of the unpacker
@@ -81,23 +91,23 @@ struct ExtractionCommandInput {
   bool passwordEnabled = false;
   std::string password;
 };
-// ` -x{m}-a{p}-y{b}-d"<F>" [-c{app}] "<I>" [@"<L>"]`
+// ` -x [-l]{m}-a{p}-y{b}-d"<F>" [-c{app}] "<I>" [@"<L>"]`
 std::optional<std::string> ExtractionCommand(const ExtractionCommandInput& input, ExtractionShape shape);
 
 // ---- Detections ----
 // ` -k{m}-a "<I>"`: the encrypted files, listed.
 std::optional<std::string> EncryptedListCommand(const std::string& unpacker, const std::string& installer,
                                                 bool withEmbedded);
-// ` -x{m}-a -t -b -d"<W>" "<I>" -c"<D>" "<E>"`: a test run of one entry.
+// ` -x -l{m}-a -t -b -d"<W>" "<I>" -c"<D>" "<E>"`: a test run of one entry.
 std::optional<EntryCommand> EncryptedTestCommand(const std::string& unpacker, const std::string& installer,
                                                  const std::string& workFolder, const std::string& folder,
                                                  const std::string& path, bool withEmbedded,
                                                  const std::string& nameList);
-// ` -x{m}-a -y{b}-d"<T>" "<I>" @"<L>"`: the bundled candidates into the test folder.
+// ` -x -l{m}-a -y{b}-d"<T>" "<I>" @"<L>"`: the bundled candidates into the test folder.
 std::optional<std::string> BundledListExtractCommand(const std::string& unpacker, const std::string& installer,
                                                      const std::string& testFolder, const std::string& listFile,
                                                      bool withEmbedded, bool passwordEnabled);
-// ` -x{m}-a{p}-y{b}-d"<T>" "<I>" -c"<D>" "<E>"`: one candidate, by name into the test folder.
+// ` -x -l{m}-a{p}-y{b}-d"<T>" "<I>" -c"<D>" "<E>"`: one candidate, by name into the test folder.
 std::optional<EntryCommand> BundledEntryExtractCommand(const std::string& unpacker, const std::string& installer,
                                                        const std::string& testFolder, const std::string& folder,
                                                        const std::string& path, bool withEmbedded,
@@ -105,19 +115,19 @@ std::optional<EntryCommand> BundledEntryExtractCommand(const std::string& unpack
                                                        const std::string& nameList);
 
 // ---- Single entries ----
-// ` -x{m}-a{p}-y{b}-d"<C>" "<I>" "<E>"`: one entry below the copies folder C, at its own
+// ` -x -l{m}-a{p}-y{b}-d"<C>" "<I>" "<E>"`: one entry below the copies folder C, at its own
 // path there, so entries of one name in different folders never share a copy.
 std::optional<EntryCommand> FetchCommand(const std::string& unpacker, const std::string& installer,
                                          const std::string& copiesFolder, const std::string& path,
                                          bool withEmbedded, bool passwordEnabled, const std::string& password,
                                          const std::string& nameList);
-// ` -x{m}-a{p}-y{b}-d"<T>TTO/" "<I>" -c"<D>" @"<L>"`: a bundled installer's files for a new
+// ` -x -l{m}-a{p}-y{b}-d"<T>TTO/" "<I>" -c"<D>" @"<L>"`: a bundled installer's files for a new
 // instance.
 std::optional<std::string> InstanceExtractCommand(const std::string& unpacker, const std::string& installer,
                                                   const std::string& instanceFolder, const std::string& firstFolder,
                                                   const std::string& listFile, bool withEmbedded,
                                                   bool passwordEnabled, const std::string& password);
-// ` -x{m}-a{p}-y{b}-d"<S>" "<I>" @"<L>"`: the dragged entries into the staging folder.
+// ` -x -l{m}-a{p}-y{b}-d"<S>" "<I>" @"<L>"`: the dragged entries into the staging folder.
 std::optional<std::string> DropExtractCommand(const std::string& unpacker, const std::string& installer,
                                               const std::string& staging, const std::string& listFile,
                                               bool withEmbedded, bool passwordEnabled, const std::string& password);

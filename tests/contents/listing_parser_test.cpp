@@ -121,6 +121,39 @@ TEST(FillFileList, TakesOnlyWellFormedLinesFromOddOutput) {
   EXPECT_FALSE(listed.fill.bundledCandidates);
 }
 
+// Entries the unpacker refused to list are counted, so the open can say they were left out.
+struct UnsafeCase {
+  const char* name;
+  std::string output;
+  std::size_t entries;
+  std::size_t unsafeNames;
+};
+
+void PrintTo(const UnsafeCase& c, std::ostream* os) { *os << c.name; }
+
+class UnsafeNamesTest : public ::testing::TestWithParam<UnsafeCase> {};
+
+TEST_P(UnsafeNamesTest, AreCountedApartFromTheEntries) {
+  Listed listed;
+  listed.fill = FillFileList(GetParam().output, listed.list, listed.icons);
+  EXPECT_EQ(listed.fill.entries, GetParam().entries);
+  EXPECT_EQ(listed.list.Count(), GetParam().entries);
+  EXPECT_EQ(listed.fill.unsafeNames, GetParam().unsafeNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnsafeNamesTest,
+    ::testing::Values(
+        // "..", network, absolute and control-character names; a file named like the warning.
+        UnsafeCase{"Recorded", ReadListing("unsafe_names"), 3, 4},
+        UnsafeCase{"CrLfAndBlanks", " \tWarning: unsafe file name, not listed: {app}\\..\\x\r\n", 0, 1},
+        UnsafeCase{"OtherWarnings",
+                   "Warning: incorrect password\nError (EFCreateError) \"Cannot create file x: unsafe file name, "
+                   "skipped\"\nWarning: unsafe file name\n",
+                   0, 0},
+        UnsafeCase{"NoneLeftOut", ReadListing("normal"), 7, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FillFileList, StopKeepsTheEntriesReadSoFar) {
   Listed listed;
   std::size_t calls = 0;

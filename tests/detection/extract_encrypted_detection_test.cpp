@@ -106,7 +106,7 @@ TEST(EncryptedTest, TestsEachUntestedRowShowingItAsBeingTested) {
   ASSERT_EQ(unpacker.commands.size(), 3u);
   EXPECT_EQ(unpacker.commands[0], "innounp.exe \"/in/setup.exe\"");
   EXPECT_EQ(unpacker.commands[2],
-            "innounp.exe -x -a -t -b -d\"/w/\" \"/in/setup.exe\" -c\"{app}\\sub\\\" \"{app}\\sub\\c.bin\"");
+            "innounp.exe -x -l -a -t -b -d\"/w/\" \"/in/setup.exe\" -c\"{app}\\sub\\\" \"{app}\\sub\\c.bin\"");
   EXPECT_EQ(seen[1], "pro/no no/no -/no ");
   EXPECT_NE(log.find("no password"), std::string::npos);
 }

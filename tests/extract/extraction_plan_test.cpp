@@ -51,7 +51,7 @@ TEST_F(PlanTest, SelectedRowsInListOrderWithoutLeadingBackslash) {
   EXPECT_EQ(plan.progressMax, 3);
   EXPECT_FALSE(plan.languageFilter);
   EXPECT_TRUE(plan.renames.empty());
-  EXPECT_EQ(plan.command, R"(innounp.exe -x -a -y -d"/out/" "/in/setup.exe" @"/w/FilesList.txt")");
+  EXPECT_EQ(plan.command, R"(innounp.exe -x -l -a -y -d"/out/" "/in/setup.exe" @"/w/FilesList.txt")");
 }
 
 TEST_F(PlanTest, LanguageChoiceAddsEmbeddedLinesOnlyForAllFiles) {

@@ -1,15 +1,19 @@
-// The job's logic around a real run of the stand-in unpacker on the demo installer: the
-// plan's list file and command, the run, then the renames. Checks the files byte for byte.
+// The job's logic around a real run of the stand-in unpacker on the demo installer and on
+// packages of look-alike names: the plan's list file and command, the run, then the renames.
+// Checks the files byte for byte.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "contents/listing_parser.h"
+#include "contents/type_icon_index.h"
 #include "extract/extraction_finish.h"
 #include "extract/extraction_job.h"
 #include "extract_fixture.h"
 #include "platform/child_process.h"
 #include "support/port_recorders.h"
+#include "unpacker/command_lines.h"
 #include "unpacker/unpacker_command.h"
 
 namespace tavrix {
@@ -177,6 +181,73 @@ TEST(EncryptedExtraction, PasswordInBatchModeExtractsAndItsLackFailsWithoutPromp
     }
   }
 }
+
+}  // namespace
+}  // namespace tavrix
+
+namespace tavrix {
+namespace {
+
+// Entries whose names are masks of one another or differ only in letter case: selecting
+// some must write exactly those, and leave files of the other names in the folder alone.
+const std::vector<std::string> kLookAlikes = {"star*.txt", "starX.txt", "q?.txt", "qq.txt", "Case.txt", "case.txt"};
+
+struct LookAlikeCase {
+  const char* name;
+  std::vector<std::string> selected;
+};
+
+class LookAlikeExtraction : public ::testing::TestWithParam<LookAlikeCase> {};
+
+TEST_P(LookAlikeExtraction, WritesOnlyTheSelectedEntries) {
+  test::TempFolder root;
+  for (const std::string& name : kLookAlikes) test::WriteFile(root / "package/files/{app}/" + name, "packed " + name);
+  test::WriteFile(root / "package/install_script.iss", "[Setup]\r\nAppName=Look-alikes\r\n");
+  test::WriteFile(root / "package/package.txt", "version=5.5.0\nunicode=yes\nscript=install_script.iss\nfiles=files\n");
+  const std::string installer = root / "lookalikes.exe";
+  const std::string pack = "'" + std::string(TAVRIX_BIN_DIR) + "/tavrix-pack' '" + (root / "package/package.txt") +
+                           "' '" + installer + "' >/dev/null";
+  ASSERT_EQ(std::system(pack.c_str()), 0);
+
+  // The list as the open fills it from the unpacker's listing.
+  FileList list;
+  TypeIconIndex icons;
+  FillFileList(RunUnpackerToEnd(*ListingCommand("innounp.exe", installer, false)), list, icons);
+  std::vector<std::size_t> rows;
+  for (const std::string& name : GetParam().selected)
+    for (std::size_t row = 0; row < list.Count(); ++row)
+      if (list.Path(row) == "{app}\\" + name) rows.push_back(row);
+  ASSERT_EQ(rows.size(), GetParam().selected.size());
+
+  ExtractionJobInput input;
+  input.folder = root / "F/";
+  input.installer = installer;
+  input.workFolder = root / "W/";
+  input.unpacker = "innounp.exe";
+  input.options.mode = ExtractMode::Selected;
+  std::filesystem::create_directories(input.workFolder);
+  std::map<std::string, std::string> expected;
+  for (const std::string& name : kLookAlikes) {  // the user's own files of those names
+    test::WriteFile(input.folder + "{app}/" + name, "mine");
+    expected["{app}/" + name] = "mine";
+  }
+  for (const std::string& name : GetParam().selected) expected["{app}/" + name] = "packed " + name;
+
+  LanguageTexts texts;
+  test::MessageRecorder messages;
+  BeginResult begin = BeginExtraction(input, {}, list, rows, "UTF-8", texts, messages);
+  ASSERT_TRUE(begin.plan.command);
+  const std::string output = RunUnpackerToEnd(*begin.plan.command);
+  EndExtraction(input.workFolder, texts, messages);
+  EXPECT_EQ(Files(input.folder), expected) << *begin.plan.command << "\n" << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LookAlikeExtraction,
+    ::testing::Values(LookAlikeCase{"MaskAndUpperCase", {"star*.txt", "Case.txt"}},
+                      LookAlikeCase{"QuestionMarkAndLowerCase", {"q?.txt", "case.txt"}},
+                      LookAlikeCase{"TheLookAlikes", {"starX.txt", "qq.txt"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavrix

@@ -95,6 +95,20 @@ TEST_F(ListInstallerFilesTest, ListsFilesAndReportsTotalsAndMenus) {
   EXPECT_TRUE(window.listEnabled);
 }
 
+TEST_F(ListInstallerFilesTest, SaysHowManyUnsafeNamesWereLeftOutAndWhy) {
+  const ListingResult result = List(ReadListing("unsafe_names"));
+  ASSERT_TRUE(result.listed);
+  EXPECT_EQ(list.Count(), 3u);
+  EXPECT_EQ(log.contents, "4 files were left out of the list: the unpacker refused their names as unsafe (control "
+                          "characters, \"..\" steps, absolute or network paths).\n");
+  EXPECT_EQ(progress.panels[4], "Status: 4 unsafe file names left out of the list (see the log)");
+
+  log.contents.clear();
+  List(ReadListing("normal"));
+  EXPECT_EQ(log.contents, "");
+  EXPECT_EQ(progress.panels[4], "Status: ready");
+}
+
 TEST_F(ListInstallerFilesTest, AsksForEmbeddedFilesWhenTheOptionIsOn) {
   embedded = true;
   List(ReadListing("embedded"));

@@ -231,7 +231,7 @@ TEST_F(EntryActions, ANameLikeASwitchIsFetchedThroughAListFile) {
       return RunResult{RunOutcome::Completed, 0, "#1\n"};
     };
     EXPECT_EQ(FetchToWorkFolder("\\", name, 5, inputs, run).outcome, FetchOutcome::Ready) << name;
-    EXPECT_EQ(command, "u -x -a -y -d\"" + work_ + "Copies/\" \"/in/s.exe\" @\"" + work_ + "EntryList.txt\"");
+    EXPECT_EQ(command, "u -x -l -a -y -d\"" + work_ + "Copies/\" \"/in/s.exe\" @\"" + work_ + "EntryList.txt\"");
     EXPECT_EQ(listed, name + "\r\n");
     EXPECT_FALSE(fs::exists(work_ + "EntryList.txt"));
   }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "contents/file_list.h"
+#include "contents/listing_parser.h"
+#include "contents/type_icon_index.h"
 #include "package/package_writer.h"
 #include "unpacker/failure_table.h"
 #include "unpacker_run.h"
@@ -134,6 +137,12 @@ TEST_P(UnsafeNames, AreNeitherListedNorWritten) {
       << listing.output;
   EXPECT_NE(listing.output.find("unsafe file name"), std::string::npos) << listing.output;
   EXPECT_TRUE(tavrix::FindFailures(listing.output).empty()) << listing.output;
+  // The program's listing parser counts the entry it was not shown.
+  tavrix::FileList list;
+  tavrix::TypeIconIndex icons;
+  const tavrix::ListingFill fill = tavrix::FillFileList(listing.output, list, icons);
+  EXPECT_EQ(fill.entries, 2u) << listing.output;
+  EXPECT_EQ(fill.unsafeNames, 1u) << listing.output;
 
   const auto encrypted = RunStandIn(Expand(R"( -k -a "<W>hostile.exe")", work.Path()));
   EXPECT_NE(encrypted.output.find("\n{app}\\ok.txt\n1 file(s) are encrypted\n"), std::string::npos) << encrypted.output;

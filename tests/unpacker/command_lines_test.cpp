@@ -45,22 +45,24 @@ TEST(CommandLines, Shapes) {
        R"(u -x -a -y -b -d"/out/" "/in/s.exe")"},
       {"ExtractPassword", ExtractionCommand(Extraction(false, true, "s e;c"), {true, false}),
        R"(u -x -a -p"s e;c" -y -b -d"/out/" "/in/s.exe" @"/w/FilesList.txt")"},
+      {"ExtractSelected", ExtractionCommand(Extraction(false, false, ""), {true, false, true}),
+       R"(u -x -l -a -y -d"/out/" "/in/s.exe" @"/w/FilesList.txt")"},
       {"EncryptedList", EncryptedListCommand("u", I, true), R"(u -k -m -a "/in/s.exe")"},
       {"EncryptedTest", LineOf(EncryptedTestCommand("u", I, "/w/", "{app}\\", "{app}\\a.dll", true, "/w/E.txt")),
-       R"(u -x -m -a -t -b -d"/w/" "/in/s.exe" -c"{app}\" "{app}\a.dll")"},
+       R"(u -x -l -m -a -t -b -d"/w/" "/in/s.exe" -c"{app}\" "{app}\a.dll")"},
       {"BundledList", BundledListExtractCommand("u", I, "/w/B/", "/w/BndList.txt", true, true),
-       R"(u -x -m -a -y -b -d"/w/B/" "/in/s.exe" @"/w/BndList.txt")"},
+       R"(u -x -l -m -a -y -b -d"/w/B/" "/in/s.exe" @"/w/BndList.txt")"},
       {"BundledEntry",
        LineOf(BundledEntryExtractCommand("u", I, "/t/", "{app}\\", "{app}\\i.exe", false, true, "pw", "/w/E.txt")),
-       R"(u -x -a -p"pw" -y -b -d"/t/" "/in/s.exe" -c"{app}\" "{app}\i.exe")"},
+       R"(u -x -l -a -p"pw" -y -b -d"/t/" "/in/s.exe" -c"{app}\" "{app}\i.exe")"},
       {"Fetch", LineOf(FetchCommand("u", I, "/w/Copies/", "{app}\\setup.exe", true, true, "pw", "/w/E.txt")),
-       R"(u -x -m -a -p"pw" -y -b -d"/w/Copies/" "/in/s.exe" "{app}\setup.exe")"},
+       R"(u -x -l -m -a -p"pw" -y -b -d"/w/Copies/" "/in/s.exe" "{app}\setup.exe")"},
       {"FetchPasswordOff", LineOf(FetchCommand("u", I, "/w/Copies/", "{app}\\a", false, false, "x", "/w/E.txt")),
-       R"(u -x -a -y -d"/w/Copies/" "/in/s.exe" "{app}\a")"},
+       R"(u -x -l -a -y -d"/w/Copies/" "/in/s.exe" "{app}\a")"},
       {"Instance", InstanceExtractCommand("u", I, "/t/01.02.26-03.04.05/", "{app}\\", "/w/TTOList.txt", false, false, ""),
-       R"(u -x -a -y -d"/t/01.02.26-03.04.05/TTO/" "/in/s.exe" -c"{app}\" @"/w/TTOList.txt")"},
+       R"(u -x -l -a -y -d"/t/01.02.26-03.04.05/TTO/" "/in/s.exe" -c"{app}\" @"/w/TTOList.txt")"},
       {"Drop", DropExtractCommand("u", I, "/w/DNDrop/", "/w/DropFilesList.txt", true, true, "pw"),
-       R"(u -x -m -a -p"pw" -y -b -d"/w/DNDrop/" "/in/s.exe" @"/w/DropFilesList.txt")"},
+       R"(u -x -l -m -a -p"pw" -y -b -d"/w/DNDrop/" "/in/s.exe" @"/w/DropFilesList.txt")"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.line, std::string(c.expected)) << c.name;
 }
@@ -90,13 +92,13 @@ TEST(CommandLines, ANameThatLooksLikeASwitchGoesThroughAListFile) {
   for (const std::string name : {"-d..", "@list.txt", "-y"}) {
     const auto fetch = FetchCommand("u", "/in/s.exe", "/w/Copies/", name, false, false, "", "/w/EntryList.txt");
     ASSERT_TRUE(fetch) << name;
-    EXPECT_EQ(fetch->line, R"(u -x -a -y -d"/w/Copies/" "/in/s.exe" @"/w/EntryList.txt")") << name;
+    EXPECT_EQ(fetch->line, R"(u -x -l -a -y -d"/w/Copies/" "/in/s.exe" @"/w/EntryList.txt")") << name;
     EXPECT_EQ(fetch->listFile, "/w/EntryList.txt");
     EXPECT_EQ(fetch->entryPath, name);
     const auto test = EncryptedTestCommand("u", "/in/s.exe", "/w/", "", name, false, "/w/EntryList.txt");
-    EXPECT_EQ(LineOf(test), R"(u -x -a -t -b -d"/w/" "/in/s.exe" -c"" @"/w/EntryList.txt")") << name;
+    EXPECT_EQ(LineOf(test), R"(u -x -l -a -t -b -d"/w/" "/in/s.exe" -c"" @"/w/EntryList.txt")") << name;
     const auto bundled = BundledEntryExtractCommand("u", "/in/s.exe", "/t/", "", name, false, false, "", "/w/E");
-    EXPECT_EQ(LineOf(bundled), R"(u -x -a -y -d"/t/" "/in/s.exe" -c"" @"/w/E")") << name;
+    EXPECT_EQ(LineOf(bundled), R"(u -x -l -a -y -d"/t/" "/in/s.exe" -c"" @"/w/E")") << name;
   }
   const auto plain = FetchCommand("u", "/in/s.exe", "/w/C/", "a-b", false, false, "", "/w/E");
   EXPECT_TRUE(plain && plain->listFile.empty());

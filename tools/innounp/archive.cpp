@@ -24,7 +24,7 @@ int RunArchive(Archive& archive, const Options& o, const std::vector<std::string
     PrintArchiveDetails(archive.Details(o.embedded), c);
     return 0;
   }
-  const Selection selection(o.currentFolder, names);
+  const Selection selection(o.currentFolder, names, o.exactNames ? NameMatch::kExact : NameMatch::kMasks);
   const std::vector<Item> items = archive.Items(o.embedded, o.allCopies);
   std::vector<Selected> selected;
   selected.reserve(items.size());

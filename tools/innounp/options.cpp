@@ -30,6 +30,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         case 'a': o.allCopies = true; break;
         case 'y': o.overwrite = true; break;
         case 'b': o.batch = true; break;
+        case 'l': o.exactNames = true; break;
         case 'q': break;  // quiet progress: the "#" lines are cheap, keep them
         case 'p': if (!value.empty()) o.password = value; break;
         case 'd': o.targetDir = value; break;

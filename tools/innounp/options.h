@@ -15,6 +15,7 @@ struct Options {
   bool overwrite = false;  // -y
   bool batch = false;      // -b
   bool noPaths = false;    // -e
+  bool exactNames = false; // -l: names are whole paths, byte for byte, never masks
   std::optional<std::string> password;  // -p
   std::optional<std::string> targetDir; // -d
   std::string currentFolder;            // -c

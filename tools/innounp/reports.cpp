@@ -26,6 +26,9 @@ void PrintHelp(Console& c) {
            "  -y      overwrite existing files without asking",
            "  -a      process all copies of duplicate files",
            "  @<list> a file of names or masks, one a line, in the console code page",
+           "  -l      exact names: the names and @lists hold whole paths (below -c when given),",
+           "          compared byte for byte with letter case; * and ? are plain characters;",
+           "          only the entries named are taken",
        })
     c.Line(line);
 }

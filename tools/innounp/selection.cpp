@@ -26,10 +26,15 @@ bool IsMask(const std::string& name) { return name.find_first_of("*?") != std::s
 
 }  // namespace
 
-Selection::Selection(std::string currentFolder, std::vector<std::string> masks)
-    : folder_(Trimmed(std::move(currentFolder))) {
-  for (auto& m : masks) {
-    std::string t = Trimmed(std::move(m));
+Selection::Selection(std::string currentFolder, std::vector<std::string> names, NameMatch match)
+    : match_(match), folder_(Trimmed(std::move(currentFolder))) {
+  for (auto& name : names) {
+    if (match_ == NameMatch::kExact) {
+      // The program's own lists: the path as listed, nothing read into it.
+      if (!name.empty()) names_.insert(std::move(name));
+      continue;
+    }
+    std::string t = Trimmed(std::move(name));
     if (t.empty()) continue;
     if (IsMask(t))
       masks_.push_back(std::move(t));
@@ -38,20 +43,25 @@ Selection::Selection(std::string currentFolder, std::vector<std::string> masks)
   }
 }
 
+bool Selection::InFolder(const std::string& path) const {
+  if (path.size() <= folder_.size() || path[folder_.size()] != '\\') return false;
+  const std::string_view head = std::string_view(path).substr(0, folder_.size());
+  return match_ == NameMatch::kExact ? head == folder_ : package::EqualsNoCase(folder_, head);
+}
+
 std::optional<std::string> Selection::Take(const std::string& path) const {
   std::string below = path;
   if (!folder_.empty()) {
-    if (path.size() <= folder_.size() || path[folder_.size()] != '\\' ||
-        !package::EqualsNoCase(folder_, std::string_view(path).substr(0, folder_.size())))
-      return std::nullopt;
+    if (!InFolder(path)) return std::nullopt;
     below = path.substr(folder_.size() + 1);
   }
-  if (names_.empty() && masks_.empty()) return below;
+  if (match_ == NameMatch::kMasks && names_.empty() && masks_.empty()) return below;
   if (Matches(below) || (below.size() != path.size() && Matches(path))) return below;
   return std::nullopt;
 }
 
 bool Selection::Matches(const std::string& path) const {
+  if (match_ == NameMatch::kExact) return names_.count(path) != 0;
   if (!names_.empty() && names_.count(Lowered(path))) return true;
   for (const auto& m : masks_)
     if (package::MaskMatches(m, path)) return true;
