@@ -28,6 +28,15 @@ target_link_libraries(tavrix_ui PUBLIC tavrix_core Qt6::Widgets QScintilla::QSci
 # A window header added to an existing build must be run through moc again: make the
 # moc step depend on every window source, so a new, newer file triggers it.
 set_property(TARGET tavrix_ui APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${TAVRIX_UI_SOURCES})
+# The window manager's close of a window a modal dialog blocks is read off the X server's
+# messages; without the xcb headers that close stays Qt's (dropped while blocked).
+find_path(XCB_INCLUDE_DIR xcb/xcb.h)
+find_library(XCB_LIBRARY NAMES xcb)
+if(XCB_INCLUDE_DIR AND XCB_LIBRARY)
+  target_compile_definitions(tavrix_ui PRIVATE TAVRIX_HAVE_XCB)
+  target_include_directories(tavrix_ui PRIVATE ${XCB_INCLUDE_DIR})
+  target_link_libraries(tavrix_ui PRIVATE ${XCB_LIBRARY})
+endif()
 
 add_executable(tavrix app/ui/main.cpp)
 target_link_libraries(tavrix PRIVATE tavrix_ui)

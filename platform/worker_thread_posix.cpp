@@ -37,14 +37,23 @@ void RunOnWorkerThread(EventPort& events, const std::function<void()>& work) {
     work();
     return;
   }
-  bool finished = false;
+  // The thread is joined however this frame ends: a window job given up unwinds through
+  // the wait below.
+  struct Joined {
+    std::thread& worker;
+    int* done;
+    ~Joined() {
+      worker.join();
+      close(done[0]);
+      close(done[1]);
+    }
+  };
   {
+    Joined joined{worker, done};
+    bool finished = false;
     auto watch = events.WatchReadable(done[0], [&finished] { finished = true; });
     while (!finished) events.WaitForEvents();
   }
-  worker.join();
-  close(done[0]);
-  close(done[1]);
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -43,6 +43,12 @@ ExtractionCommands::ExtractionCommands(WindowServices& services)
   alertTimer_->setSingleShot(true);
   connect(startTimer_, &QTimer::timeout, this, [this] {
     startTimer_->stop();
+    // A job that was already under way (one that had let go of the busy flag) ends
+    // first; the confirmed extraction keeps the window busy meanwhile and starts after it.
+    if (s_.jobs.Running()) {
+      startTimer_->start();
+      return;
+    }
     std::shared_ptr<ConfirmedJob> job = std::move(confirmed_);
     if (job) s_.jobs.Run([this, job] { RunJob(*job); });
   });
@@ -88,7 +94,7 @@ ViewFolderChoice ExtractionCommands::ViewChoice() {
 void ExtractionCommands::Extract() {
   AppState& state = s_.open.state;
   if (dialog_->isVisible()) return;
-  if (state.BusyFlag) {
+  if (state.BusyFlag || s_.jobs.Running()) {
     s_.open.messages.MsgDlg(OkMessage(s_.open.texts.Get(kPleaseWait), MsgKind::Information, s_.open.texts));
     return;
   }

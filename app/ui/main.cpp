@@ -5,6 +5,7 @@
 
 #include "app/ui/main_window.h"
 #include "app/ui/quit_signals.h"
+#include "app/ui/window_manager_close.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
   tavrix::ui::MainWindow window;
   // A termination request is a close: the window stops its job and ends it first.
   tavrix::ui::QuitSignals quit([&window] { window.CloseOnRequest(); });
+  // So is the window manager's close while a modal dialog blocks the window.
+  tavrix::ui::WindowManagerClose windowManagerClose(&window, [&window] { window.CloseOnRequest(); });
   window.Start(args);
   // Closed during start-up (a termination signal during a message): the loop would wait
   // for a quit that was asked for before it ran.

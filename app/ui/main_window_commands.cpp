@@ -267,11 +267,19 @@ void MainWindow::ShowOpenDialog() {
 }
 
 void MainWindow::OpenFile(const std::string& path) {
-  jobs_->Run([this, path] { pipeline_->OpenInstaller(path, OpenEntry::OpenDialog); });
+  jobs_->Run([this, path] { pipeline_->OpenInstaller(path, OpenEntry::OpenDialog); }, Refusal::PleaseWait);
   settings_.LastOpenDir = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
 }
 
 void MainWindow::DropFiles(const std::vector<std::string>& paths) {
+  if (jobs_->Running()) {
+    // Handled as while busy, here: a search window opens, a file to open is refused.
+    const bool wasBusy = state_.BusyFlag;
+    state_.BusyFlag = true;
+    pipeline_->HandleDrop(paths);
+    state_.BusyFlag = wasBusy;
+    return;
+  }
   jobs_->Run([this, paths] { pipeline_->HandleDrop(paths); });
 }
 

@@ -79,7 +79,7 @@ void MainWindow::RecentFilesChanged(const RecentFiles& recent) {
     const std::string path = item.path;
     // Deferred: the open may rebuild the menu that holds the item.
     connect(action, &QAction::triggered, this, [this, path] {
-      QTimer::singleShot(0, this, [this, path] { jobs_->Run([this, path] { pipeline_->OpenRecent(path); }); });
+      QTimer::singleShot(0, this, [this, path] { jobs_->Run([this, path] { pipeline_->OpenRecent(path); }, Refusal::PleaseWait); });
     });
   }
   if (recent.HasHousekeeping()) {

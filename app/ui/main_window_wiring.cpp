@@ -73,7 +73,8 @@ DesktopHooks SystemDesktop() {
 }  // namespace
 
 void MainWindow::BuildControllers() {
-  jobs_ = std::make_unique<WindowJobs>(state_, *events_, menus_->stopAction, this);
+  jobs_ = std::make_unique<WindowJobs>(state_, *events_, JobReports{*messages_, *logWindow_, texts_}, menus_->stopAction,
+                                       this);
   services_ = std::make_unique<WindowServices>(WindowServices{
       this, *openContext_, settings_, settingsFile_, *logWindow_, *pipeline_, *jobs_, *menus_, list_, *selection_,
       *status_, *strip_, *taskbar_, SystemDesktop()});

@@ -67,6 +67,11 @@ void QtEventPort::WaitForEvents() {
   platform::JobFiber* job = platform::JobFiber::Current();
   if (job && resume_ && LoopLevel() == jobLoopLevel_) {
     jobWaiting_ = true;
+    // Also when the job is given up and its wait throws.
+    struct Woken {
+      bool& waiting;
+      ~Woken() { waiting = false; }
+    } woken{jobWaiting_};
     job->Suspend();
     return;
   }

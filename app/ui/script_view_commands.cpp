@@ -140,7 +140,7 @@ void ScriptViewCommands::ShowCode() {
     ApplyOnTop();
     return;
   }
-  if (s_.open.state.BusyFlag) return;  // another job runs the unpacker
+  if (s_.open.state.BusyFlag || s_.jobs.Running()) return;  // another job runs the unpacker
   viewer_->ShowContent(CodeContent(s_.open.texts.Get("Msg36"), false));
   ApplyOnTop();
   s_.jobs.Run([this] { RunCodeJob(); });

@@ -57,7 +57,7 @@ WindowCommands::WindowCommands(WindowServices& services, std::string application
     QTimer::singleShot(0, this, [this, path] { s_.jobs.Run([this, path] { s_.pipeline.OpenForced(path); }); });
   };
   hooks.openUnrecognised = [this](const std::string& path) {
-    QTimer::singleShot(0, this, [this, path] { s_.jobs.Run([this, path] { s_.pipeline.OpenChecked(path); }); });
+    QTimer::singleShot(0, this, [this, path] { s_.jobs.Run([this, path] { s_.pipeline.OpenChecked(path); }, Refusal::PleaseWait); });
   };
   hooks.shown = [this] {
     int mode = 0;
