@@ -70,11 +70,11 @@ void ViewerWindow::BuildEditor() {
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   editor_->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
   editor_->SendScintilla(Sci::SCI_SETSCROLLWIDTH, 1);
-  // Smart highlighting paints whole words with a green box under the text.
-  editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, 8, Sci::INDIC_STRAIGHTBOX);
-  editor_->SendScintilla(Sci::SCI_INDICSETFORE, 8, QColor(155, 255, 155));
-  editor_->SendScintilla(Sci::SCI_INDICSETALPHA, 8, 255);
-  editor_->SendScintilla(Sci::SCI_INDICSETUNDER, 8, 1);
+  // Smart highlighting paints whole words with a green box under the text (its colour
+  // follows the theme: StyleEditor).
+  editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, kWordMarkIndicator, Sci::INDIC_STRAIGHTBOX);
+  editor_->SendScintilla(Sci::SCI_INDICSETALPHA, kWordMarkIndicator, 255);
+  editor_->SendScintilla(Sci::SCI_INDICSETUNDER, kWordMarkIndicator, 1);
   editor_->installEventFilter(this);
   connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
     RefreshCaret();
@@ -350,6 +350,9 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_ && event->type() == QEvent::KeyRelease &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert)
     RefreshMode();
+  // A new theme (the desktop's or one set on the window): the colours are derived again.
+  if (watched == editor_ && event->type() == QEvent::PaletteChange)
+    StyleEditor(editor_, content_.highlighter, font_settings_);
   return QMainWindow::eventFilter(watched, event);
 }
 
