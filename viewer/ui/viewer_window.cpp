@@ -11,6 +11,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "settings/message_text.h"
+#include "settings/ui/window_placement.h"
 #include "viewer/status_texts.h"
 #include "viewer/ui/document_loader.h"
 #include "viewer/ui/editor_style.h"
@@ -301,7 +302,7 @@ void ViewerWindow::LoadSettingsOnce() {
   const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
   const WindowRect main = host_.mainWindowRect ? host_.mainWindowRect() : WindowRect{0, 0, area.width(), area.height()};
   options_ = LoadViewerWindowSettings(settings_, host_.privateMode, main, area.width(), area.height());
-  setGeometry(options_.left, options_.top, options_.width, options_.height);
+  PlaceInsideScreen(this, {options_.left, options_.top, options_.width, options_.height});
   if (options_.zoomed) setWindowState(windowState() | Qt::WindowMaximized);
   ApplyOptions();
 }
@@ -309,11 +310,11 @@ void ViewerWindow::LoadSettingsOnce() {
 void ViewerWindow::SaveSettings() {
   options_.zoomed = isMaximized();
   if (!options_.zoomed) {
-    const QRect g = geometry();
-    options_.left = g.left();
-    options_.top = g.top();
-    options_.width = g.width();
-    options_.height = g.height();
+    // The frame's corner and the client's size: what PlaceInsideScreen puts back.
+    options_.left = x();
+    options_.top = y();
+    options_.width = width();
+    options_.height = height();
   }
   SaveViewerWindowSettings(settings_, host_.privateMode, options_);
 }
