@@ -6,7 +6,9 @@
 #include <QScreen>
 #include <fstream>
 
+#include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "extract/ui/external_editors_dialog.h"
 #include "extract/ui/log_window.h"
 #include "settings/settings_file.h"
 #include "support/port_recorders.h"
@@ -59,10 +61,16 @@ TEST_F(WindowPlacesTest, PlacesLargerThanTheScreenComeBackInsideIt) {
   // Saved on a screen twice as large: each window would reach far beyond this one.
   std::ofstream(temp_ + "tavrix.dat") << "[Options]\nMainLeft=400\nMainTop=300\nMainWidth=1550\nMainHeight=980\n"
                                          "LogLeft=-300\nLogTop=100\nLogWidth=1430\nLogHeight=810\n"
-                                         "ViewerLeft=700\nViewerTop=500\nViewerWidth=715\nViewerHeight=405\n";
+                                         "ViewerLeft=700\nViewerTop=500\nViewerWidth=715\nViewerHeight=405\n"
+                                         "ExtEditorsWidth=3000\n";
   ui::MainWindow& w = StartWindowAndLog();
   EXPECT_TRUE(Area().contains(Place(w))) << Place(w).width() << "x" << Place(w).height();
   EXPECT_TRUE(Area().contains(Place(*w.Log())));
+  w.Menus().setUpScriptEditor->trigger();
+  auto* editors = w.findChild<ui::ExternalEditorsDialog*>("TForm9");
+  ASSERT_NE(editors, nullptr);
+  EXPECT_TRUE(Area().contains(Place(*editors)));
+  editors->close();
 
   SettingsFile settings(temp_ + "tavrix.dat");
   LanguageTexts texts;
