@@ -39,10 +39,11 @@ TEST_F(ViewerTest, EveryStyleReadsWellOnALightAndADarkTheme) {
       CodeContent("{ rebuilt }\r\nbegin\r\nend.\r\n", true),
       FileContent("readme.txt", "text"),
   };
-  for (const auto& theme : themes) {
-    viewer_->setPalette(theme.palette);
-    for (const auto& content : contents) {
-      viewer_->ShowContent(content);
+  for (const auto& content : contents) {
+    viewer_->ShowContent(content);
+    // The theme changes while the text is shown, as the desktop's may.
+    for (const auto& theme : themes) {
+      viewer_->setPalette(theme.palette);
       SCOPED_TRACE(std::string(theme.name) + " / " + content.text);
       const Rgb paper = FromScintilla(Send(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT));
       EXPECT_EQ(paper, (Rgb{theme.palette.color(QPalette::Base).red(), theme.palette.color(QPalette::Base).green(),
