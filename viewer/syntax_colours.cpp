@@ -22,21 +22,38 @@ constexpr Rgb kLightWordMark{155, 255, 155};
 std::vector<StyleColour> BuiltInStyleColours(Highlighter highlighter) {
   switch (highlighter) {
     case Highlighter::InnoScript:
-      return {{1, kComment},          {2, kKey},           {3, {255, 128, 0}},  // parameter
-              {4, kSection},          {5, {128, 0, 128}},  // preprocessor
-              {6, {160, 32, 32}},     // inline constant
-              {7, kComment},          {8, {0, 0, 200}},    // Pascal keyword
-              {10, kString},          {11, kString}};
+      return {{1, kComment},
+              {2, kKey},
+              {3, {255, 128, 0}},  // parameter
+              {4, kSection},
+              {5, {128, 0, 128}},  // preprocessor
+              {6, {160, 32, 32}},  // inline constant
+              {7, kComment},       // Pascal comment
+              {8, {0, 0, 200}},    // Pascal keyword
+              {10, kString},
+              {11, kString}};
     case Highlighter::Assembler:
-      return {{1, kGrey},  {2, kNumber},        {3, kString},        {12, kString},
-              {6, {0, 0, 255}},  // instruction
+      return {{1, kGrey},         // comment
+              {2, kNumber},
+              {3, kString},
+              {12, kString},      // character
+              {6, {0, 0, 255}},   // instruction
               {9, {0, 0, 255}}};  // directive
-    case Highlighter::Pascal:
-      return {{2, kGrey},   {3, kGrey},          {4, kGrey},    {7, kNumber},  {8, kNumber},
-              {9, {0, 0, 200}},  // keyword
-              {10, kString}, {11, kString}, {12, kString}};
+    case Highlighter::Pascal:  // the rebuilt [Code] source
+      return {{2, kGrey},  // comments of three kinds
+              {3, kGrey},
+              {4, kGrey},
+              {7, kNumber},
+              {8, kNumber},       // hexadecimal number
+              {9, {0, 0, 200}},   // keyword
+              {10, kString},
+              {11, kString},      // string left open at the line's end
+              {12, kString}};     // #13 and its kind
     case Highlighter::Ini:
-      return {{1, kComment}, {2, kSection}, {3, {255, 0, 0}}, {5, kKey}};
+      return {{1, kComment},
+              {2, kSection},
+              {3, {255, 0, 0}},  // "=" and other symbols
+              {5, kKey}};
     case Highlighter::None:
       break;
   }
