@@ -1,5 +1,8 @@
 #include "settings/centering.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tavrix {
 
 namespace {
@@ -25,6 +28,16 @@ WindowPoint SecondaryWindowPosition(const WindowRect& mainWindow, int width, int
                                     int workAreaWidth, int workAreaHeight) {
   return {CenteredLeft(mainWindow, width, workAreaWidth),
           CenteredTop(mainWindow, height, workAreaHeight) + 10};
+}
+
+WindowRect KeptInside(const WindowRect& window, const WindowRect& area) {
+  auto fit = [](int start, int size, int areaStart, int areaSize) {
+    const int kept = std::clamp(size, 1, std::max(1, areaSize));
+    return std::pair{std::clamp(start, areaStart, areaStart + std::max(0, areaSize - kept)), kept};
+  };
+  const auto [left, width] = fit(window.left, window.width, area.left, area.width);
+  const auto [top, height] = fit(window.top, window.height, area.top, area.height);
+  return {left, top, width, height};
 }
 
 }  // namespace tavrix

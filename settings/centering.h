@@ -21,4 +21,9 @@ struct WindowPoint {
 WindowPoint SecondaryWindowPosition(const WindowRect& mainWindow, int width, int height,
                                     int workAreaWidth, int workAreaHeight);
 
+// A stored window place made to fit the work area (both in the same device-independent
+// pixels): no larger than the area, then moved the least so that all of it lies inside.
+// A place saved on a larger screen or at another scale never comes back beyond the screen.
+WindowRect KeptInside(const WindowRect& window, const WindowRect& workArea);
+
 }  // namespace tavrix

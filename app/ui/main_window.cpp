@@ -46,6 +46,7 @@
 #include "settings/web_links.h"
 #include "settings/ui/language_menu.h"
 #include "settings/ui/message_dialog.h"
+#include "settings/ui/window_placement.h"
 #include "unpacker/runner.h"
 
 namespace tavrix::ui {
@@ -213,8 +214,7 @@ void MainWindow::LoadSettings() {
 void MainWindow::ApplySettings() {
   const MainSettings& s = settings_;
   menus_->ApplyToolBarMode(s.custom.ToolBarDisplayMode, s.custom.ToolBarArrowVisible);
-  resize(s.MainWidth, s.MainHeight);
-  move(s.MainLeft, s.MainTop);
+  PlaceInsideScreen(this, {s.MainLeft, s.MainTop, s.MainWidth, s.MainHeight});
 
   strip_->SetJobHeight(s.custom.GaugePanelHeight());
   strip_->gauge()->SetColors(ToQColor(s.custom.MainGaugeForeColor), ToQColor(s.custom.MainGaugeBackColor));

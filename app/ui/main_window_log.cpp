@@ -11,6 +11,7 @@
 #include "app/ui/window_commands.h"
 #include "extract/ui/log_window.h"
 #include "settings/centering.h"
+#include "settings/ui/window_placement.h"
 
 namespace tavrix::ui {
 
@@ -61,8 +62,8 @@ void MainWindow::RestoreLogGeometry() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
   const WindowPoint centred = SecondaryWindowPosition({x(), y(), this->width(), this->height()}, width,
                                                      height, area.width(), area.height());
-  logWindow_->resize(width, height);
-  logWindow_->move(ReadInt(settingsFile_, "LogLeft", centred.left), ReadInt(settingsFile_, "LogTop", centred.top));
+  PlaceInsideScreen(logWindow_, {ReadInt(settingsFile_, "LogLeft", centred.left),
+                                 ReadInt(settingsFile_, "LogTop", centred.top), width, height});
   if (ReadInt(settingsFile_, "LogZoomed", 0) == 1) logWindow_->setWindowState(Qt::WindowMaximized);
 }
 

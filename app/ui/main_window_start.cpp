@@ -22,16 +22,15 @@
 #include "extract/ui/log_window.h"
 #include "settings/interface_language.h"
 #include "settings/ui/language_menu.h"
+#include "settings/ui/window_placement.h"
 
 namespace tavrix::ui {
 
 void MainWindow::Start(const std::vector<std::string>& args) {
   const StartupParameters params = ReadStartupParameters(args);
   if (params.posValue) {
-    if (auto placed = PlaceByPosValue(*params.posValue, {x(), y(), width(), height()})) {
-      move(placed->left, placed->top);
-      resize(placed->width, placed->height);
-    }
+    if (auto placed = PlaceByPosValue(*params.posValue, {x(), y(), width(), height()}))
+      PlaceInsideScreen(this, *placed);
   }
   ApplyWorkFolderParameter(params, state_);
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 #include "settings/colors.h"
 
@@ -32,7 +33,6 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QWidget(parent) {
 void MainStatusBar::SetText(int panel, const QString& text) {
   if (panel < 0 || panel >= kPanels || texts_[panel] == text) return;
   texts_[panel] = text;
-  if (panel != StatusPanel::Elapsed) updateGeometry();  // the least width may have grown
   update();
 }
 
@@ -63,9 +63,11 @@ void MainStatusBar::ShowEncryptionPanel(bool shown) {
 QSize MainStatusBar::sizeHint() const { return {600, fontMetrics().height() + 8}; }
 
 QSize MainStatusBar::minimumSizeHint() const {
-  int width = kMinWidths[StatusPanel::Elapsed];
-  for (int i = 0; i < VisiblePanels(); ++i)
-    if (i != StatusPanel::Elapsed) width += PanelWidth(i);
+  // The panels' least widths, never their texts': a longer status would widen the window
+  // by itself, and nothing would ever make it narrower again. The "Enc" panel's room is
+  // kept whether it shows or not, for the same reason.
+  int width = 0;
+  for (int least : kMinWidths) width += least;
   return {width, sizeHint().height()};
 }
 
@@ -77,15 +79,29 @@ int MainStatusBar::PanelWidth(int panel) const {
 QRect MainStatusBar::PanelRect(int panel) const {
   const int count = VisiblePanels();
   if (panel < 0 || panel >= count) return {};
-  int fixed = 0;
+  std::array<int, kPanels> widths{};
+  int needed = 0;
   for (int i = 0; i < count; ++i)
-    if (i != StatusPanel::Elapsed) fixed += PanelWidth(i);
-  // The elapsed-time panel takes what the others leave.
-  const int elapsed = std::max(kMinWidths[StatusPanel::Elapsed], width() - fixed);
+    if (i != StatusPanel::Elapsed) needed += widths[i] = PanelWidth(i);
+  // Short of room, the texts give way down to their panels' least widths: the activity's
+  // first, then the others from the right. The elapsed-time panel takes what is left.
+  static constexpr int kGiveWay[] = {StatusPanel::Activity,    StatusPanel::Encryption,    StatusPanel::Version,
+                                     StatusPanel::SelectedSize, StatusPanel::SelectedFiles, StatusPanel::Size,
+                                     StatusPanel::Files};
+  int shortBy = needed - width();
+  for (int i : kGiveWay) {
+    if (shortBy <= 0) break;
+    if (i >= count) continue;
+    const int given = std::clamp(widths[i] - kMinWidths[i], 0, shortBy);
+    widths[i] -= given;
+    shortBy -= given;
+  }
+  int taken = 0;
+  for (int i = 0; i < count; ++i) taken += widths[i];
+  widths[StatusPanel::Elapsed] = std::max(kMinWidths[StatusPanel::Elapsed], width() - taken);
   int left = 0;
-  for (int i = 0; i < panel; ++i) left += i == StatusPanel::Elapsed ? elapsed : PanelWidth(i);
-  const int w = panel == StatusPanel::Elapsed ? elapsed : PanelWidth(panel);
-  return QRect(left, 0, w, height());
+  for (int i = 0; i < panel; ++i) left += widths[i];
+  return QRect(left, 0, widths[panel], height());
 }
 
 int MainStatusBar::PanelAt(const QPoint& pos) const {
@@ -110,8 +126,10 @@ void MainStatusBar::paintEvent(QPaintEvent*) {
     if (i == StatusPanel::Elapsed) {
       painter.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, texts_[i]);
     } else {
-      painter.drawText(r.adjusted(i == 0 ? 4 : 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       texts_[i]);
+      // A panel narrower than its text (the window made narrow) shows it shortened.
+      const QRect textRect = r.adjusted(i == 0 ? 4 : 6, 0, 0, 0);
+      painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                       fontMetrics().elidedText(texts_[i], Qt::ElideRight, textRect.width()));
     }
   }
 }

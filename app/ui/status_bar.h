@@ -28,8 +28,9 @@ class MainStatusBar : public QWidget {
   QRect PanelRect(int panel) const;
 
   QSize sizeHint() const override;
-  // Room for every panel but the elapsed time's: the window is never made so small that
-  // panels are cut off.
+  // Room for every panel at its least width, the same whatever the panels say: the
+  // window is never made so small that panels are cut off, and no status text ever
+  // widens it (a panel too narrow for its text shortens the text).
   QSize minimumSizeHint() const override;
 
  signals:

@@ -15,6 +15,7 @@
 #include "settings/message_text.h"
 #include "settings/private_mode.h"
 #include "settings/setting_access.h"
+#include "settings/ui/window_placement.h"
 
 namespace tavrix::ui {
 
@@ -174,7 +175,7 @@ void ExternalEditorsDialog::Browse() {
 void ExternalEditorsDialog::showEvent(QShowEvent* event) {
   if (const QWidget* owner = parentWidget()) {
     const QRect area = owner->geometry();
-    move(area.center().x() - width() / 2, area.center().y() - height() / 2);
+    PlaceInsideScreen(this, {area.center().x() - width() / 2, area.center().y() - height() / 2, width(), height()});
   }
   QDialog::showEvent(event);
 }

@@ -13,6 +13,7 @@
 #include "search/ui/search_list_model.h"
 #include "search/ui/search_window.h"
 #include "settings/centering.h"
+#include "settings/ui/window_placement.h"
 #include "settings/private_mode.h"
 #include "settings/setting_access.h"
 
@@ -110,8 +111,8 @@ void InstallerSearchWindow::ReadSettings() {
   if (const QWidget* main = parentWidget())
     place = SecondaryWindowPosition({main->x(), main->y(), main->width(), main->height()}, width, height,
                                     area.width(), area.height());
-  resize(width, height);
-  move(read.Integer(kOptions, "InnoRsrchLeft", place.left), read.Integer(kOptions, "InnoRsrchTop", place.top));
+  PlaceInsideScreen(this, {read.Integer(kOptions, "InnoRsrchLeft", place.left),
+                          read.Integer(kOptions, "InnoRsrchTop", place.top), width, height});
   if (read.Flag(kOptions, "InnoRsrchZoomed")) setWindowState(Qt::WindowMaximized);
   processAll_->setChecked(read.Flag(kOptions, "InnoRsrchProcessAllFiles"));
   processSubfolders_->setChecked(read.Flag(kOptions, "InnoRsrchProcessSubFolders"));

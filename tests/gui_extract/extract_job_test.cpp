@@ -265,5 +265,20 @@ TEST_F(ExtractWindowTest, HostilePackageWritesNothingOutsideTheChosenFolder) {
   EXPECT_TRUE(w.ListView()->isEnabled());
 }
 
+TEST_F(ExtractWindowTest, TheWindowKeepsItsWidthOverExtractions) {
+  ui::MainWindow& w = StartOn(kDemo);
+  for (QAction* dump : {w.Menus().dumpRegistry, w.Menus().dumpIni}) dump->setChecked(true);
+  // As narrow as the window goes: a status text that needed more room would push it wider.
+  w.resize(w.minimumSizeHint().width(), w.height());
+  QApplication::processEvents();
+  const int width = w.width();
+  for (int run = 1; run <= 2; ++run) {
+    out_ = temp_ + "out" + std::to_string(run) + "/";
+    ASSERT_TRUE(ExtractWithButton());
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), width) << "after extraction " << run;
+  }
+}
+
 }  // namespace
 }  // namespace tavrix::test

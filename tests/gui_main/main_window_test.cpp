@@ -424,6 +424,12 @@ TEST_F(MainWindowTest, WindowHasItsIconLeastSizeAndDescribedFilters) {
   QCoreApplication::processEvents();
   ui::MainStatusBar* status = w.StatusPanels();
   EXPECT_GE(status->width(), status->PanelRect(StatusPanel::Version).right());
+  // A status longer than the bar shortens on it; the window keeps its width.
+  const int least = w.width();
+  status->SetText(StatusPanel::Activity, "Status: " + QString(300, 'x'));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.width(), least);
+  EXPECT_GE(status->width(), status->PanelRect(StatusPanel::Version).right());
   QString filter;
   w.SetOpenDialog([&](const QString&, const QString& given) {
     filter = given;

@@ -73,5 +73,22 @@ INSTANTIATE_TEST_SUITE_P(Rule, Centring,
                                          CentreCase{{-200, 0, 100, 10}, 300, 0},   // off the left edge
                                          CentreCase{{0, 0, 1000, 10}, 1000, 0}));
 
+struct KeepCase {
+  WindowRect stored, kept;
+};
+class KeepingInside : public testing::TestWithParam<KeepCase> {};
+TEST_P(KeepingInside, FitsTheWorkArea) {
+  // A work area that does not start at the origin, as a second screen or a top panel gives.
+  EXPECT_EQ(KeptInside(GetParam().stored, {100, 50, 800, 600}), GetParam().kept);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Places, KeepingInside,
+    testing::Values(KeepCase{{200, 100, 400, 300}, {200, 100, 400, 300}},    // inside: unchanged
+                    KeepCase{{100, 50, 800, 600}, {100, 50, 800, 600}},      // exactly the area
+                    KeepCase{{700, 500, 400, 300}, {500, 350, 400, 300}},    // past the far edges
+                    KeepCase{{-300, -40, 400, 300}, {100, 50, 400, 300}},    // before the near edges
+                    KeepCase{{400, 300, 1600, 1200}, {100, 50, 800, 600}},   // saved at twice the size
+                    KeepCase{{2147483000, -2147483000, 0, -5}, {899, 50, 1, 1}}));  // nonsense values
+
 }  // namespace
 }  // namespace tavrix

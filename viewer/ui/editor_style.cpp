@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QPalette>
 #include <Qsci/qsciscintilla.h>
 
 namespace tavrix::ui {
@@ -32,40 +33,6 @@ constexpr const char* kListingMnemonics =
     "startex endtry endfinally endhandler nop";
 constexpr const char* kListingDirectives =
     "proc endp type var global import export label begin end";
-
-void Colour(QsciScintilla* e, int style, QColor colour) {
-  e->SendScintilla(Sci::SCI_STYLESETFORE, style, colour);
-}
-
-void ColourScript(QsciScintilla* e) {
-  e->SendScintilla(Sci::SCI_SETKEYWORDS, 0ul, kInnoSections);
-  e->SendScintilla(Sci::SCI_SETKEYWORDS, 2ul, kInnoParameters);
-  e->SendScintilla(Sci::SCI_SETKEYWORDS, 4ul, kPascalKeywords);
-  Colour(e, 1, QColor(0, 128, 0));       // comment
-  Colour(e, 2, QColor(44, 105, 167));    // key
-  Colour(e, 3, QColor(255, 128, 0));     // parameter
-  Colour(e, 4, QColor(120, 0, 240));     // section
-  Colour(e, 5, QColor(128, 0, 128));     // preprocessor
-  Colour(e, 6, QColor(160, 32, 32));     // inline constant
-  Colour(e, 7, QColor(0, 128, 0));       // Pascal comment
-  Colour(e, 8, QColor(0, 0, 200));       // Pascal keyword
-  Colour(e, 10, QColor(44, 105, 167));   // strings
-  Colour(e, 11, QColor(44, 105, 167));
-  e->SendScintilla(Sci::SCI_STYLESETBOLD, 4ul, 1L);
-}
-
-void ColourListing(QsciScintilla* e) {
-  e->SendScintilla(Sci::SCI_SETKEYWORDS, 0ul, kListingMnemonics);
-  e->SendScintilla(Sci::SCI_SETKEYWORDS, 3ul, kListingDirectives);
-  Colour(e, 1, QColor(128, 128, 128));   // comment, not italic
-  Colour(e, 2, QColor(255, 100, 26));    // number
-  Colour(e, 3, QColor(44, 105, 167));    // string
-  Colour(e, 12, QColor(44, 105, 167));   // character
-  Colour(e, 6, QColor(0, 0, 255));       // instruction
-  Colour(e, 9, QColor(0, 0, 255));       // directive
-  e->SendScintilla(Sci::SCI_STYLESETITALIC, 1ul, 0L);
-}
-
 // Rebuilt [Code] source: its keywords (Pascal's, and the words the rebuilding writes), the
 // listing beneath each procedure in comments.
 constexpr const char* kRebuiltPascalKeywords =
@@ -73,23 +40,25 @@ constexpr const char* kRebuiltPascalKeywords =
     "function goto if in label mod not of or procedure record repeat shl shr then to try type "
     "until var while with xor result true false nil";
 
-void ColourPascal(QsciScintilla* e) {
-  e->SendScintilla(Sci::SCI_SETKEYWORDS, 0ul, kRebuiltPascalKeywords);
-  for (int comment : {2, 3, 4}) Colour(e, comment, QColor(128, 128, 128));
-  Colour(e, 7, QColor(255, 100, 26));    // number
-  Colour(e, 8, QColor(255, 100, 26));    // hexadecimal number
-  Colour(e, 9, QColor(0, 0, 200));       // keyword
-  Colour(e, 10, QColor(44, 105, 167));   // string
-  Colour(e, 11, QColor(44, 105, 167));   // string left open at the line's end
-  Colour(e, 12, QColor(44, 105, 167));   // #13 and its kind
-  e->SendScintilla(Sci::SCI_STYLESETBOLD, 9ul, 1L);
-}
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+Rgb ToRgb(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
 
-void ColourIni(QsciScintilla* e) {
-  Colour(e, 1, QColor(0, 128, 0));       // comment
-  Colour(e, 2, QColor(120, 0, 240));     // section
-  Colour(e, 3, QColor(255, 0, 0));       // "=" and other symbols
-  Colour(e, 5, QColor(44, 105, 167));    // key
+void SetKeywords(QsciScintilla* e, Highlighter highlighter) {
+  if (highlighter == Highlighter::InnoScript) {
+    e->SendScintilla(Sci::SCI_SETKEYWORDS, 0ul, kInnoSections);
+    e->SendScintilla(Sci::SCI_SETKEYWORDS, 2ul, kInnoParameters);
+    e->SendScintilla(Sci::SCI_SETKEYWORDS, 4ul, kPascalKeywords);
+    e->SendScintilla(Sci::SCI_STYLESETBOLD, 4ul, 1L);  // sections
+  }
+  if (highlighter == Highlighter::Assembler) {
+    e->SendScintilla(Sci::SCI_SETKEYWORDS, 0ul, kListingMnemonics);
+    e->SendScintilla(Sci::SCI_SETKEYWORDS, 3ul, kListingDirectives);
+    e->SendScintilla(Sci::SCI_STYLESETITALIC, 1ul, 0L);  // comments, not italic
+  }
+  if (highlighter == Highlighter::Pascal) {
+    e->SendScintilla(Sci::SCI_SETKEYWORDS, 0ul, kRebuiltPascalKeywords);
+    e->SendScintilla(Sci::SCI_STYLESETBOLD, 9ul, 1L);  // keywords
+  }
 }
 
 }  // namespace
@@ -103,16 +72,32 @@ void StyleEditor(QsciScintilla* e, Highlighter highlighter, const ViewerFontSett
   if (highlighter == Highlighter::Pascal) lexer = Sci::SCLEX_PASCAL;
   e->SendScintilla(Sci::SCI_SETLEXER, lexer);
 
+  const EditorColours colours = ColoursForTheme(ThemeOf(*e));
   const QByteArray face = QByteArray::fromStdString(font.name);
   e->SendScintilla(Sci::SCI_STYLESETFONT, Sci::STYLE_DEFAULT, face.constData());
   e->SendScintilla(Sci::SCI_STYLESETSIZE, Sci::STYLE_DEFAULT, font.size);
+  e->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_DEFAULT, ToQColor(colours.text));
+  e->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_DEFAULT, ToQColor(colours.paper));
   e->SendScintilla(Sci::SCI_STYLECLEARALL);
-  if (highlighter == Highlighter::Ini) ColourIni(e);
-  if (highlighter == Highlighter::InnoScript) ColourScript(e);
-  if (highlighter == Highlighter::Assembler) ColourListing(e);
-  if (highlighter == Highlighter::Pascal) ColourPascal(e);
-  // The gutter's numbers follow the text font.
+  SetKeywords(e, highlighter);
+  for (const StyleColour& s : BuiltInStyleColours(highlighter))
+    e->SendScintilla(Sci::SCI_STYLESETFORE, s.style, ToQColor(StyleColourOn(s.colour, colours)));
+  // The gutter's numbers follow the text font, on the theme's window colours.
   e->SendScintilla(Sci::SCI_STYLESETFONT, Sci::STYLE_LINENUMBER, face.constData());
+  e->SendScintilla(Sci::SCI_STYLESETFORE, Sci::STYLE_LINENUMBER, ToQColor(colours.marginText));
+  e->SendScintilla(Sci::SCI_STYLESETBACK, Sci::STYLE_LINENUMBER, ToQColor(colours.marginPaper));
+  e->SendScintilla(Sci::SCI_SETCARETFORE, ToQColor(colours.text));
+  e->setCaretLineBackgroundColor(ToQColor(colours.caretLine));
+  e->SendScintilla(Sci::SCI_INDICSETFORE, kWordMarkIndicator, ToQColor(colours.wordMark));
+  const QPalette& palette = e->palette();
+  e->SendScintilla(Sci::SCI_SETSELFORE, 1, palette.color(QPalette::Active, QPalette::HighlightedText));
+  e->SendScintilla(Sci::SCI_SETSELBACK, 1, palette.color(QPalette::Active, QPalette::Highlight));
+}
+
+ThemeColours ThemeOf(const QWidget& editor) {
+  const QPalette& p = editor.palette();
+  return {ToRgb(p.color(QPalette::Active, QPalette::Base)), ToRgb(p.color(QPalette::Active, QPalette::Text)),
+          ToRgb(p.color(QPalette::Active, QPalette::Window)), ToRgb(p.color(QPalette::Active, QPalette::WindowText))};
 }
 
 int SetLineSpacing(QsciScintilla* e, int extraPixels) {

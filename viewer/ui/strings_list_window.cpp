@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
+#include "settings/ui/window_placement.h"
 #include "viewer/ui/viewer_window.h"
 
 namespace tavrix::ui {
@@ -184,13 +185,15 @@ void StringsListWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void StringsListWindow::showEvent(QShowEvent* event) {
+  QSize size = this->size();
   if (!sized_) {
     sized_ = true;
-    const StringsListSize size = LoadStringsListSize(settings_);
-    resize(size.width, size.height);
+    const StringsListSize stored = LoadStringsListSize(settings_);
+    size = QSize(stored.width, stored.height);
   }
   const QRect v = viewer_.frameGeometry();
-  move(v.center().x() - width() / 2, v.center().y() - height() / 2 + 10);
+  PlaceInsideScreen(this, {v.center().x() - size.width() / 2, v.center().y() - size.height() / 2 + 10,
+                           size.width(), size.height()});
   QDialog::showEvent(event);
   FitStringColumn();
 }

@@ -11,6 +11,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "settings/message_text.h"
+#include "settings/ui/window_placement.h"
 #include "viewer/status_texts.h"
 #include "viewer/ui/document_loader.h"
 #include "viewer/ui/editor_style.h"
@@ -70,11 +71,11 @@ void ViewerWindow::BuildEditor() {
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   editor_->SendScintilla(Sci::SCI_SETSCROLLWIDTHTRACKING, 1);
   editor_->SendScintilla(Sci::SCI_SETSCROLLWIDTH, 1);
-  // Smart highlighting paints whole words with a green box under the text.
-  editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, 8, Sci::INDIC_STRAIGHTBOX);
-  editor_->SendScintilla(Sci::SCI_INDICSETFORE, 8, QColor(155, 255, 155));
-  editor_->SendScintilla(Sci::SCI_INDICSETALPHA, 8, 255);
-  editor_->SendScintilla(Sci::SCI_INDICSETUNDER, 8, 1);
+  // Smart highlighting paints whole words with a green box under the text (its colour
+  // follows the theme: StyleEditor).
+  editor_->SendScintilla(Sci::SCI_INDICSETSTYLE, kWordMarkIndicator, Sci::INDIC_STRAIGHTBOX);
+  editor_->SendScintilla(Sci::SCI_INDICSETALPHA, kWordMarkIndicator, 255);
+  editor_->SendScintilla(Sci::SCI_INDICSETUNDER, kWordMarkIndicator, 1);
   editor_->installEventFilter(this);
   connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
     RefreshCaret();
@@ -301,7 +302,7 @@ void ViewerWindow::LoadSettingsOnce() {
   const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
   const WindowRect main = host_.mainWindowRect ? host_.mainWindowRect() : WindowRect{0, 0, area.width(), area.height()};
   options_ = LoadViewerWindowSettings(settings_, host_.privateMode, main, area.width(), area.height());
-  setGeometry(options_.left, options_.top, options_.width, options_.height);
+  PlaceInsideScreen(this, {options_.left, options_.top, options_.width, options_.height});
   if (options_.zoomed) setWindowState(windowState() | Qt::WindowMaximized);
   ApplyOptions();
 }
@@ -309,11 +310,11 @@ void ViewerWindow::LoadSettingsOnce() {
 void ViewerWindow::SaveSettings() {
   options_.zoomed = isMaximized();
   if (!options_.zoomed) {
-    const QRect g = geometry();
-    options_.left = g.left();
-    options_.top = g.top();
-    options_.width = g.width();
-    options_.height = g.height();
+    // The frame's corner and the client's size: what PlaceInsideScreen puts back.
+    options_.left = x();
+    options_.top = y();
+    options_.width = width();
+    options_.height = height();
   }
   SaveViewerWindowSettings(settings_, host_.privateMode, options_);
 }
@@ -350,6 +351,9 @@ bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_ && event->type() == QEvent::KeyRelease &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert)
     RefreshMode();
+  // A new theme (the desktop's or one set on the window): the colours are derived again.
+  if (watched == editor_ && event->type() == QEvent::PaletteChange)
+    StyleEditor(editor_, content_.highlighter, font_settings_);
   return QMainWindow::eventFilter(watched, event);
 }
 

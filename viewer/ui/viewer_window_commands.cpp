@@ -219,7 +219,6 @@ void ViewerWindow::ApplyOptions() {
     a->setChecked(on);
   }
   editor_->setCaretLineVisible(options_.highlightCurrentLine);
-  editor_->setCaretLineBackgroundColor(QColor(220, 220, 239));
   editor_->setMarginLineNumbers(0, options_.showGutter);
   editor_->setMarginWidth(0, options_.showGutter ? QString("000000") : QString());
   editor_->setEdgeMode(options_.showRightEdge ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
@@ -358,7 +357,7 @@ void ViewerWindow::SaveAs(bool selectionOnly) {
 void ViewerWindow::ClearSmartHighlight() {
   if (smart_word_.empty()) return;
   smart_word_.clear();
-  editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, 8);
+  editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, kWordMarkIndicator);
   editor_->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0, editor_->SendScintilla(Sci::SCI_GETLENGTH));
 }
 
@@ -386,7 +385,7 @@ void ViewerWindow::UpdateSmartHighlight() {
   int flags = (smart_options_.wholeWord ? Sci::SCFIND_WHOLEWORD : 0) |
               (smart_options_.matchCase ? Sci::SCFIND_MATCHCASE : 0);
   editor_->SendScintilla(Sci::SCI_SETSEARCHFLAGS, flags);
-  editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, 8);
+  editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, kWordMarkIndicator);
   while (start < end) {
     editor_->SendScintilla(Sci::SCI_SETTARGETRANGE, start, end);
     const long hit = editor_->SendScintilla(Sci::SCI_SEARCHINTARGET, smart_word_.size(), smart_word_.c_str());
