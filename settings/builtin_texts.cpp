@@ -378,6 +378,9 @@ const std::vector<std::pair<std::string_view, std::string_view>>& BuiltInTexts()
       {"Msg70", "The file \"%s\" does not exist, cannot continue."},
       {"Msg71", "The program path of the shell integration was corrected."},
       {"Msg72", "Choose some folders"},
+      {"Msg73", "\"%s\" is a folder, not an installer file."},
+      {"Msg74", "The installer is damaged: its setup files fail their checksums.\\nPlease obtain a new copy of the installer."},
+      {"Msg75", "The drop target did not get %s of the %s dragged files:"},
   };
   return table;
 }
