@@ -14,12 +14,14 @@ namespace tavrix {
 DragOffer OfferDragOut(OpenContext& context, const std::vector<std::size_t>& rows, bool filesAndFolders);
 
 // The drop target asked for the data: the rows are extracted into the staging folder by
-// one unpacker run. Whatever the unpacker wrote is what the target gets; the runner has
-// told the user of a failure. Refused (false) while another job runs.
-bool ExtractForDrop(EntryContext& context, const std::vector<std::size_t>& rows);
+// one unpacker run (the runner tells the user of a failure). Returns the staged files the
+// run produced; none when refused because another job runs.
+std::vector<std::string> ExtractForDrop(EntryContext& context, const std::vector<std::size_t>& rows);
 
-// After the drag: a move or a cancel removes the staging folder. A drop that got none of
-// its files is told to the user, so a drag never seems to have moved what it did not.
-void FinishDragOut(OpenContext& context, DragResult result, bool dataAsked, const DragOffer& offer);
+// After the drag: a move or a cancel removes the staging folder. Every dragged file the target
+// did not get is told to the user (kFilesNotDelivered with the count and the names), so a
+// drag never seems to have moved what it did not.
+void FinishDragOut(OpenContext& context, DragResult result, bool dataAsked, const std::vector<std::size_t>& rows,
+                   const std::vector<std::string>& produced);
 
 }  // namespace tavrix

@@ -1,5 +1,8 @@
 #include "app/open_gate.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/open_pipeline.h"
 #include "core/ascii_text.h"
 #include "settings/language_texts.h"
@@ -23,6 +26,16 @@ MessageRequest NotInstallerWarning(OpenEntry entry, int forceISLoad, const Langu
     request.captions.push_back(texts.Get(kButtonIgnore));
   }
   return request;
+}
+
+std::optional<MessageRequest> UnopenablePathMessage(const std::string& path, const LanguageTexts& texts) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status))
+    return OkMessage(FillPattern(texts.Get(kPathIsAFolder), {path}), MsgKind::Error, texts);
+  if (!std::filesystem::exists(status))
+    return OkMessage(FillPattern(texts.Get(kFileDoesNotExist), {path}), MsgKind::Error, texts);
+  return std::nullopt;
 }
 
 GateAnswer ReadGateAnswer(int result) {

@@ -2,6 +2,7 @@
 // verdict, and the rules for files dropped on the main window.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ int GateMode(int forceISLoad);
 // The Msg48 warning with the buttons of the entry point: OK, Exit at start-up, and
 // Ignore when ForceISLoad is 1. Exit is the Abort button captioned MsgDlgBtn8.
 MessageRequest NotInstallerWarning(OpenEntry entry, int forceISLoad, const LanguageTexts& texts);
+
+// A path no open can take, whatever the gate's mode: the error that says it does not exist
+// (Msg70) or is a folder, with the path. Nothing for a file, which the gate then judges.
+std::optional<MessageRequest> UnopenablePathMessage(const std::string& path, const LanguageTexts& texts);
 
 // What the answer to that warning asks for (never Open: the file stays refused).
 enum class GateAnswer { Open, Refuse, OpenForced, CloseProgram };

@@ -70,6 +70,11 @@ bool OpenPipeline::OpenInstaller(const std::string& path, OpenEntry entry, bool 
 }
 
 GateAnswer OpenPipeline::Gate(const std::string& path, OpenEntry entry, bool force) {
+  // Neither is "not an installer": the user is told what the path is.
+  if (const auto unopenable = UnopenablePathMessage(path, c_.texts)) {
+    c_.messages.MsgDlg(*unopenable);
+    return GateAnswer::Refuse;
+  }
   const int mode = GateMode(c_.settings.custom.ForceISLoad);
   if (mode == 2 || force || IsInnoSetupInstaller(path, c_.settings.InnoDTCRBufferSize)) return GateAnswer::Open;
   return ReadGateAnswer(c_.messages.MsgDlg(NotInstallerWarning(entry, mode, c_.texts)));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/open_gate.h"
 #include "app/unpacker_choice.h"
 #include "app/work_folder.h"
 #include "core/file_exists.h"
@@ -57,7 +58,10 @@ bool OpensAtStartup(const StartupParameters& params, const AppState& state) {
 
 bool ReportMissingInstaller(const StartupParameters& params, MessagePort& messages, const LanguageTexts& texts) {
   if (params.installer.empty() || FileExists(params.installer)) return false;
-  messages.MsgDlg(OkMessage(FillPattern(texts.Get(kFileDoesNotExist), {params.installer}), MsgKind::Error, texts));
+  // A folder is named a folder; anything else that is no file, missing.
+  const auto message = UnopenablePathMessage(params.installer, texts);
+  messages.MsgDlg(message ? *message
+                          : OkMessage(FillPattern(texts.Get(kFileDoesNotExist), {params.installer}), MsgKind::Error, texts));
   return true;
 }
 

@@ -29,7 +29,8 @@ std::optional<std::string> PrepareUnpacker(AppState& state, const std::string& c
 // Whether the installer of parameter 1 is opened at start: it exists and so does the
 // unpacker in the program folder.
 bool OpensAtStartup(const StartupParameters& params, const AppState& state);
-// Parameter 1 names a file that is not there: says so (Msg70) and returns true.
+// Parameter 1 names a file that is not there: says so (Msg70, or that it is a folder) and
+// returns true.
 bool ReportMissingInstaller(const StartupParameters& params, MessagePort& messages, const LanguageTexts& texts);
 
 // Whether a folder lies inside the user's work area (its parent, with links resolved, is

@@ -69,7 +69,7 @@ Figures Run(const std::string& package, const std::string& workFolder) {
   start = Clock::now();
   const DragOffer offer = OfferDragOut(context, all, true);
   figures.offer = Seconds(start);
-  FinishDragOut(context, DragResult::Cancel, false, offer);
+  FinishDragOut(context, DragResult::Cancel, false, all, {});
 
   start = Clock::now();
   FetchEntry(entries, list.Count() / 2);

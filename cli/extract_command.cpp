@@ -57,6 +57,36 @@ bool ComponentRows(const FileList& list, const ScriptLines& script, const std::v
   return true;
 }
 
+// The folders of the destination that this command makes: those still empty at its end
+// (a refused, failed or stopped extraction) go again, deepest first. A folder that was
+// there before is never touched.
+class MadeFolders {
+ public:
+  explicit MadeFolders(std::filesystem::path folder) {
+    folder = folder.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    std::error_code error;
+    while (!folder.empty() && !std::filesystem::exists(std::filesystem::symlink_status(folder, error))) {
+      made_.push_back(folder);
+      if (folder == folder.parent_path()) break;
+      folder = folder.parent_path();
+    }
+  }
+  ~MadeFolders() {
+    std::error_code error;
+    for (const std::filesystem::path& folder : made_) {
+      if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)) ||
+          !std::filesystem::is_empty(folder, error) || !std::filesystem::remove(folder, error))
+        break;
+    }
+  }
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+
+ private:
+  std::vector<std::filesystem::path> made_;  // deepest first
+};
+
 int Fail(CliSession& session, const std::string& text) {
   session.messages.Error(text);
   return kExitFailed;
@@ -68,6 +98,7 @@ int ExtractCommand(CliSession& session, const CliArguments& a) {
   AppState& state = session.state;
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::absolute(a.outputFolder, error);
+  const MadeFolders made(folder);
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder))
     return Fail(session, "cannot make the folder " + a.outputFolder);

@@ -40,14 +40,20 @@ std::vector<std::string> SplitNames(const std::string& names) {
   return out;
 }
 
-// The version as the script names it ("5.5.0"), else as the unpacker detected it ("5500").
+// The version as the script names it ("5.5.0"), else as the unpacker detected it ("5500"),
+// without the marks that follow it ("(Unicode)"): those are facts of their own.
 std::string Version(const InfoFacts& f) {
-  return f.details.scriptVersion.empty() ? f.details.compilerVersion : f.details.scriptVersion;
+  const std::string& named = f.details.scriptVersion.empty() ? f.details.compilerVersion : f.details.scriptVersion;
+  return std::string(TrimControl(std::string_view(named).substr(0, named.find('('))));
+}
+
+bool Unicode(const InfoFacts& f) {
+  return f.details.unicodeBuild || ContainsNoCase(f.details.compilerVersion, "(unicode)");
 }
 
 void PrintText(const InfoFacts& f, const std::string& installer) {
   std::printf("Installer: %s\n", installer.c_str());
-  std::printf("Inno Setup: %s%s\n", Version(f).c_str(), f.details.unicodeBuild ? " (Unicode)" : "");
+  std::printf("Inno Setup: %s%s\n", Version(f).c_str(), Unicode(f) ? " (Unicode)" : "");
   std::printf("Application: %s\n", f.application.c_str());
   std::string languages;
   for (const auto& l : f.languages) languages += (languages.empty() ? "" : ", ") + l;
@@ -63,7 +69,7 @@ void PrintText(const InfoFacts& f, const std::string& installer) {
 void PrintJson(const InfoFacts& f, const std::string& installer) {
   std::printf("{\"installer\": %s, \"isInstaller\": true, \"version\": %s, \"unicode\": %s,\n",
               JsonString(installer).c_str(), JsonString(Version(f)).c_str(),
-              JsonBool(f.details.unicodeBuild));
+              JsonBool(Unicode(f)));
   std::printf(" \"application\": %s, \"compression\": %s, \"files\": %s, \"encryptedFiles\": %s,\n",
               JsonString(f.application).c_str(), JsonString(f.details.compression).c_str(),
               JsonString(f.details.files).c_str(), JsonString(f.details.encryptedFiles).c_str());

@@ -9,6 +9,11 @@ namespace tavrix::cli {
 
 int ListCommand(CliSession& session, const CliArguments& arguments) {
   const FileList& list = session.list;
+  // Every listing of an installer holds at least its script: an empty one read no installer.
+  if (list.Count() == 0) {
+    session.messages.Error(session.state.LoadedInstaller + ": the unpacker listed no files; it could not read this file as an installer");
+    return kExitFailed;
+  }
   // One buffer, written once: a list of 100,000 files is no reason for 100,000 writes.
   std::string out;
   out.reserve(list.Count() * 96);

@@ -4,6 +4,7 @@
 
 #include "cli/cli_arguments.h"
 #include "cli/commands.h"
+#include "cli/terminal_ports.h"
 
 using namespace tavrix::cli;
 
@@ -63,5 +64,7 @@ int main(int argc, char** argv) {
     return kExitDone;
   }
   if (arguments.command == "search") return SearchCommand(arguments);
-  return RunOnInstaller(arguments);
+  const int code = RunOnInstaller(arguments);  // the work folder is gone by now
+  StopSignal::EndAsThePipeAsks();
+  return code;
 }

@@ -27,9 +27,13 @@ std::int64_t NowMs() {
 }
 
 volatile std::sig_atomic_t g_stopRaised = 0;
-struct sigaction g_oldInt {}, g_oldTerm {};
+volatile std::sig_atomic_t g_pipeClosed = 0;
+struct sigaction g_oldInt {}, g_oldTerm {}, g_oldPipe {};
 
-void OnStopSignal(int) { g_stopRaised = 1; }
+void OnStopSignal(int signal) {
+  g_stopRaised = 1;
+  if (signal == SIGPIPE) g_pipeClosed = 1;
+}
 
 }  // namespace
 
@@ -118,13 +122,23 @@ StopSignal::StopSignal() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &g_oldInt);
   sigaction(SIGTERM, &action, &g_oldTerm);
+  sigaction(SIGPIPE, &action, &g_oldPipe);
 }
 
 StopSignal::~StopSignal() {
   sigaction(SIGINT, &g_oldInt, nullptr);
   sigaction(SIGTERM, &g_oldTerm, nullptr);
+  sigaction(SIGPIPE, &g_oldPipe, nullptr);
 }
 
 bool StopSignal::Raised() { return g_stopRaised != 0; }
+
+bool StopSignal::PipeClosed() { return g_pipeClosed != 0; }
+
+void StopSignal::EndAsThePipeAsks() {
+  if (!PipeClosed()) return;
+  std::signal(SIGPIPE, SIG_DFL);
+  std::raise(SIGPIPE);
+}
 
 }  // namespace tavrix::cli

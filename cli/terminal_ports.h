@@ -63,13 +63,19 @@ class TerminalProgress final : public ProgressPort {
   std::string files_;
 };
 
-// Ctrl+C (SIGINT) and SIGTERM set a flag that Poll() hands to the job's stop flag, which
-// ends the unpacker and cleans up as the window's Stop does.
+// Ctrl+C (SIGINT), SIGTERM and a reader of the output that went away (SIGPIPE, as in
+// "tavrix-cli list big.exe | head -1") set a flag that Poll() hands to the job's stop flag,
+// which ends the unpacker and cleans up as the window's Stop does; a write to the closed
+// output then fails instead of ending the program before its clean-up.
 class StopSignal {
  public:
   StopSignal();   // installs the handlers
   ~StopSignal();  // restores the previous ones
   static bool Raised();
+  static bool PipeClosed();
+  // Once everything is cleaned up: after a SIGPIPE, ends the program by that signal, as the
+  // shell expects of a program whose reader went away.
+  static void EndAsThePipeAsks();
 };
 
 }  // namespace tavrix::cli

@@ -9,11 +9,6 @@
 
 namespace tavrix {
 
-namespace {
-
-
-}  // namespace
-
 std::string DragStagingFolder(const std::string& workFolder) { return workFolder + "DNDrop/"; }
 std::string DropListFile(const std::string& workFolder) { return workFolder + "DropFilesList.txt"; }
 
@@ -54,14 +49,44 @@ std::vector<std::string> DropListPaths(const FileList& list, const std::vector<s
   return paths;
 }
 
-bool DropDelivered(DragResult result, bool dataAsked, const std::vector<std::string>& offered) {
-  if (result == DragResult::Cancel) return true;
-  if (!dataAsked) return false;
-  if (result != DragResult::Move) return true;
+std::vector<DroppedFile> DroppedFiles(const FileList& list, const std::vector<std::size_t>& rows,
+                                      const std::string& staging) {
+  std::vector<DroppedFile> files;
+  for (std::size_t row : rows) {
+    if (row >= list.Count()) continue;
+    std::string entry = list.Path(row);
+    if (auto staged = ContainedPath(staging, entry)) files.push_back({std::move(entry), std::move(*staged)});
+  }
+  return files;
+}
+
+namespace {
+
+bool IsStaged(const std::string& path) {
   std::error_code error;
-  for (const std::string& path : offered)
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
-  return true;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
+std::vector<std::string> StagedNow(const std::vector<DroppedFile>& files) {
+  std::vector<std::string> staged;
+  for (const DroppedFile& file : files)
+    if (IsStaged(file.staged)) staged.push_back(file.staged);
+  return staged;
+}
+
+std::vector<std::string> UndeliveredFiles(DragResult result, bool dataAsked, const std::vector<DroppedFile>& files,
+                                          const std::vector<std::string>& produced) {
+  std::vector<std::string> undelivered;
+  if (!dataAsked && result == DragResult::Cancel) return undelivered;
+  const std::set<std::string> made(produced.begin(), produced.end());
+  for (const DroppedFile& file : files) {
+    const bool reached = dataAsked && made.count(file.staged) && result != DragResult::Cancel &&
+                         !(result == DragResult::Move && IsStaged(file.staged));
+    if (!reached) undelivered.push_back(file.entry);
+  }
+  return undelivered;
 }
 
 bool RemoveStagingAfter(DragResult result) { return result == DragResult::Move || result == DragResult::Cancel; }

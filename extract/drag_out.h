@@ -36,9 +36,25 @@ std::vector<std::string> DropListPaths(const FileList& list, const std::vector<s
 enum class DragResult { Copy, Move, Link, Cancel };
 bool RemoveStagingAfter(DragResult result);
 
-// Whether a drop got its files: the target asked for the data, and after a move nothing
-// offered is left in the staging folder. A target that gives up while a slow extraction runs
-// still reports its drop, with nothing taken. A cancelled drag expects nothing.
-bool DropDelivered(DragResult result, bool dataAsked, const std::vector<std::string>& offered);
+// One dragged file: its path in the installer, as the list shows it, and its place in the
+// staging folder.
+struct DroppedFile {
+  std::string entry;
+  std::string staged;
+};
+// The rows' files, in list order; a row whose path could leave the staging folder is left out
+// (it is never offered either).
+std::vector<DroppedFile> DroppedFiles(const FileList& list, const std::vector<std::size_t>& rows,
+                                      const std::string& staging);
+// Those of the files that are in the staging folder now.
+std::vector<std::string> StagedNow(const std::vector<DroppedFile>& files);
+
+// The entries of the dragged files the target did not get. A cancelled drag that never asked
+// for the data expects nothing; a drop that never asked got nothing. Once asked: a file the
+// unpacker did not produce (a failed run, a wrong password) never reached the target; after
+// a cancel none did; after a move, one still in the staging folder was not taken (a target
+// that gave up waiting still reports its move).
+std::vector<std::string> UndeliveredFiles(DragResult result, bool dataAsked, const std::vector<DroppedFile>& files,
+                                          const std::vector<std::string>& produced);
 
 }  // namespace tavrix

@@ -1,13 +1,10 @@
 #include "extract/extraction_finish.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <exception>
 
 #include "core/ascii_text.h"
 #include "core/message_owners.h"
+#include "platform/contained_write.h"
 #include "script/ini_dump.h"
 #include "settings/message_keys.h"
 
@@ -83,19 +80,7 @@ ReportParts WriteDumps(const FinishInput& input, const SectionDumps& dumps,
 }  // namespace
 
 bool WriteIntoFolder(const std::string& folder, const std::string& name, const std::string& text) {
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return false;
-  int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  close(dir);
-  if (fd < 0) return false;
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  return close(fd) == 0 && written == text.size();
+  return platform::WriteFileBelow(folder, {name}, text).outcome == platform::ContainedWrite::Written;
 }
 
 DumpResult WriteDumpFile(const std::string& folder, const std::string& name, const std::string& text) {

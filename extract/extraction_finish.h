@@ -61,7 +61,8 @@ FinishResult FinishExtraction(const ExtractionPlan& plan, const FinishInput& inp
                               const SectionDumps& dumps, const LanguageTexts& texts,
                               FinishPorts ports);
 
-// Writes text as a new file of that name directly inside folder, never through a link.
+// Writes text as a file of that name directly inside folder, never through a link; a write
+// that fails leaves no part of it and keeps the file that was there before.
 bool WriteIntoFolder(const std::string& folder, const std::string& name, const std::string& text);
 // The same as a dump's result: a file that cannot be written is the dump's error.
 DumpResult WriteDumpFile(const std::string& folder, const std::string& name, const std::string& text);

@@ -51,21 +51,31 @@ IniDumpTarget DumpTargetOf(const std::string& installerPath) {
 
 IniDumpReport WriteIniDump(const IniDump& dump, const std::string& folder) {
   IniDumpReport report;
+  // The files written so far, taken back when a later one fails: a failed dump leaves
+  // nothing of itself behind.
+  std::vector<std::pair<std::vector<std::string>, platform::ContainedWriteResult>> written;
   for (const auto& file : dump.files) {
     const IniDumpTarget target = DumpTargetOf(file.path);
     if (!target.refusal.empty()) {
       report.refused.push_back({file.path, target.refusal});
       continue;
     }
-    const auto result = platform::WriteFileBelow(folder, target.components, JoinLines(file.lines));
+    auto result = platform::WriteFileBelow(folder, target.components, JoinLines(file.lines));
     switch (result.outcome) {
-      case platform::ContainedWrite::Written: ++report.written; break;
+      case platform::ContainedWrite::Written:
+        ++report.written;
+        written.emplace_back(target.components, std::move(result));
+        break;
       case platform::ContainedWrite::LinkRefused:
         report.refused.push_back({file.path, "a symbolic link in the dump folder: " + result.detail});
         break;
       default: report.failed.push_back({file.path, result.detail}); break;
     }
+    if (!report.failed.empty()) break;
   }
+  if (report.failed.empty()) return report;
+  for (auto it = written.rbegin(); it != written.rend(); ++it) platform::RemoveWrittenBelow(folder, it->first, it->second);
+  report.written = 0;
   return report;
 }
 

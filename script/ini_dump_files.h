@@ -31,8 +31,9 @@ struct IniDumpReport {
   std::vector<IniDumpProblem> failed;   // write errors (the caller shows Msg16)
 };
 
-// Writes every file of the dump below folder (8-bit text, CR LF); goes on after a refusal
-// or a failure.
+// Writes every file of the dump below folder (8-bit text, CR LF); goes on after a refusal.
+// A write that fails ends the dump, and the files and folders it wrote are taken back
+// (written is then 0; a file that was there before stays replaced).
 IniDumpReport WriteIniDump(const IniDump& dump, const std::string& folder);
 
 // BuildIniDump and WriteIniDump in one: the extraction job's [INI] dump. The dump counts as

@@ -381,6 +381,9 @@ const std::vector<std::pair<std::string_view, std::string_view>>& BuiltInTexts()
       {"Msg72", "Choose some folders"},
       {"Msg73", "%s files were left out of the list: the unpacker refused their names as unsafe (control "
                 "characters, \"..\" steps, absolute or network paths)."},
+      {"Msg74", "The installer is damaged: its setup files fail their checksums.\\nPlease obtain a new copy of the installer."},
+      {"Msg75", "The drop target did not get %s of the %s dragged files:"},
+      {"Msg76", "\"%s\" is a folder, not an installer file."},
   };
   return table;
 }

@@ -31,7 +31,8 @@ const Row kRows[] = {
     {"Can not open or read the specified file", "", false, kKey, kCannotReadFile},
     {"Error (EOutOfMemory)", "", false, kDiagnose, ""},
     {"Setup was unable to create the directory", "", false, FailureMessage::CannotCreateDirectory, ""},
-    {"Critical error: The setup files are corrupted", "", false, kDiagnose, ""},
+    // The installer's own checksums failed: a damaged copy, never a foreign file.
+    {"Critical error: The setup files are corrupted", "", false, kKey, kInstallerDamaged},
     {"Error (", "", true, kKey, kUnknownUnpackerError},
 };
 

@@ -48,13 +48,18 @@ void DragOutCommands::StartDragOut(bool altHeld) {
   const DragOffer offer = OfferDragOut(c, rows, folders);
   QList<QUrl> urls;
   for (const std::string& path : offer.paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
-  auto dataAsked = std::make_shared<bool>(false);
-  auto* data = new DragOutMimeData(urls, [this, rows, dataAsked] {
-    *dataAsked = true;
+  // What the target asked for and what the drop's run produced, for the drag's end.
+  struct Drop {
+    bool asked = false;
+    std::vector<std::string> produced;
+  };
+  auto drop = std::make_shared<Drop>();
+  auto* data = new DragOutMimeData(urls, [this, rows, drop] {
+    drop->asked = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    s_.jobs.RunHere([this, &rows] {
+    s_.jobs.RunHere([this, &rows, &drop] {
       EntryContext context = entries_.Context();
-      ExtractForDrop(context, rows);
+      drop->produced = ExtractForDrop(context, rows);
     });
     QApplication::restoreOverrideCursor();
   });
@@ -68,7 +73,7 @@ void DragOutCommands::StartDragOut(bool altHeld) {
     action = drag->exec(Qt::MoveAction);
   }
   c.window.AcceptDrops(true);
-  FinishDragOut(c, ResultOf(action), *dataAsked, offer);
+  FinishDragOut(c, ResultOf(action), drop->asked, rows, drop->produced);
 }
 
 bool DragOutCommands::eventFilter(QObject* watched, QEvent* event) {

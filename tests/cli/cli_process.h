@@ -17,17 +17,22 @@ extern char** environ;
 namespace tavrix::test {
 
 struct CliRun {
-  int exitCode = -1;
+  int exitCode = -1;  // -1 when a signal ended it
+  int endSignal = 0;
   std::string out, err;
 };
+
+// Where the child's stdout goes: a file, or a pipe nobody reads (its reader went away).
+enum class Stdout { File, ClosedPipe };
 
 class CliProcess {
  public:
   // folder receives the output files; extraEnv adds NAME=value entries.
   CliProcess(const std::vector<std::string>& args, const std::filesystem::path& folder,
-             const std::vector<std::string>& extraEnv = {})
+             const std::vector<std::string>& extraEnv = {}, Stdout stdoutTo = Stdout::File,
+             const std::string& program = std::string(TAVRIX_BIN_DIR) + "/tavrix-cli")
       : out_(folder / "stdout.txt"), err_(folder / "stderr.txt") {
-    std::vector<std::string> argv = {std::string(TAVRIX_BIN_DIR) + "/tavrix-cli"};
+    std::vector<std::string> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
@@ -40,7 +45,14 @@ class CliProcess {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int pipeEnds[2] = {-1, -1};
+    if (stdoutTo == Stdout::ClosedPipe && pipe(pipeEnds) == 0) {
+      posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+      posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+      posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // A new session: no terminal, so no prompt and no progress bar.
     posix_spawnattr_t attributes;
@@ -49,6 +61,9 @@ class CliProcess {
     if (posix_spawn(&pid_, a[0], &actions, &attributes, a.data(), e.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    // The reading end closes at once: the child's first write to stdout meets no reader.
+    for (int end : pipeEnds)
+      if (end >= 0) close(end);
   }
 
   pid_t Pid() const { return pid_; }
@@ -56,7 +71,10 @@ class CliProcess {
   CliRun Wait() {
     CliRun run;
     int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+      if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) run.endSignal = WTERMSIG(status);
+    }
     run.out = Read(out_);
     run.err = Read(err_);
     return run;

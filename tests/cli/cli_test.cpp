@@ -203,6 +203,16 @@ TEST_F(Cli, ListMarksTheEncryptedFiles) {
   EXPECT_GT(plain, 0);
 }
 
+// A Unicode installer is said to be one, once; its version stands alone in the JSON.
+TEST_F(Cli, InfoNamesAUnicodeBuildOnce) {
+  const std::string encrypted = std::string(TAVRIX_SAMPLES_DIR) + "/encrypted.exe";
+  const CliRun text = Run({"info", encrypted});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_NE(text.out.find("Inno Setup: 5.5.0 (Unicode)\n"), std::string::npos) << text.out;
+  const CliRun json = Run({"info", "--json", encrypted});
+  EXPECT_NE(json.out.find("\"version\": \"5.5.0\", \"unicode\": true"), std::string::npos) << json.out;
+}
+
 TEST_F(Cli, InfoAndComponentsGiveJsonThatParses) {
   const CliRun info = Run({"info", "--json", kDemo});
   EXPECT_EQ(info.exitCode, 0) << info.err;
@@ -296,10 +306,11 @@ TEST_F(Cli, ExitCodesAndMessagesForUsageAndBadInput) {
       {{"list", "--dump", "ini", kDemo}, 2, "not taken by list"},
       {{"extract", "--dump", "reg", kDemo}, 2, "--dump takes"},
       {{"info"}, 2, "give one installer"},
-      {{"list", damaged.string()}, 1, "corrupted"},
-      {{"extract", "-o", (root_ / "d").string(), damaged.string()}, 1, "corrupted"},
+      {{"list", damaged.string()}, 1, "The installer is damaged"},
+      {{"extract", "-o", (root_ / "d").string(), damaged.string()}, 1, "The installer is damaged"},
       {{"list", kBin + "innounp.exe"}, 1, "not an Inno Setup installer"},
-      {{"list", (root_ / "missing.exe").string()}, 1, "missing.exe"},
+      {{"list", (root_ / "missing.exe").string()}, 1, "missing.exe\" does not exist"},
+      {{"info", (root_ / "tmp").string()}, 1, "tmp\" is a folder"},
       {{"extract", "--component", "nosuch", "-o", (root_ / "o").string(), kDemo}, 1, "no component nosuch"},
   };
   for (const auto& c : cases) {
@@ -310,6 +321,59 @@ TEST_F(Cli, ExitCodesAndMessagesForUsageAndBadInput) {
       EXPECT_EQ(run.out, "") << what;
     }
     EXPECT_NE(run.err.find(c.onStderr), std::string::npos) << what << "\n" << run.err;
+  }
+  EXPECT_TRUE(WorkAreaEmpty());
+}
+
+// A reader that goes away ("tavrix-cli list --json big.exe | head -1") ends the program by
+// SIGPIPE as the shell expects, after it has removed its work folder.
+TEST_F(Cli, AClosedOutputEndsTheProgramAfterItsCleanUp) {
+  // A listing longer than the output's buffer: it is written before the program's end.
+  const fs::path package = root_ / "big.exe";
+  const std::string pack = kBin + "tavrix-pack --generate '" + package.string() +
+                           "' --files 400 --folders 4 --size 16 > /dev/null";
+  ASSERT_EQ(std::system(pack.c_str()), 0);
+  CliProcess cli({"list", "--json", package.string()}, root_, {"TMPDIR=" + (root_ / "tmp").string() + "/"},
+                 test::Stdout::ClosedPipe);
+  const CliRun run = cli.Wait();
+  EXPECT_EQ(run.endSignal, SIGPIPE) << run.exitCode << "\n" << run.err;
+  EXPECT_TRUE(WorkAreaEmpty());
+}
+
+// An extraction refused before it starts takes back the destination folders it made, and
+// only those: a folder that was there before stays.
+TEST_F(Cli, ARefusedExtractionLeavesNoFolderItMade) {
+  fs::create_directories(root_ / "there");
+  for (const fs::path& out : {root_ / "new" / "deep" / "out", root_ / "there" / "out", root_ / "there"}) {
+    const CliRun run = Run({"extract", "--component", "nosuch", "-o", out.string(), kDemo});
+    EXPECT_EQ(run.exitCode, 1) << out << "\n" << run.err;
+    EXPECT_FALSE(fs::exists(root_ / "new")) << out;
+    EXPECT_FALSE(fs::exists(root_ / "there" / "out")) << out;
+    EXPECT_TRUE(fs::is_directory(root_ / "there")) << out;
+  }
+  EXPECT_TRUE(WorkAreaEmpty());
+}
+
+// An unpacker whose listing holds no file (it read no installer, yet ended well) is a
+// failure that is said, not an empty list.
+TEST_F(Cli, AListingWithoutFilesIsAFailure) {
+  const fs::path program = root_ / "program";
+  fs::create_directories(program);
+  fs::copy_file(kBin + "tavrix-cli", program / "tavrix-cli");
+  const fs::path unpacker = program / "innounp.exe";
+  std::ofstream(unpacker) << "#!/bin/sh\necho '; Version detected: 5500'\nexit 0\n";
+  fs::permissions(unpacker, fs::perms::owner_all);
+  const fs::path garbage = root_ / "garbage.exe";
+  std::ofstream(garbage, std::ios::binary) << "MZ garbage, then Inno Setup Setup Data (5.5.0) and nothing else";
+  for (const bool json : {false, true}) {
+    std::vector<std::string> args = {"list", garbage.string()};
+    if (json) args.insert(args.begin() + 1, "--json");
+    const CliRun run = CliProcess(args, root_, {"TMPDIR=" + (root_ / "tmp").string() + "/"}, test::Stdout::File,
+                                  (program / "tavrix-cli").string())
+                           .Wait();
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("listed no files"), std::string::npos) << run.err;
   }
   EXPECT_TRUE(WorkAreaEmpty());
 }

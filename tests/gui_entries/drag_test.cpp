@@ -62,15 +62,17 @@ std::size_t FilesBelow(const std::string& folder) {
 
 class DragOutTest : public EntriesTest {
  protected:
-  // Runs each drag against the target: enter, then the drop unless cancelled.
-  void UseTarget(ui::MainWindow& w, bool cancel) {
-    w.Services().desktop.drag = [this, &w, cancel](QMimeData* data) {
+  // Runs each drag against the target: enter, then the drop unless cancelled. A target may
+  // also ask for the data and then cancel (it gave up waiting).
+  void UseTarget(ui::MainWindow& w, bool cancel, bool asksFirst = false) {
+    w.Services().desktop.drag = [this, &w, cancel, asksFirst](QMimeData* data) {
       ++drags_;
       const std::string staging = w.State().WorkFolder + "DNDrop/";
       QDragEnterEvent enter(QPoint(1, 1), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(&target_, &enter);
       filesBeforeDrop_ = FilesBelow(staging);
       stagingBeforeDrop_ = fs::is_directory(staging);
+      if (asksFirst) data->urls();
       if (cancel || !enter.isAccepted()) return Qt::IgnoreAction;
       QDropEvent drop(QPointF(1, 1), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(&target_, &drop);
@@ -161,8 +163,38 @@ TEST_F(DragOutTest, AMoveThatTookNothingIsToldToTheUser) {
   MouseDrag(w, Row("readme_en.txt"), Qt::NoModifier);
   ASSERT_EQ(drags_, 1);
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_NE(messages_.shown[0].text.find("took none of the dragged files"), std::string::npos);
+  EXPECT_EQ(messages_.shown[0].text, "The drop target did not get 1 of the 1 dragged files:\r\n\r\n{app}\\readme_en.txt");
   EXPECT_TRUE(target_.files.empty());
+}
+
+// A target that asked for the files and then gave up (cancel) took none of them, and the
+// staging folder goes: the user is told which files did not arrive.
+TEST_F(DragOutTest, ATargetThatAskedAndCancelledIsToldToTheUser) {
+  ui::MainWindow& w = StartOn(kDemo);
+  UseTarget(w, true, true);
+  Select({Row("readme_en.txt"), Row("manual.txt")});
+  MouseDrag(w, Row("manual.txt"), Qt::NoModifier);
+  ASSERT_EQ(drags_, 1);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text.rfind("The drop target did not get 2 of the 2 dragged files:", 0), 0u)
+      << messages_.shown[0].text;
+  EXPECT_FALSE(fs::exists(w.State().WorkFolder + "DNDrop/"));
+}
+
+// Files the unpacker did not produce (a wrong password ends its run) are not counted as moved
+// although the target reports a move: the message names them.
+TEST_F(DragOutTest, FilesTheRunDidNotProduceAreNamedAfterAMove) {
+  ui::MainWindow& w = StartOn(kSamples + "/encrypted.exe");
+  UseTarget(w, false);
+  Select({Row("public.txt"), Row("plans.txt")});
+  messages_.shown.clear();
+  MouseDrag(w, Row("plans.txt"), Qt::NoModifier);
+  ASSERT_EQ(drags_, 1);
+  EXPECT_TRUE(target_.files.empty());
+  ASSERT_EQ(messages_.shown.size(), 2u) << ::testing::PrintToString(messages_.Texts());
+  EXPECT_EQ(messages_.shown[0].text.rfind(w.Texts().Get("Msg58"), 0), 0u);  // the runner's word on the run
+  EXPECT_EQ(messages_.shown[1].text,
+            "The drop target did not get 2 of the 2 dragged files:\r\n\r\n{app}\\public.txt\r\n{app}\\secret\\plans.txt");
 }
 
 TEST_F(DragOutTest, NoDragInSelectionMode) {

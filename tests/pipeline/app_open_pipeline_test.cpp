@@ -147,6 +147,31 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{OpenEntry::OpenDialog, 7, Ok, {"OK"}},     // out of range: 0
                       GateCase{OpenEntry::StartUp, -1, Ok | Abort, {"OK", "Exit"}}));
 
+// A missing path or a folder is never called "not an installer", whichever way the open
+// comes and whatever the gate's setting: the message says what the path is.
+TEST_F(OpenTest, MissingFileOrFolderIsSaidToBeSo) {
+  std::filesystem::create_directories(scratch + "folder.exe");
+  struct Case {
+    const char* path;
+    const char* key;
+  };
+  for (const Case& c : {Case{"missing.exe", "Msg70"}, Case{"folder.exe", "Msg76"}}) {
+    for (const int forceISLoad : {0, 1, 2}) {
+      for (const bool force : {false, true}) {
+        SCOPED_TRACE(std::string(c.path) + " ForceISLoad " + std::to_string(forceISLoad) + (force ? " forced" : ""));
+        settings.custom.ForceISLoad = forceISLoad;
+        messages.shown.clear();
+        const std::string path = scratch + c.path;
+        EXPECT_FALSE(Pipeline().OpenInstaller(path, OpenEntry::OpenDialog, force));
+        ASSERT_EQ(messages.shown.size(), 1u) << ::testing::PrintToString(messages.Texts());
+        EXPECT_EQ(messages.shown[0].text, FillPattern(texts.Get(c.key), {path}));
+        EXPECT_EQ(messages.shown[0].kind, MsgKind::Error);
+        EXPECT_FALSE(state.BusyFlag);
+      }
+    }
+  }
+}
+
 TEST_F(OpenTest, ExitAtStartUpClosesThroughTheWindow) {
   messages.answers = {MsgResult::Abort};
   EXPECT_FALSE(Pipeline().OpenInstaller(WriteFile("plain.exe", "text"), OpenEntry::StartUp));

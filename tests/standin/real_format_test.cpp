@@ -60,6 +60,26 @@ TEST(RealFormat, SlicesAreReadInTurnAndAMissingOneIsNamed) {
   }
 }
 
+// Setup headers that fail their checksums make a damaged copy: the version is named and the
+// installer's own words for damage follow, never the words for a foreign or modified file.
+TEST(RealFormat, HeadersThatFailTheirChecksumsAreADamagedCopy) {
+  // After the 64-byte version text: the block's CRC, size and flag (9 bytes), then its
+  // chunks, each led by its CRC. (A first slice whose size fails its CRC is not found as one.)
+  for (const std::size_t offset : {std::size_t{64 + 9 + 4 + 10}, std::size_t{64 + 9 + 4 + 200}}) {
+    SCOPED_TRACE(offset);
+    TempFolder work;
+    const std::string setup = WriteRealFormatInstaller(work.Dir().string(), kFiles, {});
+    std::string bytes = ReadFile(setup);
+    bytes[offset] = static_cast<char>(bytes[offset] ^ 0x5A);
+    WriteFile(setup, bytes);
+    const auto run = RunStandIn(" -v" + Quoted(setup));
+    EXPECT_EQ(run.output,
+              "; Version detected: 6100 (Unicode)\n"
+              "Critical error: The setup files are corrupted. Please obtain a new copy of the program.\n");
+    EXPECT_NE(run.exitCode, 0);
+  }
+}
+
 TEST(RealFormat, AnsiInstallerWithBzip2AndACyrillicCodePage) {
   TempFolder work;
   RealFormatOptions options;

@@ -264,7 +264,7 @@ TEST(RealInstallers, DamageIsReportedNotHidden) {
     const char* expected;
   };
   // 332987 + 64: the first header block; 56832 + 200: inside the compressed file data.
-  for (const Damage d : {Damage{332987 + 64 + 20, "The setup files are corrupted or made by incompatible version"},
+  for (const Damage d : {Damage{332987 + 64 + 20, "; Version detected: 5500\nCritical error: The setup files are corrupted"},
                          Damage{56832 + 200, "The source file is corrupted"}}) {
     std::string copy = original;
     copy[d.offset] = static_cast<char>(copy[d.offset] ^ 0x5A);

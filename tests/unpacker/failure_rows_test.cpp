@@ -61,9 +61,13 @@ const FailureCase kCases[] = {
     {"CannotCreateDirectory", "Setup was unable to create the directory \"/out\"\n", {"Msg56"}},
     {"CannotCreateDirectoryAsAdministrator", "Setup was unable to create the directory\n",
      {"Msg55"}, false, true},
+    // The installer's checksums failed: it is damaged, whatever the identification says.
     {"SetupFilesCorrupted",
      "Critical error: The setup files are corrupted. Please obtain a new copy of the program.\n",
-     {"Msg60"}},
+     {"Msg74"}},
+    {"SetupFilesCorruptedDiagnosed",
+     "; Version detected: 5500\nCritical error: The setup files are corrupted. Please obtain a new copy of the program.\n",
+     {"Msg74"}, true},
     // An unknown error quotes the unpacker's line: it names the cause.
     {"UnknownErrorNamesItsCause", "#1 {app}\\a.txt\r\nError (EConvertError) 'x' at address 00401000\r\n",
      {kQuotedLine}},
@@ -100,7 +104,7 @@ const FailureCase kCases[] = {
     {"NonZeroExitWithoutFailureText", "#1 {app}\\a.txt\n", {kExitCode3}, false, false, "--exit 3"},
     {"NonZeroExitWithFailureTextShowsThatText",
      "Critical error: The setup files are corrupted. Please obtain a new copy of the program.\n",
-     {"Msg60"}, false, false, "--exit 1"},
+     {"Msg74"}, false, false, "--exit 1"},
     {"KilledAfterAFailureTextShowsThatText", "Could not find a necessary file\n", {"Msg53"}, false, false,
      "--signal 9"},
 };

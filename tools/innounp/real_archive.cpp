@@ -128,6 +128,16 @@ int RealArchive::Extract(const std::vector<Selected>& selected, const Options& o
   return ExtractRealEntries(installer_, selected, o, c);
 }
 
+namespace {
+
+std::string VersionLine(const inno::SetupVersion& version) {
+  std::string line = "; Version detected: " + std::to_string(version.Number());
+  if (version.unicode) line += " (Unicode)";
+  return line;
+}
+
+}  // namespace
+
 std::optional<RealOpen> OpenRealArchive(const std::string& path, Console& c) {
   inno::RealInstaller installer = inno::OpenRealInstaller(path);
   RealOpen open;
@@ -153,12 +163,12 @@ std::optional<RealOpen> OpenRealArchive(const std::string& path, Console& c) {
       c.Line(address);
       return open;
     }
-    case inno::OpenStatus::kOk: {
-      std::string line = "; Version detected: " + std::to_string(installer.info.version.Number());
-      if (installer.info.version.unicode) line += " (Unicode)";
-      c.Line(line);
-      break;
-    }
+    case inno::OpenStatus::kCorrupted:
+      // The version is known; its data are damaged, as the installer itself would say.
+      c.Line(VersionLine(installer.info.version));
+      c.Line("Critical error: The setup files are corrupted. Please obtain a new copy of the program.");
+      return open;
+    case inno::OpenStatus::kOk: c.Line(VersionLine(installer.info.version)); break;
   }
   open.archive = std::make_unique<RealArchive>(std::move(installer));
   open.exitCode = 0;

@@ -28,7 +28,7 @@ RealInstaller OpenRealInstaller(const std::string& path) {
     std::optional<EncryptionHeader> encryption;
     if (version->value >= V(6, 5, 0)) {
       encryption = ReadEncryptionHeader(file.ReadAt(blocks, kEncryptionHeaderSize));
-      if (!encryption) throw FormatError("the encryption header fails its checksum");
+      if (!encryption) throw DamagedDataError("the encryption header fails its checksum");
       blocks += kEncryptionHeaderSize;
       if (encryption->use == EncryptionUse::kFull) {
         result.status = OpenStatus::kEncryptedHeaders;
@@ -41,6 +41,10 @@ RealInstaller OpenRealInstaller(const std::string& path) {
     const HeaderBlock locations = ReadHeaderBlock(file, main.end, wide);
     result.info = ParseSetupInfo(*version, main.bytes, locations.bytes, encryption ? &*encryption : nullptr);
     result.status = newer ? OpenStatus::kNewer : OpenStatus::kOk;
+  } catch (const DamagedDataError& e) {
+    result.problem = e.what();
+    result.info.version = *version;
+    result.status = newer ? OpenStatus::kUnsupported : OpenStatus::kCorrupted;
   } catch (const FormatError& e) {
     result.problem = e.what();
     result.status = newer ? OpenStatus::kUnsupported : OpenStatus::kDamaged;

@@ -13,7 +13,8 @@ enum class OpenStatus {
   kNotReal,      // no real installer (or not readable): the caller tries other formats
   kUnsupported,  // a version text this reader cannot read
   kNewer,        // a newer version text: the headers were tried as the newest known
-  kDamaged,      // the headers fail their checks
+  kDamaged,      // the headers do not read as the version's layout (a modified compiler?)
+  kCorrupted,    // the headers fail their checksums or are cut short: a damaged copy
   kEncryptedHeaders,  // 6.5 and later: the setup headers themselves are encrypted
   kOk,
 };
@@ -23,7 +24,7 @@ struct RealInstaller {
   std::string path;
   std::string versionText;  // the raw 64-byte header text, trimmed
   std::uint64_t failOffset = 0;
-  std::string problem;      // what failed, for kDamaged
+  std::string problem;      // what failed, for kDamaged and kCorrupted
   LoaderOffsets offsets;
   SetupInfo info;
 };

@@ -13,6 +13,13 @@ class FormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Data that fails its own checksum or is cut short: a damaged copy, not a layout this
+// reader does not know.
+class DamagedDataError : public FormatError {
+ public:
+  using FormatError::FormatError;
+};
+
 class ByteReader {
  public:
   explicit ByteReader(std::string_view data) : data_(data) {}

@@ -35,13 +35,13 @@ namespace {
 template <typename Take>
 void ForEachChunk(const std::string& stored, Take take) {
   for (std::size_t at = 0; at < stored.size();) {
-    if (stored.size() - at <= 4) throw FormatError("a header block is cut short");
+    if (stored.size() - at <= 4) throw DamagedDataError("a header block is cut short");
     const std::uint32_t crc = LoadU32(&stored[at]);
     at += 4;
     const std::size_t n = std::min(kChunk, stored.size() - at);
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     if (crc32(0, reinterpret_cast<const Bytef*>(&stored[at]), static_cast<uInt>(n)) != crc)
-      throw FormatError("a header block fails its checksum");
+      throw DamagedDataError("a header block fails its checksum");
 #else
     (void)crc;
 #endif
@@ -108,13 +108,13 @@ HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset, bool wi
   // CRC-32 of what follows it, the stored size (32 bits; 64 from 6.7), a compressed flag.
   const std::size_t headSize = wideSize ? 13 : 9;
   const std::string head = file.ReadAt(offset, headSize);
-  if (head.size() != headSize) throw FormatError("the setup headers are cut short");
+  if (head.size() != headSize) throw DamagedDataError("the setup headers are cut short");
   if (crc32(0, reinterpret_cast<const Bytef*>(head.data() + 4), static_cast<uInt>(headSize - 4)) != LoadU32(head.data()))
-    throw FormatError("a header block's size fails its checksum");
+    throw DamagedDataError("a header block's size fails its checksum");
   std::uint64_t storedSize = LoadU32(&head[4]);
   if (wideSize) storedSize |= static_cast<std::uint64_t>(LoadU32(&head[8])) << 32;
   const bool compressed = head[headSize - 1] != 0;
-  if (storedSize > file.Size() - offset - headSize) throw FormatError("a header block runs past the file");
+  if (storedSize > file.Size() - offset - headSize) throw DamagedDataError("a header block runs past the file");
   HeaderBlock block;
   std::string stored = file.ReadAt(offset + headSize, static_cast<std::size_t>(storedSize));
   block.bytes = compressed ? DecodeHeaderBlock(stored, true) : Unframed(std::move(stored));
