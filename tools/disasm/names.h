@@ -24,6 +24,8 @@ std::string TypeDescription(const Container& c, std::uint32_t type);
 std::string ValueText(const Container& c, const Value& v);
 // The value alone, texts bracketed as ['...']; 8-bit texts through `codePage` when not 0.
 std::string ConstantText(const Container& c, const Value& v, unsigned codePage);
+// The value as the rebuilt source writes it: texts as whole Pascal literals, 'it''s'#13#10.
+std::string SourceText(const Container& c, const Value& v, unsigned codePage);
 
 // A procedure's name for calls: its stored name, or "P<number>" when none is stored.
 std::string ProcName(const Container& c, std::uint32_t proc);

@@ -99,7 +99,7 @@ std::string ConstantName(const Container& c, const Value& v, unsigned codePage) 
   if (ok && !type.empty())
     for (const Enumeration& e : kEnumerations)
       if (type == e.type && n >= 0 && static_cast<std::size_t>(n) < e.count) return e.names[n];
-  return ConstantText(c, v, codePage);
+  return SourceText(c, v, codePage);
 }
 
 std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t index,

@@ -1,5 +1,5 @@
-// How constants and procedures are written in the rebuilt source: texts in the bracketed form
-// the strings list finds, booleans and the setup API's enumerations by name, and the named
+// How constants and procedures are written in the rebuilt source: texts as Pascal literals,
+// booleans and the setup API's enumerations by name, and the named
 // constants a call's declaration implies (MB_YESNO, HKEY_LOCAL_MACHINE ...).
 #pragma once
 #include <cstdint>

@@ -1,5 +1,7 @@
 // Layout of the rebuilt source: a header comment, the global variables, the imports the
-// script declared, then every procedure with its var and label sections.
+// script declared, then every procedure with its var and label sections. The source writes
+// texts as Pascal literals; the listing beneath keeps them bracketed, ['...'], the form the
+// viewer's strings list finds.
 #include "disasm/pascal_source.h"
 
 #include "disasm/import_decl.h"
@@ -22,35 +24,6 @@ std::string Commented(const std::string& text) {
     start = end + 1;
   }
   return out;
-}
-
-// The strings list takes the first bracketed literal of a line. A line holding two gets
-// broken before the second, outside quotes, so that every literal starts a line of its own.
-std::string OneLiteralALine(const std::string& line) {
-  std::size_t indent = line.find_first_not_of(' ');
-  if (indent == std::string::npos) indent = 0;
-  std::string out;
-  bool quoted = false, seen = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!quoted && line.compare(i, 2, "['") == 0) {
-      if (seen) {
-        while (!out.empty() && out.back() == ' ') out.pop_back();
-        out += "\n" + std::string(indent + 4, ' ');
-      }
-      seen = true;
-    }
-    if (line[i] == '\'') quoted = !quoted;
-    out += line[i];
-  }
-  return out;
-}
-
-// In the listing beneath a rebuilt procedure the texts are shown in parentheses: the strings
-// list then finds each literal once, in the source above.
-std::string Unbracketed(std::string text) {
-  for (std::size_t at = 0; (at = text.find("['", at)) != std::string::npos;) text[at] = '(';
-  for (std::size_t at = 0; (at = text.find("']", at)) != std::string::npos;) text[at + 1] = ')';
-  return text;
 }
 
 void WriteGlobals(const Container& c, std::string& out) {
@@ -86,7 +59,7 @@ void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options
   const RebuiltProc rebuilt = RebuildProc(c, p, options);
   // The main block of an installer's script is empty: nothing to show but its listing.
   if (p == c.mainProc && rebuilt.rebuilt && rebuilt.body.empty()) {
-    if (withListing) out += Commented(Unbracketed(listing));
+    if (withListing) out += Commented(listing);
     return;
   }
   if (IsEventFunction(r.name)) out += "{ event function }\n";
@@ -115,9 +88,9 @@ void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options
     out += ";\n";
   }
   out += "begin\n";
-  for (const std::string& line : rebuilt.body) out += OneLiteralALine(line) + "\n";
+  for (const std::string& line : rebuilt.body) out += line + "\n";
   out += "end;\n";
-  if (withListing) out += Commented(Unbracketed(listing));
+  if (withListing) out += Commented(listing);
 }
 
 }  // namespace
@@ -129,7 +102,7 @@ bool WritePascal(const Container& c, const PascalOptions& options, bool withList
   if (withListing) {
     std::string tables;
     WriteTables(c, tables);
-    out += Commented(Unbracketed(tables)) + "\n";
+    out += Commented(tables) + "\n";
   }
   WriteGlobals(c, out);
   WriteImports(c, out);
