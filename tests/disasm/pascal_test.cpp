@@ -472,6 +472,37 @@ TEST(PascalSource, JumpOutOfTheProcedureFallsBack) {
   EXPECT_NE(text.find("{ not rebuilt: a jump lands outside the procedure"), std::string::npos) << text;
 }
 
+// A "}" in a comment's text would end the braces early: such a comment is a line comment.
+TEST(PascalSource, CommentsHoldingABraceStayComments) {
+  const std::string text = Source(R"(proc A}B x
+  RET
+end
+proc BAD -1
+  CALL A}B
+  RET
+end
+)");
+  EXPECT_NE(text.find("\n  // not rebuilt: the declaration of A}B is not readable"), std::string::npos) << text;
+  EXPECT_EQ(text.find("{ not rebuilt: the declaration of A}B"), std::string::npos) << text;
+}
+
+// The setup program's own globals are stored with their names; declaring them again would be
+// a duplicate.
+TEST(PascalSource, TheSetupsGlobalsAreNotDeclaredAgain) {
+  const std::string text = Source(R"(var 0 export WIZARDFORM
+var 0 export UNINSTALLPROGRESSFORM
+proc F -1
+  ASSIGN G0, G5
+  RET
+end
+)");
+  EXPECT_NE(text.find("var\n  G0: Integer;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  G4: BOOLEAN;\n\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WIZARDFORM:"), std::string::npos) << text;
+  EXPECT_EQ(text.find("UNINSTALLPROGRESSFORM:"), std::string::npos) << text;
+  EXPECT_NE(text.find("G0 := WIZARDFORM;"), std::string::npos) << text;
+}
+
 // The demo's script as its comment gives it, and every literal found by the strings list once:
 // the source writes plain Pascal literals, the listing beneath keeps the bracketed ones.
 TEST(PascalSource, DemoReadsAsItsScriptWithTheListingBeneath) {

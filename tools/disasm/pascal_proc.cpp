@@ -320,7 +320,7 @@ class Rebuilder {
             s->refSlot = ops[1].var.stackOffset - 1;
           return;
         }
-        Statement(indent, "{ " + Target(ops[0]) + " now refers to " + Target(ops[1]) + " }");
+        Emit(indent, Remark(Target(ops[0]) + " now refers to " + Target(ops[1])));
         return;
       case kSetStackType: case kNop: return;
       case kCallVar: Fail("a call through a procedure variable"); return;
@@ -680,7 +680,7 @@ class Rebuilder {
       return e.opcode == kPopExceptionHandler && e.subcode == subcode;
     };
     if (end <= at || end > to || !endsWith(firstHandler, 0)) {
-      Statement(indent, "{ an exception block the rebuilding does not follow }");
+      Emit(indent, Remark("an exception block the rebuilding does not follow"));
       return at + 1;
     }
     Emit(indent, "try");

@@ -7,6 +7,7 @@
 #include "disasm/import_decl.h"
 #include "disasm/listing.h"
 #include "disasm/names.h"
+#include "disasm/pascal_expr.h"
 #include "disasm/pascal_names.h"
 
 namespace tavrix::disasm {
@@ -26,15 +27,16 @@ std::string Commented(const std::string& text) {
   return out;
 }
 
+// A variable stored with its name is one the setup program provides (WizardForm,
+// UninstallProgressForm): the script uses it without declaring it.
 void WriteGlobals(const Container& c, std::string& out) {
-  if (c.vars.empty()) return;
-  out += "var\n";
+  std::string declared;
   for (std::uint32_t v = 0; v < c.vars.size(); ++v) {
     const VarRecord& r = c.vars[v];
-    const std::string name = r.exportName.empty() ? "G" + std::to_string(v) : Printable(r.exportName);
-    out += "  " + name + ": " + TypeName(c, r.type) + ";\n";
+    if (!r.exportName.empty()) continue;
+    declared += "  G" + std::to_string(v) + ": " + TypeName(c, r.type) + ";\n";
   }
-  out += "\n";
+  if (!declared.empty()) out += "var\n" + declared + "\n";
 }
 
 // Functions of the setup program need no declaration; those the script imported from DLLs
@@ -44,7 +46,7 @@ void WriteImports(const Container& c, std::string& out) {
   for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
     const ProcRecord& r = c.procs[p];
     if (!r.imported || !r.decl.starts_with("dll:")) continue;
-    out += "{ " + ImportDeclaration(c, p) + " }\n";
+    out += Remark(ImportDeclaration(c, p)) + "\n";
     any = true;
   }
   if (any) out += "\n";
@@ -73,8 +75,8 @@ void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options
   }
   out += declaration + ";\n";
   if (!rebuilt.rebuilt) {
-    out += "begin\n  { not rebuilt: " + Printable(rebuilt.reason) +
-           "; the bytecode follows }\nend;\n" + Commented(listing);
+    out += "begin\n  " + Remark("not rebuilt: " + Printable(rebuilt.reason) + "; the bytecode follows") +
+           "\nend;\n" + Commented(listing);
     return;
   }
   if (!rebuilt.locals.empty()) {
