@@ -56,12 +56,49 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The setup program's array types, stored without their names in older containers:
+// "array of String" is its TArrayOfString. String and Char are the container's own: the
+// 16-bit ones where it has any.
+const char* SetupArrayName(const Container& c, const TypeRecord& t) {
+  if (t.base != kArray || t.elementType >= c.types.size()) return nullptr;
+  const TypeRecord& e = c.types[t.elementType];
+  bool unicode = false;
+  for (const TypeRecord& any : c.types) unicode = unicode || any.base == kUnicodeString;
+  if (e.exportName == "BOOLEAN") return "TArrayOfBoolean";
+  if (!e.exportName.empty()) return nullptr;
+  if (e.base == (unicode ? kUnicodeString : kAnsiString)) return "TArrayOfString";
+  if (e.base == (unicode ? kWideChar : kChar)) return "TArrayOfChar";
+  if (e.base == kS32) return "TArrayOfInteger";
+  return nullptr;
+}
+
+}  // namespace
+
 std::string TypeName(const Container& c, std::uint32_t type) {
   if (type >= c.types.size()) return "T" + std::to_string(type) + "?";
   const TypeRecord& t = c.types[type];
   if (!t.exportName.empty()) return Printable(t.exportName);
   if (const char* simple = SimpleName(t.base)) return simple;
+  if (const char* setup = SetupArrayName(c, t)) return setup;
   return "T" + std::to_string(type);
+}
+
+bool NeedsTypeDeclaration(const Container& c, std::uint32_t type) {
+  if (type >= c.types.size()) return false;
+  const TypeRecord& t = c.types[type];
+  if (!t.exportName.empty() || SetupArrayName(c, t) != nullptr) return false;
+  return t.base == kArray || t.base == kStaticArray || t.base == kRecord;
+}
+
+std::string TypeDeclaration(const Container& c, std::uint32_t type) {
+  const TypeRecord& t = c.types[type];
+  if (t.base != kRecord) return TypeDescription(c, type);
+  std::string out = "record";
+  for (std::size_t i = 0; i < t.fieldTypes.size(); ++i)
+    out += " Field" + std::to_string(i) + ": " + TypeName(c, t.fieldTypes[i]) + ";";
+  return out + " end";
 }
 
 std::string TypeDescription(const Container& c, std::uint32_t type) {

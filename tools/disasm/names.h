@@ -17,6 +17,11 @@ std::string Printable(std::string_view text);
 // Short name for use in declarations and operands: the export name, the engine's name of a
 // simple type, or "T<number>" for composite types.
 std::string TypeName(const Container& c, std::uint32_t type);
+// Whether the rebuilt source declares the type in its type section: arrays and records
+// stored without a name the setup program knows them by.
+bool NeedsTypeDeclaration(const Container& c, std::uint32_t type);
+// Its declaration: "array of T3", "array[0..10] of BOOLEAN", "record Field0: Integer; end".
+std::string TypeDeclaration(const Container& c, std::uint32_t type);
 // The full description of a type for the type table ("array of T3", "class TFORM", ...).
 std::string TypeDescription(const Container& c, std::uint32_t type);
 

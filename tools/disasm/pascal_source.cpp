@@ -1,4 +1,4 @@
-// Layout of the rebuilt source: a header comment, the global variables, the imports the
+// Layout of the rebuilt source: a header comment, the types, the global variables, the imports the
 // script declared, then every procedure with its var and label sections. The source writes
 // texts as Pascal literals; the listing beneath keeps them bracketed, ['...'], the form the
 // viewer's strings list finds.
@@ -25,6 +25,15 @@ std::string Commented(const std::string& text) {
     start = end + 1;
   }
   return out;
+}
+
+// The arrays and records the script declared, by the names the rest of the source uses. A
+// type's parts come before it in the table, so the table's order declares them in time.
+void WriteTypes(const Container& c, std::string& out) {
+  std::string declared;
+  for (std::uint32_t t = 0; t < c.types.size(); ++t)
+    if (NeedsTypeDeclaration(c, t)) declared += "  " + TypeName(c, t) + " = " + TypeDeclaration(c, t) + ";\n";
+  if (!declared.empty()) out += "type\n" + declared + "\n";
 }
 
 // A variable stored with its name is one the setup program provides (WizardForm,
@@ -106,6 +115,7 @@ bool WritePascal(const Container& c, const PascalOptions& options, bool withList
     WriteTables(c, tables);
     out += Commented(tables) + "\n";
   }
+  WriteTypes(c, out);
   WriteGlobals(c, out);
   WriteImports(c, out);
   bool ok = true;
