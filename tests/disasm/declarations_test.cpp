@@ -1,5 +1,5 @@
 // The declarations of the rebuilt source in the compiler's own form: the script's arrays and
-// records by name.
+// records by name, and its DLL imports as external declarations.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +51,57 @@ end
                      "  G5: TArrayOfString;\n  G6: TArrayOfBoolean;\n  G7: TArrayOfInteger;\n"
                      "  G8: T6;\n  G9: T7;\n",
                      "begin\n  G8.Field1 := 'x';\n  G0 := G8.Field0;\n"});
+}
+
+// The compiler keeps no name for a DLL import: each is declared under the function's own name,
+// a second import of the same function under a name of its own, with the types its calls pass
+// and the options it was declared with.
+TEST(Declarations, DllImportsAsExternalDeclarations) {
+  const std::string text = Source(R"(type AnsiString
+import ~ISLOADED dll files:psvince.dll IsModuleLoaded stdcall bits 1 0
+import ~ISLOADEDU dll uninstall:{app}\psvince.dll IsModuleLoaded stdcall delayload bits 1 0
+import ~SEND dll user32.dll SendMessageW stdcall bits 1 0 1
+proc F -1
+  PUSHTYPE T1
+  PUSHTYPE T3
+  ASSIGN Var2, T3('a.exe')
+  PUSHVAR Var1
+  CALL ISLOADED
+  POP
+  POP
+  ASSIGN G4, Var1
+  POP
+  PUSHTYPE T1
+  PUSHTYPE T3
+  ASSIGN Var2, T3('b.exe')
+  PUSHVAR Var1
+  CALL ISLOADEDU
+  POP
+  POP
+  ASSIGN G4, Var1
+  POP
+  PUSHTYPE T0
+  PUSHVAR G1
+  PUSHTYPE T0
+  ASSIGN Var3, G0
+  PUSHVAR Var1
+  CALL SEND
+  POP
+  POP
+  POP
+  ASSIGN G2, Var1
+  POP
+  RET
+end
+)");
+  ExpectParts(text, {
+      "function IsModuleLoaded(Param1: AnsiString): BOOLEAN; "
+      "external 'IsModuleLoaded@files:psvince.dll stdcall';\n",
+      "function IsModuleLoadedU(Param1: AnsiString): BOOLEAN; "
+      "external 'IsModuleLoaded@{app}\\psvince.dll stdcall delayload uninstallonly';\n",
+      "function SendMessageW(Param1: Integer; var Param2: Integer): Integer; "
+      "external 'SendMessageW@user32.dll stdcall';\n",
+      "  G4 := IsModuleLoaded('a.exe');\n  G4 := IsModuleLoadedU('b.exe');\n  G2 := SendMessageW(G0, G1);\n"});
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct Slot {
   const Value* constant = nullptr;  // the value is this constant: a call may name it
   std::vector<std::string> elements;  // an open array built for a call: [a, b, c]
   std::int64_t call = -1;  // the value is the result of the call at this instruction
+  std::uint32_t argType = kNone;  // pushed as an argument: the type of what was pushed
 };
 
 // What one run learns for the next: the jumps that need labels, and the call results read
@@ -87,6 +88,7 @@ class Rebuilder {
     return f;
   }
   const std::vector<std::string>& Temps() const { return temps_; }
+  const std::map<std::uint32_t, std::vector<std::uint32_t>>& ImportTypes() const { return importTypes_; }
 
  private:
   // ---- output
@@ -234,6 +236,35 @@ class Rebuilder {
     Assign(indent, Target(op), value);
   }
 
+  std::uint32_t OperandType(const Operand& op) const {
+    if (op.kind == Operand::kConstant) return op.constant.type;
+    const std::uint32_t base = TypeOf(op.var);
+    if (op.kind == Operand::kVariable || base >= c_.types.size()) return base;
+    const TypeRecord& t = c_.types[base];
+    if (t.base == kArray || t.base == kStaticArray) return t.elementType;
+    if (t.base == kRecord && op.kind == Operand::kConstIndexed && op.index < t.fieldTypes.size())
+      return t.fieldTypes[op.index];
+    return kNone;
+  }
+
+  // What a slot passes to a call: a temporary's own type, or the type of what was pushed.
+  std::uint32_t ArgumentType(const Slot& s) const {
+    if (s.kind == Slot::kRef && s.refSlot >= 0 && static_cast<std::size_t>(s.refSlot) < stack_.size())
+      return stack_[static_cast<std::size_t>(s.refSlot)].type;
+    return s.argType != kNone ? s.argType : s.type;
+  }
+
+  void NoteImportTypes(std::uint32_t proc, std::size_t top, std::size_t params, bool hasResult) {
+    std::vector<std::uint32_t> types(params + 1, kNone);
+    if (hasResult) types[0] = ArgumentType(stack_[top - 1]);
+    const std::size_t first = top - (hasResult ? 1 : 0);
+    for (std::size_t k = 0; k < params; ++k) types[k + 1] = ArgumentType(stack_[first - 1 - k]);
+    auto& known = importTypes_[proc];
+    if (known.size() != types.size()) known.assign(types.size(), kNone);
+    for (std::size_t k = 0; k < types.size(); ++k)
+      if (known[k] == kNone || known[k] >= c_.types.size()) known[k] = types[k];
+  }
+
   bool IsReal(const Operand& op) const {
     const std::uint32_t t = op.kind == Operand::kVariable ? TypeOf(op.var) : kNone;
     if (t >= c_.types.size()) return false;
@@ -291,6 +322,7 @@ class Rebuilder {
       case kPush: {
         Slot s;
         s.kind = Slot::kValue;
+        s.argType = OperandType(ops[0]);
         s.value = Read(ops[0]);
         stack_.push_back(s);
         return;
@@ -299,6 +331,7 @@ class Rebuilder {
         Slot s;
         s.kind = Slot::kRef;
         const Operand& op = ops[0];
+        s.argType = OperandType(op);
         if (op.kind == Operand::kVariable && Temp(op.var) != nullptr)
           s.refSlot = op.var.stackOffset - 1;
         else
@@ -342,6 +375,8 @@ class Rebuilder {
     const std::size_t need = shape.byReference.size() + (shape.hasResult ? 1 : 0);
     if (stack_.size() < f_.locals + need) return Fail("a call finds too few arguments");
     std::size_t top = stack_.size();
+    if (c_.procs[proc].imported && c_.procs[proc].decl.starts_with("dll:"))
+      NoteImportTypes(proc, top, shape.byReference.size(), shape.hasResult);
     Slot* result = shape.hasResult ? &stack_[--top] : nullptr;
     std::vector<Expr> args;
     const bool sizesOpenArray = shape.byReference.size() == 2 && c_.procs[proc].name == "SETARRAYLENGTH" &&
@@ -369,7 +404,9 @@ class Rebuilder {
     classOf_.clear();
     if (sizesOpenArray) return;  // the compiler's own step in building [a, b, c]
     std::string text;
-    const std::string name = PascalProcName(c_, proc);
+    const std::string name = o_.importNames != nullptr && proc < o_.importNames->size() &&
+                                     !(*o_.importNames)[proc].empty()
+                                 ? (*o_.importNames)[proc] : PascalProcName(c_, proc);
     switch (shape.kind) {
       case CallShape::kPropertyRead:
         text = args.empty() ? shape.member : Wrapped(args[0], kAtom) + "." + shape.member;
@@ -716,6 +753,7 @@ class Rebuilder {
   const std::set<std::int64_t>& labels_;
   const std::set<std::int64_t>& kept_;
   std::map<std::int64_t, int> reads_;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> importTypes_;
   std::vector<std::int64_t> readLog_;  // every read of a call's result, in order
   std::vector<std::string> temps_;
   std::int64_t current_ = -1;
@@ -752,6 +790,7 @@ RebuiltProc RebuildProc(const Container& c, std::uint32_t proc, const PascalOpti
     r.body.clear();
     if (!b.Run(r.body, r.reason)) return r;
     temps = b.Temps();
+    r.importTypes = b.ImportTypes();
     RunFacts learned = b.Learned();
     learned.kept.insert(known.kept.begin(), known.kept.end());
     if (learned.labels == known.labels && learned.kept == known.kept) break;

@@ -4,6 +4,9 @@
 // viewer's strings list finds.
 #include "disasm/pascal_source.h"
 
+#include <map>
+
+#include "disasm/dll_import.h"
 #include "disasm/import_decl.h"
 #include "disasm/listing.h"
 #include "disasm/names.h"
@@ -48,26 +51,37 @@ void WriteGlobals(const Container& c, std::string& out) {
   if (!declared.empty()) out += "var\n" + declared + "\n";
 }
 
-// Functions of the setup program need no declaration; those the script imported from DLLs
-// and class members are noted with what the container keeps of them.
-void WriteImports(const Container& c, std::string& out) {
+using ImportTypes = std::map<std::uint32_t, std::vector<std::uint32_t>>;
+
+// Functions of the setup program need no declaration; those the script imported from DLLs are
+// declared as it wrote them, with the types its calls pass. Class members and the rest are
+// the setup program's.
+void WriteImports(const Container& c, const std::vector<std::string>& names, const ImportTypes& types,
+                  std::string& out) {
   bool any = false;
   for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
     const ProcRecord& r = c.procs[p];
     if (!r.imported || !r.decl.starts_with("dll:")) continue;
-    out += Remark(ImportDeclaration(c, p)) + "\n";
+    const auto known = types.find(p);
+    std::string line = DllImportSource(c, p, names[p], known == types.end() ? std::vector<std::uint32_t>{} : known->second);
+    out += (line.empty() ? Remark(ImportDeclaration(c, p)) : line) + "\n";
     any = true;
   }
   if (any) out += "\n";
 }
 
 void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options,
-               bool withListing, std::string& out, bool& decodable, std::string& reason) {
+               bool withListing, std::string& out, bool& decodable, std::string& reason,
+               ImportTypes& importTypes) {
   const ProcRecord& r = c.procs[p];
   std::string listing, why;
   decodable = WriteProcListing(c, p, listing, why);
   if (!decodable) reason = why;
   const RebuiltProc rebuilt = RebuildProc(c, p, options);
+  for (const auto& [proc, types] : rebuilt.importTypes) {
+    auto& known = importTypes[proc];
+    if (known.size() != types.size()) known = types;
+  }
   // The main block of an installer's script is empty: nothing to show but its listing.
   if (p == c.mainProc && rebuilt.rebuilt && rebuilt.body.empty()) {
     if (withListing) out += Commented(listing);
@@ -115,18 +129,25 @@ bool WritePascal(const Container& c, const PascalOptions& options, bool withList
     WriteTables(c, tables);
     out += Commented(tables) + "\n";
   }
-  WriteTypes(c, out);
-  WriteGlobals(c, out);
-  WriteImports(c, out);
+  const std::vector<std::string> importNames = DllImportNames(c);
+  PascalOptions named = options;
+  named.importNames = &importNames;
+  // The procedures first: their calls tell the types the imports are declared with.
+  std::string procs;
+  ImportTypes importTypes;
   bool ok = true;
   for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
     if (c.procs[p].imported) continue;
     bool decodable = true;
     std::string why;
-    WriteProc(c, p, options, withListing, out, decodable, why);
-    out += "\n";
+    WriteProc(c, p, named, withListing, procs, decodable, why, importTypes);
+    procs += "\n";
     if (!decodable && ok) ok = false, reason = why;
   }
+  WriteTypes(c, out);
+  WriteGlobals(c, out);
+  WriteImports(c, importNames, importTypes, out);
+  out += procs;
   return ok;
 }
 

@@ -43,6 +43,7 @@ const std::map<std::string, std::uint8_t> kBases = {
 struct Proc {
   bool imported = false;
   std::string name, decl, code;
+  bool nameStored = true;  // false: a DLL import the compiler keeps without its name
   std::vector<std::pair<bool, std::uint32_t>> params;  // unused for imports
   bool hasResult = false;
 };
@@ -149,8 +150,9 @@ class Assembler {
       const Proc& p = procs_[i];
       if (p.imported) {
         out += static_cast<char>(p.decl.empty() ? 1 : 3);
-        out += static_cast<char>(p.name.size());
-        out += p.name;
+        const std::string stored = p.nameStored ? p.name : std::string();
+        out += static_cast<char>(stored.size());
+        out += stored;
         if (!p.decl.empty()) {
           Put32(out, static_cast<std::uint32_t>(p.decl.size()));
           out += p.decl;
@@ -242,6 +244,8 @@ class Assembler {
       if (w.size() <= bits || w[bits] != "bits") throw Error("dll import needs bits");
       p.decl = "dll:" + w[3] + '\0' + w[4] + '\0' + cc->second + static_cast<char>(delay) + '\0' +
                Bits(w, bits + 1);
+      // "~NAME": stored without a name, as the compiler stores DLL imports; CALL still uses NAME.
+      if (p.name.size() > 1 && p.name[0] == '~') p.name.erase(0, 1), p.nameStored = false;
     } else if (w.size() >= 6 && w[2] == "class") {
       // import <NAME> class <CLASS> <MEMBER> method <result> <modes...>
       //                                     | read <count> | write <count>

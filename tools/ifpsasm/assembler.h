@@ -11,6 +11,7 @@ namespace tavrix::ifpsasm {
 //   var <type> [export <NAME>]                 next global variable
 //   import <NAME> [bits <r> <m>...]            engine-registered function: result flag, modes
 //   import <NAME> dll <file> <function> <convention> [delayload] bits <r> <m>...
+//                                              (~NAME: stored without a name, CALLed as NAME)
 //   import <NAME> class <CLASS> <MEMBER> method <r> <m>...   a class's method, or its property
 //   import <NAME> class <CLASS> <MEMBER> read|write <count>  read or written (count: object
 //                                                           and index parameters)
