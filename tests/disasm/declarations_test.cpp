@@ -104,4 +104,123 @@ end
       "  G4 := IsModuleLoaded('a.exe');\n  G4 := IsModuleLoadedU('b.exe');\n  G2 := SendMessageW(G0, G1);\n"});
 }
 
+// Older containers keep the setup API's enumerations as plain numbers without the type's
+// name: the place of the number names it as the newer containers' types do.
+struct NamedCase {
+  const char* name;
+  const char* code;  // after T3 Byte and the imports EXEC and TCONTROL_COLOR/CURSOR writers
+  const char* expected;
+};
+
+void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.name; }
+
+class NamedOnOlderContainers : public ::testing::TestWithParam<NamedCase> {};
+
+TEST_P(NamedOnOlderContainers, ReadAsTheirNames) {
+  const std::string text = Source(std::string(R"(type Byte
+import EXEC bits 1 0 0 0 0 0 1
+import SETCOLOR class TCONTROL COLOR write 1
+import SETCURSOR class TCONTROL CURSOR write 1
+)") + GetParam().code);
+  EXPECT_NE(text.find(GetParam().expected), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constants, NamedOnOlderContainers,
+    ::testing::Values(
+        NamedCase{"MsgBoxType", R"(proc F -1
+  PUSHTYPE T0
+  PUSHTYPE T0
+  ASSIGN Var2, T0(1)
+  PUSHTYPE T3
+  ASSIGN Var3, T3(2)
+  PUSHTYPE T2
+  ASSIGN Var4, T2('x')
+  PUSHVAR Var1
+  CALL MSGBOX
+  POP
+  POP
+  POP
+  POP
+  POP
+  RET
+end
+)", "MSGBOX('x', mbError, MB_OKCANCEL);"},
+        NamedCase{"ExecWait", R"(proc F -1
+  PUSHTYPE T1
+  PUSHVAR G0
+  PUSHTYPE T3
+  ASSIGN Var3, T3(0)
+  PUSHTYPE T0
+  ASSIGN Var4, T0(1)
+  PUSHTYPE T2
+  ASSIGN Var5, T2('')
+  PUSHTYPE T2
+  ASSIGN Var6, T2('')
+  PUSHTYPE T2
+  ASSIGN Var7, T2('a.exe')
+  PUSHVAR Var1
+  CALL EXEC
+  POP
+  POP
+  POP
+  POP
+  POP
+  POP
+  POP
+  ASSIGN G4, Var1
+  POP
+  RET
+end
+)", "G4 := EXEC('a.exe', '', '', SW_SHOWNORMAL, ewNoWait, G0);"},
+        NamedCase{"SetupStepComparedEitherWay", R"(proc CURSTEPCHANGED -1 @3
+  PUSHTYPE T1
+  CMPEQ Var1, T3(2), Param1
+  JUMPIFNOT Var1, L_end
+  INC G0
+L_end:
+  POP
+  RET
+end
+)", "procedure CURSTEPCHANGED(CurStep: TSetupStep);\nbegin\n  if ssPostInstall = CurStep then"},
+        NamedCase{"UninstallStep", R"(proc CURUNINSTALLSTEPCHANGED -1 @3
+  PUSHTYPE T1
+  CMPEQ Var1, Param1, T3(1)
+  JUMPIFNOT Var1, L_end
+  INC G0
+L_end:
+  POP
+  RET
+end
+)", "(CurUninstallStep: TUninstallStep);\nbegin\n  if CurUninstallStep = usUninstall then"},
+        NamedCase{"PageOnTheLeft", R"(proc CURPAGECHANGED -1 @0
+  PUSHTYPE T1
+  CMPEQ Var1, T0(14), Param1
+  JUMPIFNOT Var1, L_end
+  INC G0
+L_end:
+  POP
+  RET
+end
+)", "if wpFinished = CurPageID then"},
+        NamedCase{"ColorAndCursor", R"(proc F -1 @0
+  PUSHTYPE T0
+  ASSIGN Var1, T0(8421504)
+  PUSHTYPE T0
+  ASSIGN Var2, Param1
+  CALL SETCOLOR
+  POP
+  POP
+  PUSHTYPE T0
+  ASSIGN Var1, T0(1)
+  PUSHTYPE T0
+  ASSIGN Var2, Param1
+  CALL SETCURSOR
+  POP
+  POP
+  RET
+end
+)", "  Param1.COLOR := clGray;\n  Param1.CURSOR := crHand;\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

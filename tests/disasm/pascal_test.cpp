@@ -95,7 +95,7 @@ end
   RET
 end
 )", {"function F(Param1: Integer): BOOLEAN;\nvar\n  Local1: Integer;\nbegin\n",
-     "  Local1 := MSGBOX('Go?', 1, MB_YESNO);\n", "  Result := Local1 = Param1;\n"}},
+     "  Local1 := MSGBOX('Go?', mbConfirmation, MB_YESNO);\n", "  Result := Local1 = Param1;\n"}},
         SourceCase{"IfElse", R"(proc F -1
   PUSHTYPE T1
   CMPGT Var1, G0, T0(3)

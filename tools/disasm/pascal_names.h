@@ -23,6 +23,14 @@ std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t
 std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::string& left,
                              const Value& v);
 
+// The name of a value written to a property: a colour (clGray) or a cursor (crHand); empty
+// otherwise.
+std::string PropertyConstant(const Container& c, const std::string& member, const Value& v);
+
+// The type the setup program declares an event function's parameter with where the
+// container stores only the type underneath (TSetupStep, TUninstallStep); empty otherwise.
+std::string EventParamType(const std::string& proc, std::size_t index);
+
 // The parameter names the setup program gives an event function with `count` parameters
 // (CurPageID, CurStep ...); empty for other procedures.
 std::vector<std::string> EventParamNames(const std::string& proc, std::size_t count);

@@ -299,11 +299,14 @@ class Rebuilder {
         return;
       }
       case kCompare: {
-        const Expr left = Read(ops[1]);
+        Expr left = Read(ops[1]);
         Expr right = Read(ops[2]);
         if (ops[2].kind == Operand::kConstant) {
           const std::string named = ComparedConstant(c_, proc_, left.text, ops[2].constant);
           if (!named.empty()) right = Atom(named);
+        } else if (ops[1].kind == Operand::kConstant) {  // "wpReady = CurPageID"
+          const std::string named = ComparedConstant(c_, proc_, right.text, ops[1].constant);
+          if (!named.empty()) left = Atom(named);
         }
         Write(indent, ops[0], Binary(left, CompareOperator(i.subcode), right));
         return;
@@ -387,7 +390,9 @@ class Rebuilder {
       Slot& s = stack_[--top];
       std::string named;
       if (s.kind == Slot::kValue && s.constant != nullptr)
-        named = ArgumentConstant(c_, proc, k, *s.constant);
+        named = shape.kind == CallShape::kPropertyWrite && k + 1 == shape.byReference.size()
+                    ? PropertyConstant(c_, shape.member, *s.constant)
+                    : ArgumentConstant(c_, proc, k, *s.constant);
       // A constructor's object is the class, stored as its type number.
       if (k == 0 && shape.kind == CallShape::kMethod && s.kind == Slot::kValue &&
           s.constant != nullptr && s.constant->bytes.size() == 4) {

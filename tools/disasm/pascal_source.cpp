@@ -90,11 +90,21 @@ void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options
   if (IsEventFunction(r.name)) out += "{ event function }\n";
   if (p == c.mainProc) out += "{ the script's main block }\n";
   std::string declaration = ScriptDeclaration(c, p);
-  const auto names = EventParamNames(r.name, ReadSignature(r.decl).params.size());
+  const Signature signature = ReadSignature(r.decl);
+  const auto names = EventParamNames(r.name, signature.params.size());
   for (std::size_t k = 0; k < names.size(); ++k) {
-    const std::string placeholder = "Param" + std::to_string(k + 1) + ":";
+    std::string placeholder = "Param" + std::to_string(k + 1) + ":";
+    std::string named = names[k] + ":";
+    // An older container keeps the event's enumeration as a plain byte: the compiler takes
+    // the event only with the setup program's type.
+    const std::uint32_t type = signature.params[k].second;
+    const std::string setupType = EventParamType(r.name, k);
+    if (!setupType.empty() && type < c.types.size() && c.types[type].exportName.empty()) {
+      placeholder += " " + TypeName(c, type);
+      named += " " + setupType;
+    }
     if (const auto at = declaration.find(placeholder); at != std::string::npos)
-      declaration.replace(at, placeholder.size(), names[k] + ":");
+      declaration.replace(at, placeholder.size(), named);
   }
   out += declaration + ";\n";
   if (!rebuilt.rebuilt) {
