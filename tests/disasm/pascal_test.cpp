@@ -288,6 +288,29 @@ proc F -1
   RET
 end
 )", {"  LOG(FMTMESSAGE('%1 %2', [INTTOSTR(G0), 'b']));\n"}},
+        // The late-bound calls' array of Variant is stored without a name.
+        SourceCase{"VariantArrayLiteral", R"(type Variant
+type array 3
+import SETARRAYLENGTH bits 0
+import SHOW bits 0 0
+proc F -1
+  PUSHTYPE T4
+  PUSHTYPE T4
+  PUSHTYPE T0
+  ASSIGN Var3, T0(2)
+  PUSHVAR Var2
+  CALL SETARRAYLENGTH
+  POP
+  POP
+  ASSIGN Var2[0], G0
+  ASSIGN Var2[1], T2('')
+  ASSIGN Var1, Var2
+  POP
+  CALL SHOW
+  POP
+  RET
+end
+)", {"begin\n  SHOW([G0, '']);\nend;"}},
         SourceCase{"GotoWhereNoShapeFits", R"(proc F -1
   JUMP L_inside
 L_top:

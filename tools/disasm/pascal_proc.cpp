@@ -155,8 +155,14 @@ class Rebuilder {
     if (IsOpenArray(*s) && s->kind != Slot::kValue) return Atom(OpenArray(*s));
     return ReadSlot(*s, NameOf(v));
   }
+  // A temporary the compiler builds an array literal in: its open-array types, and the array
+  // of Variant it passes to the late-bound (IDispatch) calls, which it keeps without a name.
   bool IsOpenArray(const Slot& s) const {
-    return s.type < c_.types.size() && c_.types[s.type].exportName.starts_with("!OPENARRAY");
+    if (s.type >= c_.types.size()) return false;
+    const TypeRecord& t = c_.types[s.type];
+    if (t.exportName.starts_with("!OPENARRAY")) return true;
+    return t.exportName.empty() && t.base == kArray && t.elementType < c_.types.size() &&
+           c_.types[t.elementType].base == kVariant;
   }
   static std::string OpenArray(const Slot& s) {
     std::string out = "[";
