@@ -104,6 +104,28 @@ end
       "  G4 := IsModuleLoaded('a.exe');\n  G4 := IsModuleLoadedU('b.exe');\n  G2 := SendMessageW(G0, G1);\n"});
 }
 
+// Sets by their elements: by the set type's name where stored, else by the property written.
+TEST(Declarations, SetConstantsByElement) {
+  const std::string text = Source(R"(type set 4
+type set 4 export TANCHORS
+var 4
+import SETSTYLE class TFONT STYLE write 1
+proc F -1 @0
+  PUSHTYPE T3
+  ASSIGN Var1, T3(5)
+  PUSHTYPE T0
+  ASSIGN Var2, Param1
+  CALL SETSTYLE
+  POP
+  POP
+  ASSIGN G5, T4(9)
+  RET
+end
+)");
+  ExpectParts(text, {"  Param1.STYLE := [fsBold, fsUnderline];\n", "  G5 := [akLeft, akBottom];\n"});
+}
+
+
 // Older containers keep the setup API's enumerations as plain numbers without the type's
 // name: the place of the number names it as the newer containers' types do.
 struct NamedCase {

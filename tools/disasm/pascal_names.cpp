@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "disasm/names.h"
 
@@ -55,6 +56,32 @@ std::string EnumerationName(std::string_view type, std::int64_t n) {
   for (const Enumeration& e : kEnumerations)
     if (type == e.type && n >= 0 && static_cast<std::size_t>(n) < e.count) return e.names[n];
   return "";
+}
+
+// The sets of the setup API's classes, by the set type's stored name and by the properties
+// that hold them (older containers keep the set types without names).
+struct SetKind {
+  const char* type;
+  std::vector<const char*> members;
+  std::vector<const char*> elements;
+};
+const SetKind kSets[] = {
+    {"TFONTSTYLES", {"STYLE", "ITEMFONTSTYLE", "SUBITEMFONTSTYLE"},
+     {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}},
+    {"TANCHORS", {"ANCHORS"}, {"akLeft", "akTop", "akRight", "akBottom"}},
+    {"TBORDERICONS", {"BORDERICONS"}, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}},
+    {"TSHIFTSTATE", {}, {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"}},
+};
+
+// "[fsBold, fsUnderline]" from the set's bit mask; empty when a bit has no element.
+std::string SetText(const SetKind& kind, const std::string& bytes) {
+  std::string out;
+  for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit) {
+    if (!(static_cast<unsigned char>(bytes[bit / 8]) >> (bit % 8) & 1)) continue;
+    if (bit >= kind.elements.size()) return "";
+    out += (out.empty() ? "" : ", ") + std::string(kind.elements[bit]);
+  }
+  return "[" + out + "]";
 }
 
 // Older containers store the setup API's enumerations as plain bytes, without the type's
@@ -116,6 +143,10 @@ std::string PageName(std::int64_t n) {
 std::string ConstantName(const Container& c, const Value& v, unsigned codePage) {
   if (v.type >= c.types.size()) return "?";
   const std::string& type = c.types[v.type].exportName;
+  if (c.types[v.type].base == kSet && !type.empty())
+    for (const SetKind& kind : kSets)
+      if (type == kind.type)
+        if (std::string text = SetText(kind, v.bytes); !text.empty()) return text;
   bool ok = false;
   const std::int64_t n = IntegerOf(c, v, ok);
   if (ok && !type.empty())
@@ -170,6 +201,12 @@ std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::
 
 std::string PropertyConstant(const Container& c, const std::string& member, const Value& v) {
   if (v.type >= c.types.size()) return "";
+  if (c.types[v.type].base == kSet) {
+    for (const SetKind& kind : kSets)
+      for (const char* m : kind.members)
+        if (member == m) return SetText(kind, v.bytes);
+    return "";
+  }
   bool ok = false;
   const std::int64_t n = IntegerOf(c, v, ok);
   if (!ok) return "";

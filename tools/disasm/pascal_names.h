@@ -23,8 +23,8 @@ std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t
 std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::string& left,
                              const Value& v);
 
-// The name of a value written to a property: a colour (clGray) or a cursor (crHand); empty
-// otherwise.
+// The name of a value written to a property: a colour (clGray), a cursor (crHand) or a set by
+// its elements ([fsBold, fsUnderline]); empty otherwise.
 std::string PropertyConstant(const Container& c, const std::string& member, const Value& v);
 
 // The type the setup program declares an event function's parameter with where the

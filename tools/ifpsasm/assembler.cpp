@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -186,6 +187,7 @@ class Assembler {
     if (n < 2) throw Error("type needs a base");
     std::string body;
     std::uint8_t base = 0;
+    std::uint32_t setBytes = 0;
     if (auto it = kBases.find(w[1]); it != kBases.end() && n == 2) {
       base = it->second;
     } else if (w[1] == "array" && n == 3) {
@@ -197,6 +199,7 @@ class Assembler {
       base = kClass, Put32(body, static_cast<std::uint32_t>(w[2].size())), body += w[2];
     } else if (w[1] == "set" && n == 3) {
       base = kSet, Put32(body, Number(w[2]));
+      setBytes = (Number(w[2]) + 7) / 8;
     } else if (w[1] == "static" && n == 5) {
       base = kStaticArray, Put32(body, Number(w[2])), Put32(body, Number(w[3]));
       if (build_ >= 23) Put32(body, Number(w[4]));
@@ -204,6 +207,7 @@ class Assembler {
       throw Error("unknown type " + w[1]);
     }
     typeBases_.push_back(base);
+    setSizes_.push_back(setBytes);
     types_.push_back(exportName);
     typeBytes_ += static_cast<char>(exportName.empty() ? base : base | 0x80);
     typeBytes_ += body;
@@ -388,7 +392,12 @@ class Assembler {
       const std::uint32_t t = TypeRef(text.substr(0, open));
       code += '\1';
       Put32(code, t);
-      Constant(code, typeBases_[t], text.substr(open + 1, text.size() - open - 2));
+      if (typeBases_[t] == kSet) {  // T<n>(<mask>): the set's bit mask, in the set's size
+        const std::uint32_t size = setSizes_[t];
+        Put(code, Number(text.substr(open + 1, text.size() - open - 2)), static_cast<int>(std::min<std::uint32_t>(size, 8)));
+        if (size > 8) code.append(size - 8, '\0');
+      } else
+        Constant(code, typeBases_[t], text.substr(open + 1, text.size() - open - 2));
       return;
     }
     const auto bracket = text.find('[');
@@ -443,6 +452,7 @@ class Assembler {
   std::uint32_t main_ = kNone;
   std::vector<std::string> types_;  // export names
   std::vector<std::uint8_t> typeBases_;
+  std::vector<std::uint32_t> setSizes_;
   std::string typeBytes_, varBytes_;
   std::size_t varCount_ = 0;
   std::vector<Proc> procs_;

@@ -19,7 +19,8 @@ namespace tavrix::ifpsasm {
 //     <MNEMONIC> <operand>, ...                then its instructions, in the listing's names,
 //   <label>:                                   labels,
 //   end                                        and the end of the procedure.
-// Operands: G<n>, Result, Param<n>, Var<n>, Stack[<n>]; T<type>(<number or 'text'>);
+// Operands: G<n>, Result, Param<n>, Var<n>, Stack[<n>]; T<type>(<number or 'text'>), a set's
+// bit mask as its number;
 // <var>[<n>], <var>[<var>]; a procedure name for CALL; T<n> for PUSHTYPE; a label for jumps.
 // False with "line N: reason" for anything it cannot assemble.
 bool Assemble(const std::string& description, std::string& container, std::string& error);
