@@ -104,6 +104,20 @@ end
       "  G4 := IsModuleLoaded('a.exe');\n  G4 := IsModuleLoadedU('b.exe');\n  G2 := SendMessageW(G0, G1);\n"});
 }
 
+// The setup program's records stored by name keep their fields' names.
+TEST(Declarations, SetupRecordsByTheirFields) {
+  const std::string text = Source(R"(type record 0 0 0 0 0 1 1 0 export TWINDOWSVERSION
+var 3
+proc F -1
+  ASSIGN G0, G5[0]
+  ASSIGN G4, G5[5]
+  RET
+end
+)");
+  ExpectParts(text, {"  G0 := G5.Major;\n  G4 := G5.NTPlatform;\n"});
+  EXPECT_EQ(text.find("TWINDOWSVERSION = "), std::string::npos) << text;
+}
+
 // Sets by their elements: by the set type's name where stored, else by the property written.
 TEST(Declarations, SetConstantsByElement) {
   const std::string text = Source(R"(type set 4

@@ -239,6 +239,27 @@ std::string PropertyConstant(const Container& c, const std::string& member, cons
   return "";
 }
 
+std::string RecordFieldName(const Container& c, std::uint32_t type, std::uint32_t index) {
+  struct Record {
+    const char* type;
+    std::vector<const char*> fields;  // the releases differ: told apart by the count
+  };
+  static const Record kRecords[] = {
+      {"TFINDREC", {"Name", "Attributes", "SizeHigh", "SizeLow", "CreationTime", "LastAccessTime",
+                    "LastWriteTime", "AlternateName", "FindHandle"}},
+      {"TFINDREC", {"Name", "Attributes", "SizeHigh", "SizeLow", "Size", "CreationTime",
+                    "LastAccessTime", "LastWriteTime", "AlternateName", "FindHandle"}},
+      {"TWINDOWSVERSION", {"Major", "Minor", "Build", "ServicePackMajor", "ServicePackMinor",
+                           "NTPlatform", "ProductType", "SuiteMask"}},
+  };
+  if (type < c.types.size())
+    for (const Record& r : kRecords)
+      if (c.types[type].exportName == r.type && c.types[type].fieldTypes.size() == r.fields.size() &&
+          index < r.fields.size())
+        return r.fields[index];
+  return "Field" + std::to_string(index);
+}
+
 std::string EventParamType(const std::string& proc, std::size_t index) {
   if (proc == "CURSTEPCHANGED" && index == 0) return "TSetupStep";
   if (proc == "CURUNINSTALLSTEPCHANGED" && index == 0) return "TUninstallStep";

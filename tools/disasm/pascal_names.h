@@ -27,6 +27,10 @@ std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::
 // its elements ([fsBold, fsUnderline]); empty otherwise.
 std::string PropertyConstant(const Container& c, const std::string& member, const Value& v);
 
+// The name of a record's field: the setup program's own for its records stored by name
+// (TFindRec.Name, TWindowsVersion.Major), else "Field<index>" as the type section declares it.
+std::string RecordFieldName(const Container& c, std::uint32_t type, std::uint32_t index);
+
 // The type the setup program declares an event function's parameter with where the
 // container stores only the type underneath (TSetupStep, TUninstallStep); empty otherwise.
 std::string EventParamType(const std::string& proc, std::size_t index);

@@ -5,6 +5,7 @@
 #include "disasm/pascal_proc.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <map>
 #include <cstdio>
@@ -193,7 +194,13 @@ class Rebuilder {
     const std::uint32_t type = TypeOf(base);
     const Expr b = ReadVar(base);
     const std::string head = Wrapped(b, kAtom);
-    if (type < c_.types.size() && c_.types[type].base == kRecord) return head + ".Field" + index;
+    if (type < c_.types.size() && c_.types[type].base == kRecord) {
+      std::uint32_t field = 0;
+      const auto r = std::from_chars(index.data(), index.data() + index.size(), field);
+      if (r.ec == std::errc() && r.ptr == index.data() + index.size())
+        return head + "." + RecordFieldName(c_, type, field);
+      return head + ".Field" + index;
+    }
     return head + "[" + index + "]";
   }
 
