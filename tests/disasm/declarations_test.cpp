@@ -54,13 +54,16 @@ end
 }
 
 // The compiler keeps no name for a DLL import: each is declared under the function's own name,
-// a second import of the same function under a name of its own, with the types its calls pass
+// a second import of the same function, or one named as a setup function, under a name of its
+// own, with the types its calls pass
 // and the options it was declared with.
 TEST(Declarations, DllImportsAsExternalDeclarations) {
   const std::string text = Source(R"(type AnsiString
 import ~ISLOADED dll files:psvince.dll IsModuleLoaded stdcall bits 1 0
 import ~ISLOADEDU dll uninstall:{app}\psvince.dll IsModuleLoaded stdcall delayload bits 1 0
 import ~SEND dll user32.dll SendMessageW stdcall bits 1 0 1
+import GETTICKCOUNT bits 1
+import ~TICKS dll kernel32.dll GetTickCount stdcall bits 1
 proc F -1
   PUSHTYPE T1
   PUSHTYPE T3
@@ -101,6 +104,7 @@ end
       "external 'IsModuleLoaded@{app}\\psvince.dll stdcall delayload uninstallonly';\n",
       "function SendMessageW(Param1: Integer; var Param2: Integer): Integer; "
       "external 'SendMessageW@user32.dll stdcall';\n",
+      "function GetTickCount2(): Integer; external 'GetTickCount@kernel32.dll stdcall';\n",
       "  G4 := IsModuleLoaded('a.exe');\n  G4 := IsModuleLoadedU('b.exe');\n  G2 := SendMessageW(G0, G1);\n"});
 }
 

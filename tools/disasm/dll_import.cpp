@@ -76,13 +76,18 @@ std::vector<std::string> DllImportNames(const Container& c) {
     bool uninstallNamed = false;
   };
   std::map<std::string, Seen> seen;  // by the name in capitals: Pascal ignores case
+  auto capitals = [](std::string name) {
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return name;
+  };
+  // The script's own procedures and the setup program's functions keep their names.
+  for (const ProcRecord& r : c.procs)
+    if (!r.name.empty() && !r.decl.starts_with("dll:")) seen[capitals(r.name)].count = 1;
   for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
     DllImport d;
     if (!c.procs[p].imported || !ReadDllImport(c.procs[p].decl, d)) continue;
     const std::string base = BaseName(c, p);
-    std::string key = base;
-    for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    Seen& s = seen[key];
+    Seen& s = seen[capitals(base)];
     if (s.count == 0) names[p] = base;
     else if (d.phase == DllImport::kUninstallOnly && !s.uninstallNamed) names[p] = base + "U", s.uninstallNamed = true;
     else names[p] = base + std::to_string(s.count + 1);

@@ -27,8 +27,9 @@ bool ReadDllImport(std::string_view decl, DllImport& out);
 
 // The names the script called its DLL imports by, by procedure number (empty for the other
 // procedures). The compiler keeps none, so the DLL function's own name stands for each; a
-// second import of the same function (loaded for the uninstaller, say) gets a name of its
-// own: "U" added when it is the first uninstall-only one, else a number.
+// second import of the same function (loaded for the uninstaller, say), or one named as a
+// procedure of the script or a function of the setup program, gets a name of its own: "U"
+// added when it is the first uninstall-only one, else a number.
 std::vector<std::string> DllImportNames(const Container& c);
 
 // "function IsModuleLoaded(Param1: AnsiString): BOOLEAN; external 'IsModuleLoaded@files:psvince.dll
