@@ -27,8 +27,9 @@ void ExpectParts(const std::string& text, const std::vector<std::string>& parts)
   for (const auto& part : parts) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
-// Arrays of the setup program's element types go by its names; the script's own records and
-// static arrays are declared once and used by that name.
+// Arrays of the setup program's element types go by its names, open-array parameters as the
+// script wrote them; the script's own records and static arrays are declared once and used
+// by that name.
 TEST(Declarations, TypesByName) {
   const std::string text = Source(R"(type array 2
 type array 1
@@ -46,6 +47,9 @@ proc F -1
   RET
 end
 )");
+  EXPECT_NE(Source("type array 2 export !OPENARRAYOFUNICODESTRING\nproc F -1 @3\n  RET\nend\n")
+                .find("procedure F(Param1: array of UnicodeString);"),
+            std::string::npos);
   ExpectParts(text, {"type\n  T6 = record Field0: Integer; Field1: UnicodeString; end;\n"
                      "  T7 = array[0..10] of BOOLEAN;\n\n",
                      "  G5: TArrayOfString;\n  G6: TArrayOfBoolean;\n  G7: TArrayOfInteger;\n"

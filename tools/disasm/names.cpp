@@ -79,6 +79,11 @@ const char* SetupArrayName(const Container& c, const TypeRecord& t) {
 std::string TypeName(const Container& c, std::uint32_t type) {
   if (type >= c.types.size()) return "T" + std::to_string(type) + "?";
   const TypeRecord& t = c.types[type];
+  // An open-array parameter's type is stored under the compiler's own name, "!OPENARRAYOF...":
+  // the script wrote "array of ...". An array of itself is no element to name.
+  if (t.base == kArray && t.exportName.starts_with("!OPENARRAY") && t.elementType != type &&
+      t.elementType < c.types.size() && !c.types[t.elementType].exportName.starts_with("!OPENARRAY"))
+    return "array of " + TypeName(c, t.elementType);
   if (!t.exportName.empty()) return Printable(t.exportName);
   if (const char* simple = SimpleName(t.base)) return simple;
   if (const char* setup = SetupArrayName(c, t)) return setup;
