@@ -112,17 +112,21 @@ end
       "  G4 := IsModuleLoaded('a.exe');\n  G4 := IsModuleLoadedU('b.exe');\n  G2 := SendMessageW(G0, G1);\n"});
 }
 
-// The setup program's records stored by name keep their fields' names.
+// The setup program's records stored by name keep their fields' names, and four Integers are
+// the rectangle older containers keep without its name.
 TEST(Declarations, SetupRecordsByTheirFields) {
   const std::string text = Source(R"(type record 0 0 0 0 0 1 1 0 export TWINDOWSVERSION
+type record 0 0 0 0
 var 3
+var 4
 proc F -1
   ASSIGN G0, G5[0]
   ASSIGN G4, G5[5]
+  ASSIGN G6[3], G0
   RET
 end
 )");
-  ExpectParts(text, {"  G0 := G5.Major;\n  G4 := G5.NTPlatform;\n"});
+  ExpectParts(text, {"  G6: TRect;\n", "  G0 := G5.Major;\n  G4 := G5.NTPlatform;\n  G6.Bottom := G0;\n"});
   EXPECT_EQ(text.find("TWINDOWSVERSION = "), std::string::npos) << text;
 }
 

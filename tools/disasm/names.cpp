@@ -74,7 +74,20 @@ const char* SetupArrayName(const Container& c, const TypeRecord& t) {
   return nullptr;
 }
 
+// The rectangle the canvas and window functions take, kept without its name by older
+// containers: four Integers.
+bool IsRect(const Container& c, const TypeRecord& t) {
+  if (t.base != kRecord || !t.exportName.empty() || t.fieldTypes.size() != 4) return false;
+  for (const std::uint32_t f : t.fieldTypes)
+    if (f >= c.types.size() || c.types[f].base != kS32 || !c.types[f].exportName.empty()) return false;
+  return true;
+}
+
 }  // namespace
+
+bool IsSetupRect(const Container& c, std::uint32_t type) {
+  return type < c.types.size() && IsRect(c, c.types[type]);
+}
 
 std::string TypeName(const Container& c, std::uint32_t type) {
   if (type >= c.types.size()) return "T" + std::to_string(type) + "?";
@@ -87,13 +100,14 @@ std::string TypeName(const Container& c, std::uint32_t type) {
   if (!t.exportName.empty()) return Printable(t.exportName);
   if (const char* simple = SimpleName(t.base)) return simple;
   if (const char* setup = SetupArrayName(c, t)) return setup;
+  if (IsRect(c, t)) return "TRect";
   return "T" + std::to_string(type);
 }
 
 bool NeedsTypeDeclaration(const Container& c, std::uint32_t type) {
   if (type >= c.types.size()) return false;
   const TypeRecord& t = c.types[type];
-  if (!t.exportName.empty() || SetupArrayName(c, t) != nullptr) return false;
+  if (!t.exportName.empty() || SetupArrayName(c, t) != nullptr || IsRect(c, t)) return false;
   return t.base == kArray || t.base == kStaticArray || t.base == kRecord;
 }
 

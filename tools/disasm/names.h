@@ -17,6 +17,8 @@ std::string Printable(std::string_view text);
 // Short name for use in declarations and operands: the export name, the engine's name of a
 // simple type, or "T<number>" for composite types.
 std::string TypeName(const Container& c, std::uint32_t type);
+// Whether the type is the rectangle of the setup's canvas functions (TRect) kept without its name.
+bool IsSetupRect(const Container& c, std::uint32_t type);
 // Whether the rebuilt source declares the type in its type section: arrays and records
 // stored without a name the setup program knows them by.
 bool NeedsTypeDeclaration(const Container& c, std::uint32_t type);

@@ -252,6 +252,8 @@ std::string RecordFieldName(const Container& c, std::uint32_t type, std::uint32_
       {"TWINDOWSVERSION", {"Major", "Minor", "Build", "ServicePackMajor", "ServicePackMinor",
                            "NTPlatform", "ProductType", "SuiteMask"}},
   };
+  static const char* const kRect[] = {"Left", "Top", "Right", "Bottom"};
+  if (IsSetupRect(c, type) && index < 4) return kRect[index];
   if (type < c.types.size())
     for (const Record& r : kRecords)
       if (c.types[type].exportName == r.type && c.types[type].fieldTypes.size() == r.fields.size() &&

@@ -28,7 +28,7 @@ std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::
 std::string PropertyConstant(const Container& c, const std::string& member, const Value& v);
 
 // The name of a record's field: the setup program's own for its records stored by name
-// (TFindRec.Name, TWindowsVersion.Major), else "Field<index>" as the type section declares it.
+// (TFindRec.Name, TWindowsVersion.Major) and for TRect, else "Field<index>" as the type section declares it.
 std::string RecordFieldName(const Container& c, std::uint32_t type, std::uint32_t index);
 
 // The type the setup program declares an event function's parameter with where the
