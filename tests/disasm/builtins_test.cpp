@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
   POP
   POP
   POP
-)", "INSERT(['xy'], G1, 2);"},
+)", "INSERT('xy', G1, 2);"},
         BuiltinCase{"POS", "1 0 0", "1 0 0", R"(  PUSHTYPE T0
   PUSHTYPE T2
   ASSIGN Var2, G1
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
   POP
   ASSIGN G0, Var1
   POP
-)", "G0 := POS(['b'], G1);"},
+)", "G0 := POS('b', G1);"},
         BuiltinCase{"STRTOINT", "1 0", "1 0", R"(  PUSHTYPE T0
   PUSHTYPE T2
   ASSIGN Var2, T2('7')
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
   POP
   ASSIGN G0, Var1
   POP
-)", "G0 := STRTOINT(['7']);"},
+)", "G0 := STRTOINT('7');"},
         BuiltinCase{"GETARRAYLENGTH", "1", "1", R"(  PUSHTYPE T0
   PUSHTYPE T3
   ASSIGN Var2, G2

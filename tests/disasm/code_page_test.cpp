@@ -22,7 +22,7 @@ TEST(DecompileInCodePage, TheHelperHandsTheCodePageToTheLibrary) {
   const struct {
     unsigned codePage;
     const char* call;
-  } cases[] = {{1251, "LOG(['\xD0\x9F\xD1\x80\xD0\xB8']);"}, {0, "LOG([#207#240#232]);"}};
+  } cases[] = {{1251, "LOG('\xD0\x9F\xD1\x80\xD0\xB8');"}, {0, "LOG(#207#240#232);"}};
   for (const auto& c : cases) {
     tavrix::DecompileSetup setup;
     setup.programFolder = std::string(TAVRIX_BIN_DIR) + "/";

@@ -59,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
   RET
 end
 )", {"procedure F();\nbegin\n  G0 := G1 + G2 * G3;\nend;"}},
+        // Texts as the compiler takes them: quotes doubled, control characters as codes, and
+        // nothing the listing's brackets need.
+        SourceCase{"TextsAsPascalLiterals", "proc F -1\n  PUSHTYPE T2\n  ASSIGN Var1, T2('it''s [x'']\tdone')\n"
+                                            "  CALL LOG\n  POP\n  RET\nend\n",
+                   {"  LOG('it''s [x'']'#9'done');\n"}},
         SourceCase{"PrecedenceNeedsParentheses", R"(proc F -1
   PUSHTYPE T0
   ASSIGN Var1, G1
@@ -90,7 +95,7 @@ end
   RET
 end
 )", {"function F(Param1: Integer): BOOLEAN;\nvar\n  Local1: Integer;\nbegin\n",
-     "  Local1 := MSGBOX(['Go?'], 1, MB_YESNO);\n", "  Result := Local1 = Param1;\n"}},
+     "  Local1 := MSGBOX('Go?', mbConfirmation, MB_YESNO);\n", "  Result := Local1 = Param1;\n"}},
         SourceCase{"IfElse", R"(proc F -1
   PUSHTYPE T1
   CMPGT Var1, G0, T0(3)
@@ -202,7 +207,7 @@ L_end:
   ASSIGN G4, T1(1)
   RET
 end
-)", {"  try\n    LOG(['inside']);\n  except\n    G4 := False;\n    Exit;\n  end;\n",
+)", {"  try\n    LOG('inside');\n  except\n    G4 := False;\n    Exit;\n  end;\n",
      "  G4 := True;\nend;"}},
         SourceCase{"ShortCircuitAnd", R"(proc F -1
   ASSIGN G4, T1(1)
@@ -242,7 +247,7 @@ L_join:
 L_end:
   RET
 end
-)", {"begin\n  if FILEEXISTS(['a.txt']) and (G0 > 0) then\n  begin\n    LOG(['yes']);\n  end;\nend;"}},
+)", {"begin\n  if FILEEXISTS('a.txt') and (G0 > 0) then\n  begin\n    LOG('yes');\n  end;\nend;"}},
         // An open array whose elements are calls is built in a slot of its own and then
         // copied into the argument's slot.
         SourceCase{"OpenArrayBuiltApartAndCopied", R"(type array 2 export !OPENARRAYOFUNICODESTRING
@@ -282,7 +287,30 @@ proc F -1
   POP
   RET
 end
-)", {"  LOG(FMTMESSAGE(['%1 %2'], [INTTOSTR(G0),\n      ['b']]));\n"}},
+)", {"  LOG(FMTMESSAGE('%1 %2', [INTTOSTR(G0), 'b']));\n"}},
+        // The late-bound calls' array of Variant is stored without a name.
+        SourceCase{"VariantArrayLiteral", R"(type Variant
+type array 3
+import SETARRAYLENGTH bits 0
+import SHOW bits 0 0
+proc F -1
+  PUSHTYPE T4
+  PUSHTYPE T4
+  PUSHTYPE T0
+  ASSIGN Var3, T0(2)
+  PUSHVAR Var2
+  CALL SETARRAYLENGTH
+  POP
+  POP
+  ASSIGN Var2[0], G0
+  ASSIGN Var2[1], T2('')
+  ASSIGN Var1, Var2
+  POP
+  CALL SHOW
+  POP
+  RET
+end
+)", {"begin\n  SHOW([G0, '']);\nend;"}},
         SourceCase{"GotoWhereNoShapeFits", R"(proc F -1
   JUMP L_inside
 L_top:
@@ -413,9 +441,9 @@ end
 )");
   const std::vector<std::string> expected = {
       "var\n  Temp1: TNEWSTATICTEXT;\nbegin\n  Temp1 := TNEWSTATICTEXT.CREATE(Param1);\n",
-      "  Temp1.CAPTION := ['text'];\n  Temp1.CAPTION := Param1.SURFACE;\n",
-      "  LOG(FMTMESSAGE(['%1 %2'], [\n      ['a'], G0]));\n",
-      "  G4 := REGKEYEXISTS(HKLM64, ['Software']);\n"};
+      "  Temp1.CAPTION := 'text';\n  Temp1.CAPTION := Param1.SURFACE;\n",
+      "  LOG(FMTMESSAGE('%1 %2', ['a', G0]));\n",
+      "  G4 := REGKEYEXISTS(HKLM64, 'Software');\n"};
   for (const auto& part : expected) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
@@ -439,7 +467,7 @@ proc F -1
   RET
 end
 )");
-  EXPECT_NE(text.find("G4 := REGKEYEXISTS(-2113929209, ['x']);"), std::string::npos) << text;
+  EXPECT_NE(text.find("G4 := REGKEYEXISTS(-2113929209, 'x');"), std::string::npos) << text;
   // The unreached jump's distance: 64 bytes on, beyond the end; or to one byte before the
   // start, where -1 must not pass for an absent target. A conditional jump's distance lies
   // before its condition (a global: 5 bytes).
@@ -467,8 +495,39 @@ TEST(PascalSource, JumpOutOfTheProcedureFallsBack) {
   EXPECT_NE(text.find("{ not rebuilt: a jump lands outside the procedure"), std::string::npos) << text;
 }
 
-// The demo's script as its comment gives it, and every literal found by the strings list once,
-// though the listing beneath each procedure repeats the instructions.
+// A "}" in a comment's text would end the braces early: such a comment is a line comment.
+TEST(PascalSource, CommentsHoldingABraceStayComments) {
+  const std::string text = Source(R"(proc A}B x
+  RET
+end
+proc BAD -1
+  CALL A}B
+  RET
+end
+)");
+  EXPECT_NE(text.find("\n  // not rebuilt: the declaration of A}B is not readable"), std::string::npos) << text;
+  EXPECT_EQ(text.find("{ not rebuilt: the declaration of A}B"), std::string::npos) << text;
+}
+
+// The setup program's own globals are stored with their names; declaring them again would be
+// a duplicate.
+TEST(PascalSource, TheSetupsGlobalsAreNotDeclaredAgain) {
+  const std::string text = Source(R"(var 0 export WIZARDFORM
+var 0 export UNINSTALLPROGRESSFORM
+proc F -1
+  ASSIGN G0, G5
+  RET
+end
+)");
+  EXPECT_NE(text.find("var\n  G0: Integer;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  G4: BOOLEAN;\n\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("WIZARDFORM:"), std::string::npos) << text;
+  EXPECT_EQ(text.find("UNINSTALLPROGRESSFORM:"), std::string::npos) << text;
+  EXPECT_NE(text.find("G0 := WIZARDFORM;"), std::string::npos) << text;
+}
+
+// The demo's script as its comment gives it, and every literal found by the strings list once:
+// the source writes plain Pascal literals, the listing beneath keeps the bracketed ones.
 TEST(PascalSource, DemoReadsAsItsScriptWithTheListingBeneath) {
   bool complete = false;
   const std::string text = Decompile(AssembleOrFail(DemoDescription()), complete,
@@ -477,11 +536,10 @@ TEST(PascalSource, DemoReadsAsItsScriptWithTheListingBeneath) {
   const std::vector<std::string> expected = {
       "{ event function }\nfunction INITIALIZESETUP(): BOOLEAN;\nbegin\n  try\n    G1 := 0;\n"
       "    G2 := GETTICKCOUNT;\n  finally\n    Result := True;\n  end;\nend;\n",
-      "  G0 := EXPANDCONSTANT(['{cf}\\TavrixDemo\\shared.dat']);\n  Result := not FILEEXISTS(G0);\n",
-      "  if CurPageID = wpReady then\n  begin\n    Result := MSGBOX(['Install Tavrix Demo now?'], "
+      "  G0 := EXPANDCONSTANT('{cf}\\TavrixDemo\\shared.dat');\n  Result := not FILEEXISTS(G0);\n",
+      "  if CurPageID = wpReady then\n  begin\n    Result := MSGBOX('Install Tavrix Demo now?', "
       "mbConfirmation, MB_YESNO) = IDYES;\n",
-      "  if CurStep = ssPostInstall then\n  begin\n    LOG(['Installed '] + INTTOSTR(G1) +\n"
-      "        [' time(s)']);\n",
+      "  if CurStep = ssPostInstall then\n  begin\n    LOG('Installed ' + INTTOSTR(G1) + ' time(s)');\n",
       "// CURSTEPCHANGED:\n",
       "CMPEQ         Var1, Param1, TSETUPSTEP(2)\n"};
   for (const auto& part : expected) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
@@ -498,7 +556,7 @@ TEST(PascalSource, EightBitTextsWithoutACodePageAreWrittenAsCodes) {
                             "  ASSIGN Var1, T3('\xCF\xF0\xE8')\n  CALL LOG\n  POP\n  RET\nend\n";
   bool complete = false;
   const std::string plain = Decompile(AssembleOrFail(description), complete, DecompileMode::kPascal);
-  EXPECT_NE(plain.find("LOG([#207#240#232]);"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("LOG(#207#240#232);"), std::string::npos) << plain;
 }
 
 }  // namespace

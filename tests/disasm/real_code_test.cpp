@@ -75,31 +75,30 @@ TEST(RealInstallerCode, KeyboardDisplayRebuildsAsItsScript) {
   const std::vector<std::string> inOrder = {
       "function ISDOTNETDETECTED(Param1: UnicodeString; Param2: Cardinal): BOOLEAN;\n",
       "  Local2 := Param1;\n  Local6 := 0;\n",
-      "  if Param1 = ['v1.1'] then\n  begin\n    Local2 := ['v1.1.4322'];\n",
-      "  end else if Param1 = ['v2.0'] then\n  begin\n    Local2 := ['v2.0.50727'];\n",
-      "  end else if POS(['v4.'], Param1) = 1 then\n  begin\n    Local2 := ['v4\\Full'];\n",
-      "    case Param1 of\n      ['v4.5']:\n        begin\n          Local6 := 378389;\n        end;\n",
-      "      ['v4.7.2']:\n        begin\n          Local6 := 461808;\n        end;\n    end;\n  end;\n",
-      "  Local1 := ['SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\'] + Local2;\n",
-      "  if POS(['v3.0'], Param1) = 1 then\n",
-      "REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1 + ['\\Setup'],",
-      "['InstallSuccess'], Local3);\n  end else\n",
-      "    Local7 := REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1, ['Install'], Local3);\n",
-      "  if POS(['v4'], Param1) = 1 then\n",
-      "    Local7 := Local7 and REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1, ['Servicing'], Local5);\n",
-      "    Local7 := Local7 and REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1, ['SP'], Local5);\n",
+      "  if Param1 = 'v1.1' then\n  begin\n    Local2 := 'v1.1.4322';\n",
+      "  end else if Param1 = 'v2.0' then\n  begin\n    Local2 := 'v2.0.50727';\n",
+      "  end else if POS('v4.', Param1) = 1 then\n  begin\n    Local2 := 'v4\\Full';\n",
+      "    case Param1 of\n      'v4.5':\n        begin\n          Local6 := 378389;\n        end;\n",
+      "      'v4.7.2':\n        begin\n          Local6 := 461808;\n        end;\n    end;\n  end;\n",
+      "  Local1 := 'SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\' + Local2;\n",
+      "  if POS('v3.0', Param1) = 1 then\n",
+      "REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1 + '\\Setup', 'InstallSuccess', Local3);\n  end else\n",
+      "    Local7 := REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1, 'Install', Local3);\n",
+      "  if POS('v4', Param1) = 1 then\n",
+      "    Local7 := Local7 and REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1, 'Servicing', Local5);\n",
+      "    Local7 := Local7 and REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1, 'SP', Local5);\n",
       "  if Local6 > 0 then\n",
-      "REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1, ['Release'], Local4)",
+      "REGQUERYDWORDVALUE(HKEY_LOCAL_MACHINE, Local1, 'Release', Local4)",
       "(Local4 >= Local6);\n",
       "  Result := Local7 and (Local3 = 1) and (Local5 >= Param2);\nend;\n",
       "{ event function }\nfunction INITIALIZESETUP(): BOOLEAN;\nbegin\n",
-      "  if not ISDOTNETDETECTED(['v4.7.2'], 0) then\n  begin\n",
-      "    MSGBOX(['Keyboard Display requires Microsoft .NET Framework 4.7.2.'#13#13'Please use "
+      "  if not ISDOTNETDETECTED('v4.7.2', 0) then\n  begin\n",
+      "    MSGBOX('Keyboard Display requires Microsoft .NET Framework 4.7.2.'#13#13'Please use "
       "Windows Update to install this version,'#13'and then re-run the Keyboard Display setup "
-      "program.'], mbCriticalError, MB_OK);\n    Result := False;\n  end else\n  begin\n"
+      "program.', mbCriticalError, MB_OK);\n    Result := False;\n  end else\n  begin\n"
       "    Result := True;\n  end;\n",
-      "  MSGBOX(['If you are updating Keyboard Display, please ensure it is not running on any "
-      "other user accounts on this computer.'], mbError, MB_OK);\nend;\n"};
+      "  MSGBOX('If you are updating Keyboard Display, please ensure it is not running on any "
+      "other user accounts on this computer.', mbError, MB_OK);\nend;\n"};
   std::size_t at = 0;
   for (const auto& part : inOrder) {
     const std::size_t found = text.find(part, at);
@@ -134,7 +133,7 @@ TEST(RealInstallerCode, RebuiltProceduresHaveTheirScriptsOutline) {
     ASSERT_TRUE(complete) << rebuilt.substr(0, 400);
     const tavrix::test::PascalText source{
         tavrix::test::CodeSection(tavrix::test::ReadWholeFile((kCorpus / c.script).string())), LiteralForm::kScript};
-    const tavrix::test::PascalText made{rebuilt, LiteralForm::kBracketed};
+    const tavrix::test::PascalText made{rebuilt, LiteralForm::kScript};
     const auto calls = tavrix::test::CallNames(source, made);
     const auto expected = tavrix::test::Outline(source, calls);
     const auto actual = tavrix::test::Outline(made, calls);

@@ -15,7 +15,7 @@ struct Branch {
 bool IsConstant(const std::string& text) {
   if (text.empty()) return false;
   const unsigned char c = static_cast<unsigned char>(text[0]);
-  return c == '[' || c == '#' || c == '-' || std::isdigit(c);
+  return c == '\'' || c == '[' || c == '#' || c == '-' || std::isdigit(c);
 }
 
 // "if <label> = <selector> then" after `lead`: the label and the selector.

@@ -56,12 +56,68 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The setup program's array types, stored without their names in older containers:
+// "array of String" is its TArrayOfString. String and Char are the container's own: the
+// 16-bit ones where it has any.
+const char* SetupArrayName(const Container& c, const TypeRecord& t) {
+  if (t.base != kArray || t.elementType >= c.types.size()) return nullptr;
+  const TypeRecord& e = c.types[t.elementType];
+  bool unicode = false;
+  for (const TypeRecord& any : c.types) unicode = unicode || any.base == kUnicodeString;
+  if (e.exportName == "BOOLEAN") return "TArrayOfBoolean";
+  if (!e.exportName.empty()) return nullptr;
+  if (e.base == (unicode ? kUnicodeString : kAnsiString)) return "TArrayOfString";
+  if (e.base == (unicode ? kWideChar : kChar)) return "TArrayOfChar";
+  if (e.base == kS32) return "TArrayOfInteger";
+  return nullptr;
+}
+
+// The rectangle the canvas and window functions take, kept without its name by older
+// containers: four Integers.
+bool IsRect(const Container& c, const TypeRecord& t) {
+  if (t.base != kRecord || !t.exportName.empty() || t.fieldTypes.size() != 4) return false;
+  for (const std::uint32_t f : t.fieldTypes)
+    if (f >= c.types.size() || c.types[f].base != kS32 || !c.types[f].exportName.empty()) return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsSetupRect(const Container& c, std::uint32_t type) {
+  return type < c.types.size() && IsRect(c, c.types[type]);
+}
+
 std::string TypeName(const Container& c, std::uint32_t type) {
   if (type >= c.types.size()) return "T" + std::to_string(type) + "?";
   const TypeRecord& t = c.types[type];
+  // An open-array parameter's type is stored under the compiler's own name, "!OPENARRAYOF...":
+  // the script wrote "array of ...". An array of itself is no element to name.
+  if (t.base == kArray && t.exportName.starts_with("!OPENARRAY") && t.elementType != type &&
+      t.elementType < c.types.size() && !c.types[t.elementType].exportName.starts_with("!OPENARRAY"))
+    return "array of " + TypeName(c, t.elementType);
   if (!t.exportName.empty()) return Printable(t.exportName);
   if (const char* simple = SimpleName(t.base)) return simple;
+  if (const char* setup = SetupArrayName(c, t)) return setup;
+  if (IsRect(c, t)) return "TRect";
   return "T" + std::to_string(type);
+}
+
+bool NeedsTypeDeclaration(const Container& c, std::uint32_t type) {
+  if (type >= c.types.size()) return false;
+  const TypeRecord& t = c.types[type];
+  if (!t.exportName.empty() || SetupArrayName(c, t) != nullptr || IsRect(c, t)) return false;
+  return t.base == kArray || t.base == kStaticArray || t.base == kRecord;
+}
+
+std::string TypeDeclaration(const Container& c, std::uint32_t type) {
+  const TypeRecord& t = c.types[type];
+  if (t.base != kRecord) return TypeDescription(c, type);
+  std::string out = "record";
+  for (std::size_t i = 0; i < t.fieldTypes.size(); ++i)
+    out += " Field" + std::to_string(i) + ": " + TypeName(c, t.fieldTypes[i]) + ";";
+  return out + " end";
 }
 
 std::string TypeDescription(const Container& c, std::uint32_t type) {

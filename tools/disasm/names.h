@@ -17,6 +17,13 @@ std::string Printable(std::string_view text);
 // Short name for use in declarations and operands: the export name, the engine's name of a
 // simple type, or "T<number>" for composite types.
 std::string TypeName(const Container& c, std::uint32_t type);
+// Whether the type is the rectangle of the setup's canvas functions (TRect) kept without its name.
+bool IsSetupRect(const Container& c, std::uint32_t type);
+// Whether the rebuilt source declares the type in its type section: arrays and records
+// stored without a name the setup program knows them by.
+bool NeedsTypeDeclaration(const Container& c, std::uint32_t type);
+// Its declaration: "array of T3", "array[0..10] of BOOLEAN", "record Field0: Integer; end".
+std::string TypeDeclaration(const Container& c, std::uint32_t type);
 // The full description of a type for the type table ("array of T3", "class TFORM", ...).
 std::string TypeDescription(const Container& c, std::uint32_t type);
 
@@ -24,6 +31,8 @@ std::string TypeDescription(const Container& c, std::uint32_t type);
 std::string ValueText(const Container& c, const Value& v);
 // The value alone, texts bracketed as ['...']; 8-bit texts through `codePage` when not 0.
 std::string ConstantText(const Container& c, const Value& v, unsigned codePage);
+// The value as the rebuilt source writes it: texts as whole Pascal literals, 'it''s'#13#10.
+std::string SourceText(const Container& c, const Value& v, unsigned codePage);
 
 // A procedure's name for calls: its stored name, or "P<number>" when none is stored.
 std::string ProcName(const Container& c, std::uint32_t proc);

@@ -80,4 +80,12 @@ const char* CompareOperator(unsigned subcode) {
   return subcode < 8 ? kOps[subcode] : "?";
 }
 
+std::string Remark(const std::string& text) {
+  std::string line = text;
+  for (char& ch : line)
+    if (ch == '\n' || ch == '\r') ch = ' ';  // a line comment ends at the line's end
+  if (line.find('}') == std::string::npos) return "{ " + line + " }";
+  return "// " + line;
+}
+
 }  // namespace tavrix::disasm

@@ -28,4 +28,8 @@ const char* CalcOperator(unsigned subcode, bool real);
 // The relational operator of a compare subcode.
 const char* CompareOperator(unsigned subcode);
 
+// A comment on a line of its own: "{ text }", or "// text" when the text holds a "}" that
+// would end the braces early.
+std::string Remark(const std::string& text);
+
 }  // namespace tavrix::disasm

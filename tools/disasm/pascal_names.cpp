@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "disasm/names.h"
 
@@ -51,6 +52,54 @@ const Enumeration kEnumerations[] = {
     {"TUNINSTALLSTEP", kUninstallStep, 4},
 };
 
+std::string EnumerationName(std::string_view type, std::int64_t n) {
+  for (const Enumeration& e : kEnumerations)
+    if (type == e.type && n >= 0 && static_cast<std::size_t>(n) < e.count) return e.names[n];
+  return "";
+}
+
+// The sets of the setup API's classes, by the set type's stored name and by the properties
+// that hold them (older containers keep the set types without names).
+struct SetKind {
+  const char* type;
+  std::vector<const char*> members;
+  std::vector<const char*> elements;
+};
+const SetKind kSets[] = {
+    {"TFONTSTYLES", {"STYLE", "ITEMFONTSTYLE", "SUBITEMFONTSTYLE"},
+     {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}},
+    {"TANCHORS", {"ANCHORS"}, {"akLeft", "akTop", "akRight", "akBottom"}},
+    {"TBORDERICONS", {"BORDERICONS"}, {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}},
+    {"TSHIFTSTATE", {}, {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"}},
+};
+
+// "[fsBold, fsUnderline]" from the set's bit mask; empty when a bit has no element.
+std::string SetText(const SetKind& kind, const std::string& bytes) {
+  std::string out;
+  for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit) {
+    if (!(static_cast<unsigned char>(bytes[bit / 8]) >> (bit % 8) & 1)) continue;
+    if (bit >= kind.elements.size()) return "";
+    out += (out.empty() ? "" : ", ") + std::string(kind.elements[bit]);
+  }
+  return "[" + out + "]";
+}
+
+// Older containers store the setup API's enumerations as plain bytes, without the type's
+// name: the argument's place tells it instead.
+struct EnumeratedArgument {
+  const char* function;
+  std::size_t index;
+  const char* type;
+};
+const EnumeratedArgument kEnumeratedArguments[] = {
+    {"MSGBOX", 1, "TMSGBOXTYPE"},
+    {"SUPPRESSIBLEMSGBOX", 1, "TMSGBOXTYPE"},
+    {"EXEC", 4, "TEXECWAIT"},
+    {"EXECASORIGINALUSER", 4, "TEXECWAIT"},
+    {"SHELLEXEC", 5, "TEXECWAIT"},
+    {"SHELLEXECASORIGINALUSER", 5, "TEXECWAIT"},
+};
+
 const char* const kButtons[] = {"MB_OK", "MB_OKCANCEL", "MB_ABORTRETRYIGNORE",
                                 "MB_YESNOCANCEL", "MB_YESNO", "MB_RETRYCANCEL"};
 
@@ -94,12 +143,15 @@ std::string PageName(std::int64_t n) {
 std::string ConstantName(const Container& c, const Value& v, unsigned codePage) {
   if (v.type >= c.types.size()) return "?";
   const std::string& type = c.types[v.type].exportName;
+  if (c.types[v.type].base == kSet && !type.empty())
+    for (const SetKind& kind : kSets)
+      if (type == kind.type)
+        if (std::string text = SetText(kind, v.bytes); !text.empty()) return text;
   bool ok = false;
   const std::int64_t n = IntegerOf(c, v, ok);
   if (ok && !type.empty())
-    for (const Enumeration& e : kEnumerations)
-      if (type == e.type && n >= 0 && static_cast<std::size_t>(n) < e.count) return e.names[n];
-  return ConstantText(c, v, codePage);
+    if (const std::string named = EnumerationName(type, n); !named.empty()) return named;
+  return SourceText(c, v, codePage);
 }
 
 std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t index,
@@ -109,6 +161,8 @@ std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t
   const std::int64_t n = IntegerOf(c, v, ok);
   if (!ok) return "";
   const std::string& name = c.procs[proc].name;
+  for (const EnumeratedArgument& a : kEnumeratedArguments)
+    if (name == a.function && index == a.index) return EnumerationName(a.type, n);
   if ((name == "MSGBOX" || name == "SUPPRESSIBLEMSGBOX") && index == 2 && n >= 0 && n < 6)
     return kButtons[n];
   if (IsRegistryFunction(name) && index == 0) return RootKey(n);
@@ -139,6 +193,78 @@ std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::
                          name == "SHOULDSKIPPAGE" || name == "CURPAGECHANGED" ||
                          name == "CANCELBUTTONCLICK";
   if (pageEvent && (left == "CurPageID" || left == "PageID")) return PageName(n);
+  if (name == "CURSTEPCHANGED" && left == "CurStep") return EnumerationName("TSETUPSTEP", n);
+  if (name == "CURUNINSTALLSTEPCHANGED" && left == "CurUninstallStep")
+    return EnumerationName("TUNINSTALLSTEP", n);
+  return "";
+}
+
+std::string PropertyConstant(const Container& c, const std::string& member, const Value& v) {
+  if (v.type >= c.types.size()) return "";
+  if (c.types[v.type].base == kSet) {
+    for (const SetKind& kind : kSets)
+      for (const char* m : kind.members)
+        if (member == m) return SetText(kind, v.bytes);
+    return "";
+  }
+  bool ok = false;
+  const std::int64_t n = IntegerOf(c, v, ok);
+  if (!ok) return "";
+  if (member == "COLOR") {
+    static const struct {
+      std::uint32_t value;
+      const char* name;
+    } kColors[] = {
+        {0x000000, "clBlack"}, {0x000080, "clMaroon"}, {0x008000, "clGreen"}, {0x008080, "clOlive"},
+        {0x800000, "clNavy"}, {0x800080, "clPurple"}, {0x808000, "clTeal"}, {0x808080, "clGray"},
+        {0xC0C0C0, "clSilver"}, {0x0000FF, "clRed"}, {0x00FF00, "clLime"}, {0x00FFFF, "clYellow"},
+        {0xFF0000, "clBlue"}, {0xFF00FF, "clFuchsia"}, {0xFFFF00, "clAqua"}, {0xFFFFFF, "clWhite"},
+        {0x1FFFFFFF, "clNone"}, {0x20000000, "clDefault"}, {0xFF000005, "clWindow"},
+        {0xFF000008, "clWindowText"}, {0xFF00000D, "clHighlight"}, {0xFF00000E, "clHighlightText"},
+        {0xFF00000F, "clBtnFace"}, {0xFF000011, "clGrayText"}, {0xFF000012, "clBtnText"},
+        {0xFF00001A, "clHotLight"}};
+    for (const auto& color : kColors)
+      if (static_cast<std::uint32_t>(n) == color.value) return color.name;
+  }
+  if (member == "CURSOR") {
+    // The VCL's cursors count down from crDefault; crHand is the setup program's own.
+    static const char* const kCursors[] = {"crDefault", "crNone", "crArrow", "crCross", "crIBeam",
+                                           "", "crSizeNESW", "crSizeNS", "crSizeNWSE", "crSizeWE",
+                                           "crUpArrow", "crHourGlass", "crDrag", "crNoDrop",
+                                           "crHSplit", "crVSplit", "crMultiDrag", "crSQLWait",
+                                           "crNo", "crAppStart", "crHelp", "crHandPoint", "crSizeAll"};
+    if (n == 1) return "crHand";
+    if (n <= 0 && n >= -22) return kCursors[-n];
+  }
+  return "";
+}
+
+std::string RecordFieldName(const Container& c, std::uint32_t type, std::uint32_t index) {
+  struct Record {
+    const char* type;
+    std::vector<const char*> fields;  // the releases differ: told apart by the count
+  };
+  static const Record kRecords[] = {
+      {"TFINDREC", {"Name", "Attributes", "SizeHigh", "SizeLow", "CreationTime", "LastAccessTime",
+                    "LastWriteTime", "AlternateName", "FindHandle"}},
+      {"TFINDREC", {"Name", "Attributes", "SizeHigh", "SizeLow", "Size", "CreationTime",
+                    "LastAccessTime", "LastWriteTime", "AlternateName", "FindHandle"}},
+      {"TWINDOWSVERSION", {"Major", "Minor", "Build", "ServicePackMajor", "ServicePackMinor",
+                           "NTPlatform", "ProductType", "SuiteMask"}},
+  };
+  static const char* const kRect[] = {"Left", "Top", "Right", "Bottom"};
+  if (IsSetupRect(c, type) && index < 4) return kRect[index];
+  if (type < c.types.size())
+    for (const Record& r : kRecords)
+      if (c.types[type].exportName == r.type && c.types[type].fieldTypes.size() == r.fields.size() &&
+          index < r.fields.size())
+        return r.fields[index];
+  return "Field" + std::to_string(index);
+}
+
+std::string EventParamType(const std::string& proc, std::size_t index) {
+  if (proc == "CURSTEPCHANGED" && index == 0) return "TSetupStep";
+  if (proc == "CURUNINSTALLSTEPCHANGED" && index == 0) return "TUninstallStep";
   return "";
 }
 

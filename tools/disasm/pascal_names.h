@@ -1,5 +1,5 @@
-// How constants and procedures are written in the rebuilt source: texts in the bracketed form
-// the strings list finds, booleans and the setup API's enumerations by name, and the named
+// How constants and procedures are written in the rebuilt source: texts as Pascal literals,
+// booleans and the setup API's enumerations by name, and the named
 // constants a call's declaration implies (MB_YESNO, HKEY_LOCAL_MACHINE ...).
 #pragma once
 #include <cstdint>
@@ -22,6 +22,18 @@ std::string ArgumentConstant(const Container& c, std::uint32_t proc, std::size_t
 // (IDYES) or, in the page events, a wizard page (wpReady); empty otherwise.
 std::string ComparedConstant(const Container& c, std::uint32_t proc, const std::string& left,
                              const Value& v);
+
+// The name of a value written to a property: a colour (clGray), a cursor (crHand) or a set by
+// its elements ([fsBold, fsUnderline]); empty otherwise.
+std::string PropertyConstant(const Container& c, const std::string& member, const Value& v);
+
+// The name of a record's field: the setup program's own for its records stored by name
+// (TFindRec.Name, TWindowsVersion.Major) and for TRect, else "Field<index>" as the type section declares it.
+std::string RecordFieldName(const Container& c, std::uint32_t type, std::uint32_t index);
+
+// The type the setup program declares an event function's parameter with where the
+// container stores only the type underneath (TSetupStep, TUninstallStep); empty otherwise.
+std::string EventParamType(const std::string& proc, std::size_t index);
 
 // The parameter names the setup program gives an event function with `count` parameters
 // (CurPageID, CurStep ...); empty for other procedures.

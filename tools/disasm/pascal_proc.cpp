@@ -5,6 +5,7 @@
 #include "disasm/pascal_proc.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <map>
 #include <cstdio>
@@ -40,6 +41,7 @@ struct Slot {
   const Value* constant = nullptr;  // the value is this constant: a call may name it
   std::vector<std::string> elements;  // an open array built for a call: [a, b, c]
   std::int64_t call = -1;  // the value is the result of the call at this instruction
+  std::uint32_t argType = kNone;  // pushed as an argument: the type of what was pushed
 };
 
 // What one run learns for the next: the jumps that need labels, and the call results read
@@ -87,6 +89,7 @@ class Rebuilder {
     return f;
   }
   const std::vector<std::string>& Temps() const { return temps_; }
+  const std::map<std::uint32_t, std::vector<std::uint32_t>>& ImportTypes() const { return importTypes_; }
 
  private:
   // ---- output
@@ -153,8 +156,14 @@ class Rebuilder {
     if (IsOpenArray(*s) && s->kind != Slot::kValue) return Atom(OpenArray(*s));
     return ReadSlot(*s, NameOf(v));
   }
+  // A temporary the compiler builds an array literal in: its open-array types, and the array
+  // of Variant it passes to the late-bound (IDispatch) calls, which it keeps without a name.
   bool IsOpenArray(const Slot& s) const {
-    return s.type < c_.types.size() && c_.types[s.type].exportName.starts_with("!OPENARRAY");
+    if (s.type >= c_.types.size()) return false;
+    const TypeRecord& t = c_.types[s.type];
+    if (t.exportName.starts_with("!OPENARRAY")) return true;
+    return t.exportName.empty() && t.base == kArray && t.elementType < c_.types.size() &&
+           c_.types[t.elementType].base == kVariant;
   }
   static std::string OpenArray(const Slot& s) {
     std::string out = "[";
@@ -185,7 +194,13 @@ class Rebuilder {
     const std::uint32_t type = TypeOf(base);
     const Expr b = ReadVar(base);
     const std::string head = Wrapped(b, kAtom);
-    if (type < c_.types.size() && c_.types[type].base == kRecord) return head + ".Field" + index;
+    if (type < c_.types.size() && c_.types[type].base == kRecord) {
+      std::uint32_t field = 0;
+      const auto r = std::from_chars(index.data(), index.data() + index.size(), field);
+      if (r.ec == std::errc() && r.ptr == index.data() + index.size())
+        return head + "." + RecordFieldName(c_, type, field);
+      return head + ".Field" + index;
+    }
     return head + "[" + index + "]";
   }
 
@@ -234,6 +249,35 @@ class Rebuilder {
     Assign(indent, Target(op), value);
   }
 
+  std::uint32_t OperandType(const Operand& op) const {
+    if (op.kind == Operand::kConstant) return op.constant.type;
+    const std::uint32_t base = TypeOf(op.var);
+    if (op.kind == Operand::kVariable || base >= c_.types.size()) return base;
+    const TypeRecord& t = c_.types[base];
+    if (t.base == kArray || t.base == kStaticArray) return t.elementType;
+    if (t.base == kRecord && op.kind == Operand::kConstIndexed && op.index < t.fieldTypes.size())
+      return t.fieldTypes[op.index];
+    return kNone;
+  }
+
+  // What a slot passes to a call: a temporary's own type, or the type of what was pushed.
+  std::uint32_t ArgumentType(const Slot& s) const {
+    if (s.kind == Slot::kRef && s.refSlot >= 0 && static_cast<std::size_t>(s.refSlot) < stack_.size())
+      return stack_[static_cast<std::size_t>(s.refSlot)].type;
+    return s.argType != kNone ? s.argType : s.type;
+  }
+
+  void NoteImportTypes(std::uint32_t proc, std::size_t top, std::size_t params, bool hasResult) {
+    std::vector<std::uint32_t> types(params + 1, kNone);
+    if (hasResult) types[0] = ArgumentType(stack_[top - 1]);
+    const std::size_t first = top - (hasResult ? 1 : 0);
+    for (std::size_t k = 0; k < params; ++k) types[k + 1] = ArgumentType(stack_[first - 1 - k]);
+    auto& known = importTypes_[proc];
+    if (known.size() != types.size()) known.assign(types.size(), kNone);
+    for (std::size_t k = 0; k < types.size(); ++k)
+      if (known[k] == kNone || known[k] >= c_.types.size()) known[k] = types[k];
+  }
+
   bool IsReal(const Operand& op) const {
     const std::uint32_t t = op.kind == Operand::kVariable ? TypeOf(op.var) : kNone;
     if (t >= c_.types.size()) return false;
@@ -268,11 +312,14 @@ class Rebuilder {
         return;
       }
       case kCompare: {
-        const Expr left = Read(ops[1]);
+        Expr left = Read(ops[1]);
         Expr right = Read(ops[2]);
         if (ops[2].kind == Operand::kConstant) {
           const std::string named = ComparedConstant(c_, proc_, left.text, ops[2].constant);
           if (!named.empty()) right = Atom(named);
+        } else if (ops[1].kind == Operand::kConstant) {  // "wpReady = CurPageID"
+          const std::string named = ComparedConstant(c_, proc_, right.text, ops[1].constant);
+          if (!named.empty()) left = Atom(named);
         }
         Write(indent, ops[0], Binary(left, CompareOperator(i.subcode), right));
         return;
@@ -291,6 +338,7 @@ class Rebuilder {
       case kPush: {
         Slot s;
         s.kind = Slot::kValue;
+        s.argType = OperandType(ops[0]);
         s.value = Read(ops[0]);
         stack_.push_back(s);
         return;
@@ -299,6 +347,7 @@ class Rebuilder {
         Slot s;
         s.kind = Slot::kRef;
         const Operand& op = ops[0];
+        s.argType = OperandType(op);
         if (op.kind == Operand::kVariable && Temp(op.var) != nullptr)
           s.refSlot = op.var.stackOffset - 1;
         else
@@ -320,7 +369,7 @@ class Rebuilder {
             s->refSlot = ops[1].var.stackOffset - 1;
           return;
         }
-        Statement(indent, "{ " + Target(ops[0]) + " now refers to " + Target(ops[1]) + " }");
+        Emit(indent, Remark(Target(ops[0]) + " now refers to " + Target(ops[1])));
         return;
       case kSetStackType: case kNop: return;
       case kCallVar: Fail("a call through a procedure variable"); return;
@@ -342,6 +391,8 @@ class Rebuilder {
     const std::size_t need = shape.byReference.size() + (shape.hasResult ? 1 : 0);
     if (stack_.size() < f_.locals + need) return Fail("a call finds too few arguments");
     std::size_t top = stack_.size();
+    if (c_.procs[proc].imported && c_.procs[proc].decl.starts_with("dll:"))
+      NoteImportTypes(proc, top, shape.byReference.size(), shape.hasResult);
     Slot* result = shape.hasResult ? &stack_[--top] : nullptr;
     std::vector<Expr> args;
     const bool sizesOpenArray = shape.byReference.size() == 2 && c_.procs[proc].name == "SETARRAYLENGTH" &&
@@ -352,7 +403,9 @@ class Rebuilder {
       Slot& s = stack_[--top];
       std::string named;
       if (s.kind == Slot::kValue && s.constant != nullptr)
-        named = ArgumentConstant(c_, proc, k, *s.constant);
+        named = shape.kind == CallShape::kPropertyWrite && k + 1 == shape.byReference.size()
+                    ? PropertyConstant(c_, shape.member, *s.constant)
+                    : ArgumentConstant(c_, proc, k, *s.constant);
       // A constructor's object is the class, stored as its type number.
       if (k == 0 && shape.kind == CallShape::kMethod && s.kind == Slot::kValue &&
           s.constant != nullptr && s.constant->bytes.size() == 4) {
@@ -369,7 +422,9 @@ class Rebuilder {
     classOf_.clear();
     if (sizesOpenArray) return;  // the compiler's own step in building [a, b, c]
     std::string text;
-    const std::string name = PascalProcName(c_, proc);
+    const std::string name = o_.importNames != nullptr && proc < o_.importNames->size() &&
+                                     !(*o_.importNames)[proc].empty()
+                                 ? (*o_.importNames)[proc] : PascalProcName(c_, proc);
     switch (shape.kind) {
       case CallShape::kPropertyRead:
         text = args.empty() ? shape.member : Wrapped(args[0], kAtom) + "." + shape.member;
@@ -680,7 +735,7 @@ class Rebuilder {
       return e.opcode == kPopExceptionHandler && e.subcode == subcode;
     };
     if (end <= at || end > to || !endsWith(firstHandler, 0)) {
-      Statement(indent, "{ an exception block the rebuilding does not follow }");
+      Emit(indent, Remark("an exception block the rebuilding does not follow"));
       return at + 1;
     }
     Emit(indent, "try");
@@ -716,6 +771,7 @@ class Rebuilder {
   const std::set<std::int64_t>& labels_;
   const std::set<std::int64_t>& kept_;
   std::map<std::int64_t, int> reads_;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> importTypes_;
   std::vector<std::int64_t> readLog_;  // every read of a call's result, in order
   std::vector<std::string> temps_;
   std::int64_t current_ = -1;
@@ -752,6 +808,7 @@ RebuiltProc RebuildProc(const Container& c, std::uint32_t proc, const PascalOpti
     r.body.clear();
     if (!b.Run(r.body, r.reason)) return r;
     temps = b.Temps();
+    r.importTypes = b.ImportTypes();
     RunFacts learned = b.Learned();
     learned.kept.insert(known.kept.begin(), known.kept.end());
     if (learned.labels == known.labels && learned.kept == known.kept) break;

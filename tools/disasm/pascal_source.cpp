@@ -1,10 +1,16 @@
-// Layout of the rebuilt source: a header comment, the global variables, the imports the
-// script declared, then every procedure with its var and label sections.
+// Layout of the rebuilt source: a header comment, the types, the global variables, the imports the
+// script declared, then every procedure with its var and label sections. The source writes
+// texts as Pascal literals; the listing beneath keeps them bracketed, ['...'], the form the
+// viewer's strings list finds.
 #include "disasm/pascal_source.h"
 
+#include <map>
+
+#include "disasm/dll_import.h"
 #include "disasm/import_decl.h"
 #include "disasm/listing.h"
 #include "disasm/names.h"
+#include "disasm/pascal_expr.h"
 #include "disasm/pascal_names.h"
 
 namespace tavrix::disasm {
@@ -24,84 +30,86 @@ std::string Commented(const std::string& text) {
   return out;
 }
 
-// The strings list takes the first bracketed literal of a line. A line holding two gets
-// broken before the second, outside quotes, so that every literal starts a line of its own.
-std::string OneLiteralALine(const std::string& line) {
-  std::size_t indent = line.find_first_not_of(' ');
-  if (indent == std::string::npos) indent = 0;
-  std::string out;
-  bool quoted = false, seen = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!quoted && line.compare(i, 2, "['") == 0) {
-      if (seen) {
-        while (!out.empty() && out.back() == ' ') out.pop_back();
-        out += "\n" + std::string(indent + 4, ' ');
-      }
-      seen = true;
-    }
-    if (line[i] == '\'') quoted = !quoted;
-    out += line[i];
-  }
-  return out;
+// The arrays and records the script declared, by the names the rest of the source uses. A
+// type's parts come before it in the table, so the table's order declares them in time.
+void WriteTypes(const Container& c, std::string& out) {
+  std::string declared;
+  for (std::uint32_t t = 0; t < c.types.size(); ++t)
+    if (NeedsTypeDeclaration(c, t)) declared += "  " + TypeName(c, t) + " = " + TypeDeclaration(c, t) + ";\n";
+  if (!declared.empty()) out += "type\n" + declared + "\n";
 }
 
-// In the listing beneath a rebuilt procedure the texts are shown in parentheses: the strings
-// list then finds each literal once, in the source above.
-std::string Unbracketed(std::string text) {
-  for (std::size_t at = 0; (at = text.find("['", at)) != std::string::npos;) text[at] = '(';
-  for (std::size_t at = 0; (at = text.find("']", at)) != std::string::npos;) text[at + 1] = ')';
-  return text;
-}
-
+// A variable stored with its name is one the setup program provides (WizardForm,
+// UninstallProgressForm): the script uses it without declaring it.
 void WriteGlobals(const Container& c, std::string& out) {
-  if (c.vars.empty()) return;
-  out += "var\n";
+  std::string declared;
   for (std::uint32_t v = 0; v < c.vars.size(); ++v) {
     const VarRecord& r = c.vars[v];
-    const std::string name = r.exportName.empty() ? "G" + std::to_string(v) : Printable(r.exportName);
-    out += "  " + name + ": " + TypeName(c, r.type) + ";\n";
+    if (!r.exportName.empty()) continue;
+    declared += "  G" + std::to_string(v) + ": " + TypeName(c, r.type) + ";\n";
   }
-  out += "\n";
+  if (!declared.empty()) out += "var\n" + declared + "\n";
 }
 
-// Functions of the setup program need no declaration; those the script imported from DLLs
-// and class members are noted with what the container keeps of them.
-void WriteImports(const Container& c, std::string& out) {
+using ImportTypes = std::map<std::uint32_t, std::vector<std::uint32_t>>;
+
+// Functions of the setup program need no declaration; those the script imported from DLLs are
+// declared as it wrote them, with the types its calls pass. Class members and the rest are
+// the setup program's.
+void WriteImports(const Container& c, const std::vector<std::string>& names, const ImportTypes& types,
+                  std::string& out) {
   bool any = false;
   for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
     const ProcRecord& r = c.procs[p];
     if (!r.imported || !r.decl.starts_with("dll:")) continue;
-    out += "{ " + ImportDeclaration(c, p) + " }\n";
+    const auto known = types.find(p);
+    std::string line = DllImportSource(c, p, names[p], known == types.end() ? std::vector<std::uint32_t>{} : known->second);
+    out += (line.empty() ? Remark(ImportDeclaration(c, p)) : line) + "\n";
     any = true;
   }
   if (any) out += "\n";
 }
 
 void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options,
-               bool withListing, std::string& out, bool& decodable, std::string& reason) {
+               bool withListing, std::string& out, bool& decodable, std::string& reason,
+               ImportTypes& importTypes) {
   const ProcRecord& r = c.procs[p];
   std::string listing, why;
   decodable = WriteProcListing(c, p, listing, why);
   if (!decodable) reason = why;
   const RebuiltProc rebuilt = RebuildProc(c, p, options);
+  for (const auto& [proc, types] : rebuilt.importTypes) {
+    auto& known = importTypes[proc];
+    if (known.size() != types.size()) known = types;
+  }
   // The main block of an installer's script is empty: nothing to show but its listing.
   if (p == c.mainProc && rebuilt.rebuilt && rebuilt.body.empty()) {
-    if (withListing) out += Commented(Unbracketed(listing));
+    if (withListing) out += Commented(listing);
     return;
   }
   if (IsEventFunction(r.name)) out += "{ event function }\n";
   if (p == c.mainProc) out += "{ the script's main block }\n";
   std::string declaration = ScriptDeclaration(c, p);
-  const auto names = EventParamNames(r.name, ReadSignature(r.decl).params.size());
+  const Signature signature = ReadSignature(r.decl);
+  const auto names = EventParamNames(r.name, signature.params.size());
   for (std::size_t k = 0; k < names.size(); ++k) {
-    const std::string placeholder = "Param" + std::to_string(k + 1) + ":";
+    std::string placeholder = "Param" + std::to_string(k + 1) + ":";
+    std::string named = names[k] + ":";
+    // An older container keeps the event's enumeration as a plain byte: the compiler takes
+    // the event only with the setup program's type.
+    const std::uint32_t type = signature.params[k].second;
+    const std::string setupType = EventParamType(r.name, k);
+    if (!setupType.empty() && type < c.types.size() && c.types[type].exportName.empty()) {
+      placeholder += " " + TypeName(c, type);
+      named += " " + setupType;
+    }
     if (const auto at = declaration.find(placeholder); at != std::string::npos)
-      declaration.replace(at, placeholder.size(), names[k] + ":");
+      declaration.replace(at, placeholder.size(), named);
   }
   out += declaration + ";\n";
   if (!rebuilt.rebuilt) {
-    out += "begin\n  { not rebuilt: " + Printable(rebuilt.reason) +
-           "; the bytecode follows }\nend;\n" + Commented(listing);
+    out += "begin\n  " + Remark("not rebuilt: " + Printable(rebuilt.reason) + "; the bytecode follows") +
+           "\nend;\n" + Commented(listing);
     return;
   }
   if (!rebuilt.locals.empty()) {
@@ -115,9 +123,9 @@ void WriteProc(const Container& c, std::uint32_t p, const PascalOptions& options
     out += ";\n";
   }
   out += "begin\n";
-  for (const std::string& line : rebuilt.body) out += OneLiteralALine(line) + "\n";
+  for (const std::string& line : rebuilt.body) out += line + "\n";
   out += "end;\n";
-  if (withListing) out += Commented(Unbracketed(listing));
+  if (withListing) out += Commented(listing);
 }
 
 }  // namespace
@@ -129,19 +137,27 @@ bool WritePascal(const Container& c, const PascalOptions& options, bool withList
   if (withListing) {
     std::string tables;
     WriteTables(c, tables);
-    out += Commented(Unbracketed(tables)) + "\n";
+    out += Commented(tables) + "\n";
   }
-  WriteGlobals(c, out);
-  WriteImports(c, out);
+  const std::vector<std::string> importNames = DllImportNames(c);
+  PascalOptions named = options;
+  named.importNames = &importNames;
+  // The procedures first: their calls tell the types the imports are declared with.
+  std::string procs;
+  ImportTypes importTypes;
   bool ok = true;
   for (std::uint32_t p = 0; p < c.procs.size(); ++p) {
     if (c.procs[p].imported) continue;
     bool decodable = true;
     std::string why;
-    WriteProc(c, p, options, withListing, out, decodable, why);
-    out += "\n";
+    WriteProc(c, p, named, withListing, procs, decodable, why, importTypes);
+    procs += "\n";
     if (!decodable && ok) ok = false, reason = why;
   }
+  WriteTypes(c, out);
+  WriteGlobals(c, out);
+  WriteImports(c, importNames, importTypes, out);
+  out += procs;
   return ok;
 }
 

@@ -38,14 +38,15 @@ std::string Extended80(const std::string& b) {
   return Shortest(negative ? -value : value);
 }
 
-// Quoted runs for printable characters, #n for the rest: 'abc'#13#10'def'. A "]" that would
-// follow a quote is written #93: the text then never holds the "']" that ends a bracketed
-// literal for the strings list.
+// Quoted runs for printable characters, #n for the rest: 'abc'#13#10'def'. In a bracketed
+// literal a "]" that would follow a quote is written #93: the text then never holds the "']"
+// that ends it for the strings list.
 class Quoter {
  public:
+  explicit Quoter(bool bracketed) : bracketed_(bracketed) {}
   void Printable(std::string_view utf8) {
     for (const char ch : utf8) {
-      if (ch == ']' && (!open_ || out_.back() == '\'')) {
+      if (bracketed_ && ch == ']' && (!open_ || out_.back() == '\'')) {
         Code(93);
         continue;
       }
@@ -67,6 +68,7 @@ class Quoter {
   }
 
  private:
+  bool bracketed_;
   std::string out_;
   bool open_ = false;
 };
@@ -90,8 +92,8 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
 }
 
 // 8-bit text: the code page is not stored, so bytes beyond ASCII are written as codes.
-std::string AnsiText(const std::string& bytes) {
-  Quoter q;
+std::string AnsiText(const std::string& bytes, bool bracketed) {
+  Quoter q(bracketed);
   for (const unsigned char ch : bytes) {
     if (ch >= 32 && ch < 127) q.Printable(std::string_view(reinterpret_cast<const char*>(&ch), 1));
     else q.Code(ch);
@@ -99,8 +101,8 @@ std::string AnsiText(const std::string& bytes) {
   return q.Done();
 }
 
-std::string Utf16Text(const std::string& bytes) {
-  Quoter q;
+std::string Utf16Text(const std::string& bytes, bool bracketed) {
+  Quoter q(bracketed);
   const std::size_t units = bytes.size() / 2;
   auto unit = [&](std::size_t i) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -130,11 +132,16 @@ std::string Utf16Text(const std::string& bytes) {
 // Texts beyond this many bytes are cut in the listing: one line stays of a size a viewer handles.
 constexpr std::size_t kLongestShownText = 64 * 1024;
 
-// A text in brackets, ['...'], the form the viewer's strings list finds; a cut text says its
-// full size behind the brackets.
-std::string Shown(const std::string& bytes, std::string (*quote)(const std::string&)) {
-  if (bytes.size() <= kLongestShownText) return "[" + quote(bytes) + "]";
-  return "[" + quote(bytes.substr(0, kLongestShownText)) + "]...(" +
+// How a text is written: in the listing in brackets, ['...'], the form the viewer's strings
+// list finds, and cut when long (saying its full size behind the brackets); in the source as
+// the plain Pascal literal, whole, as the compiler takes it.
+enum class TextForm { kBracketed, kSource };
+
+std::string Shown(const std::string& bytes, std::string (*quote)(const std::string&, bool),
+                  TextForm form) {
+  if (form == TextForm::kSource) return quote(bytes, false);
+  if (bytes.size() <= kLongestShownText) return "[" + quote(bytes, true) + "]";
+  return "[" + quote(bytes.substr(0, kLongestShownText), true) + "]...(" +
          std::to_string(bytes.size()) + " bytes)";
 }
 
@@ -155,7 +162,8 @@ std::string ThroughCodePage(const std::string& bytes, unsigned codePage) {
   return out;
 }
 
-std::string Number(const Container& c, const Value& v, unsigned codePage = 0) {
+std::string Number(const Container& c, const Value& v, unsigned codePage = 0,
+                   TextForm form = TextForm::kBracketed) {
   const std::string& b = v.bytes;
   switch (c.types[v.type].base) {
     case kU8: return std::to_string(Load<std::uint8_t>(b));
@@ -176,16 +184,16 @@ std::string Number(const Container& c, const Value& v, unsigned codePage = 0) {
       frac.insert(0, 4 - frac.size(), '0');
       return (raw < 0 ? "-" : "") + std::to_string(magnitude / 10000) + "." + frac;
     }
-    case kChar: return Shown(b, AnsiText);
-    case kWideChar: return Shown(b, Utf16Text);
+    case kChar: return Shown(b, AnsiText, form);
+    case kWideChar: return Shown(b, Utf16Text, form);
     case kAnsiString: case kPChar: {
-      if (codePage != 0 && b.size() <= kLongestShownText) {
+      if (codePage != 0 && (form == TextForm::kSource || b.size() <= kLongestShownText)) {
         const std::string wide = ThroughCodePage(b, codePage);
-        if (!wide.empty()) return Shown(wide, Utf16Text);
+        if (!wide.empty()) return Shown(wide, Utf16Text, form);
       }
-      return Shown(b, AnsiText);
+      return Shown(b, AnsiText, form);
     }
-    case kWideString: case kUnicodeString: return Shown(b, Utf16Text);
+    case kWideString: case kUnicodeString: return Shown(b, Utf16Text, form);
     case kProcPtr: return "@" + ProcName(c, Load<std::uint32_t>(b));
     default: {
       std::string out = "[";
@@ -215,6 +223,11 @@ std::string ValueText(const Container& c, const Value& v) {
 std::string ConstantText(const Container& c, const Value& v, unsigned codePage) {
   if (v.type >= c.types.size()) return "?";
   return Number(c, v, codePage);
+}
+
+std::string SourceText(const Container& c, const Value& v, unsigned codePage) {
+  if (v.type >= c.types.size()) return "?";
+  return Number(c, v, codePage, TextForm::kSource);
 }
 
 }  // namespace tavrix::disasm

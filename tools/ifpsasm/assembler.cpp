@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -43,6 +44,7 @@ const std::map<std::string, std::uint8_t> kBases = {
 struct Proc {
   bool imported = false;
   std::string name, decl, code;
+  bool nameStored = true;  // false: a DLL import the compiler keeps without its name
   std::vector<std::pair<bool, std::uint32_t>> params;  // unused for imports
   bool hasResult = false;
 };
@@ -149,8 +151,9 @@ class Assembler {
       const Proc& p = procs_[i];
       if (p.imported) {
         out += static_cast<char>(p.decl.empty() ? 1 : 3);
-        out += static_cast<char>(p.name.size());
-        out += p.name;
+        const std::string stored = p.nameStored ? p.name : std::string();
+        out += static_cast<char>(stored.size());
+        out += stored;
         if (!p.decl.empty()) {
           Put32(out, static_cast<std::uint32_t>(p.decl.size()));
           out += p.decl;
@@ -184,6 +187,7 @@ class Assembler {
     if (n < 2) throw Error("type needs a base");
     std::string body;
     std::uint8_t base = 0;
+    std::uint32_t setBytes = 0;
     if (auto it = kBases.find(w[1]); it != kBases.end() && n == 2) {
       base = it->second;
     } else if (w[1] == "array" && n == 3) {
@@ -195,6 +199,7 @@ class Assembler {
       base = kClass, Put32(body, static_cast<std::uint32_t>(w[2].size())), body += w[2];
     } else if (w[1] == "set" && n == 3) {
       base = kSet, Put32(body, Number(w[2]));
+      setBytes = (Number(w[2]) + 7) / 8;
     } else if (w[1] == "static" && n == 5) {
       base = kStaticArray, Put32(body, Number(w[2])), Put32(body, Number(w[3]));
       if (build_ >= 23) Put32(body, Number(w[4]));
@@ -202,6 +207,7 @@ class Assembler {
       throw Error("unknown type " + w[1]);
     }
     typeBases_.push_back(base);
+    setSizes_.push_back(setBytes);
     types_.push_back(exportName);
     typeBytes_ += static_cast<char>(exportName.empty() ? base : base | 0x80);
     typeBytes_ += body;
@@ -242,6 +248,8 @@ class Assembler {
       if (w.size() <= bits || w[bits] != "bits") throw Error("dll import needs bits");
       p.decl = "dll:" + w[3] + '\0' + w[4] + '\0' + cc->second + static_cast<char>(delay) + '\0' +
                Bits(w, bits + 1);
+      // "~NAME": stored without a name, as the compiler stores DLL imports; CALL still uses NAME.
+      if (p.name.size() > 1 && p.name[0] == '~') p.name.erase(0, 1), p.nameStored = false;
     } else if (w.size() >= 6 && w[2] == "class") {
       // import <NAME> class <CLASS> <MEMBER> method <result> <modes...>
       //                                     | read <count> | write <count>
@@ -384,7 +392,12 @@ class Assembler {
       const std::uint32_t t = TypeRef(text.substr(0, open));
       code += '\1';
       Put32(code, t);
-      Constant(code, typeBases_[t], text.substr(open + 1, text.size() - open - 2));
+      if (typeBases_[t] == kSet) {  // T<n>(<mask>): the set's bit mask, in the set's size
+        const std::uint32_t size = setSizes_[t];
+        Put(code, Number(text.substr(open + 1, text.size() - open - 2)), static_cast<int>(std::min<std::uint32_t>(size, 8)));
+        if (size > 8) code.append(size - 8, '\0');
+      } else
+        Constant(code, typeBases_[t], text.substr(open + 1, text.size() - open - 2));
       return;
     }
     const auto bracket = text.find('[');
@@ -439,6 +452,7 @@ class Assembler {
   std::uint32_t main_ = kNone;
   std::vector<std::string> types_;  // export names
   std::vector<std::uint8_t> typeBases_;
+  std::vector<std::uint32_t> setSizes_;
   std::string typeBytes_, varBytes_;
   std::size_t varCount_ = 0;
   std::vector<Proc> procs_;
