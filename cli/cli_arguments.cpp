@@ -56,9 +56,9 @@ std::string UsageText(const std::string& command) {
            "Prints the decompiled [Code] section; 8-bit texts are read in code page N (by default\n"
            "the installer's first language's).\n";
   if (command == "extract")
-    return "Usage: tavrix-cli extract [-o DIR] [--app-only] [--files GLOB]... [--component NAME]...\n"
-           "       [--language NAME] [--dest-names] [--password-file FILE] [--dump registry,ini,code]\n"
-           "       [--code-page N]\n"
+    return "Usage: tavrix-cli extract [-o|--output DIR] [--app-only] [--files GLOB]...\n"
+           "       [--component NAME]... [--language NAME] [--dest-names] [--password-file FILE]\n"
+           "       [--dump registry,ini,code] [--code-page N]\n"
            "       [--embedded] INSTALLER\n"
            "Extracts the installer's files into DIR (default: the current folder).\n";
   if (command == "components")

@@ -1,6 +1,7 @@
 # Installing the program: the program in bin/, its helpers in lib/tavrix/ (where it looks
 # for them when they are not beside it), its data in share/tavrix/, plus the icon and the
-# desktop entry in the places desktops look.
+# desktop entry in the places desktops look, and the shell completions of tavrix-cli where
+# bash and zsh load them.
 set(TAVRIX_HELPER_DIR lib/tavrix)
 set(TAVRIX_DATA_DIR share/tavrix)
 
@@ -23,3 +24,6 @@ install(TARGETS disasm LIBRARY DESTINATION ${TAVRIX_HELPER_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/settings/Languages.ini ${help_source} DESTINATION ${TAVRIX_DATA_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/tavrix.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/tavrix.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/completion/tavrix-cli.bash
+        DESTINATION share/bash-completion/completions RENAME tavrix-cli)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/completion/_tavrix-cli DESTINATION share/zsh/vendor-completions)

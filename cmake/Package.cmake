@@ -1,5 +1,6 @@
 # The Debian package: `cpack -G DEB` in the build folder. Both programs, the helpers, the
-# data, the icon, the desktop entry, the man pages and the AppStream metainfo, installed
+# data, the icon, the desktop entry, the man pages, the AppStream metainfo and the shell
+# completions (from Install.cmake), installed
 # below /usr; the dependencies are what dpkg-shlibdeps finds in the binaries.
 set(package_build ${CMAKE_BINARY_DIR}/package)
 set(compressed)

@@ -9,18 +9,6 @@ namespace tavrix {
 
 namespace {
 
-// From the "{" at start, the text up to the brace that brings the depth back to zero, or
-// the rest of the text.
-std::string_view BraceConstantAt(std::string_view text, std::size_t start) {
-  int depth = 0;
-  for (std::size_t i = start; i < text.size(); ++i) {
-    if (text[i] == '{') ++depth;
-    if (text[i] == '}') --depth;
-    if (depth == 0) return text.substr(start, i - start + 1);
-  }
-  return text.substr(start);
-}
-
 std::string Replaced(std::string_view text, const TCMRec& cm, const std::string& with) {
   return ReplaceAllNoCase(text, cm.whole, with);
 }

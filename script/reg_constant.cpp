@@ -17,16 +17,6 @@ std::string RootKey(std::string_view root) {
   return ReplaceAll(ReplaceAll(upper, "32", ""), "64", "");
 }
 
-std::string_view ConstantAt(std::string_view text, std::size_t start) {
-  int depth = 0;
-  for (std::size_t i = start; i < text.size(); ++i) {
-    if (text[i] == '{') ++depth;
-    if (text[i] == '}') --depth;
-    if (depth == 0) return text.substr(start, i - start + 1);
-  }
-  return text.substr(start);
-}
-
 std::string Unescaped(std::string_view text) { return ReplaceAll(text, kEscapedBrace, "{{"); }
 
 }  // namespace
@@ -48,7 +38,7 @@ std::string ExpandRegConstant(std::string_view input, const ConstantContext& con
   const std::string text = ReplaceAllNoCase(DecodeBraceEscapes(input), "{{", kEscapedBrace);
   const std::size_t start = FindNoCase(text, "{reg:");
   if (start == std::string::npos) return Unescaped(text);
-  const std::string_view constant = ConstantAt(text, start);
+  const std::string_view constant = BraceConstantAt(text, start);
   const std::size_t comma = constant.find(',');
   if (comma == std::string_view::npos) return Unescaped(text);
 

@@ -130,4 +130,14 @@ std::string WithoutTrailingSeparator(std::string_view folder) {
   return std::string(folder);
 }
 
+std::string_view BraceConstantAt(std::string_view text, std::size_t start) {
+  int depth = 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (text[i] == '{') ++depth;
+    if (text[i] == '}') --depth;
+    if (depth == 0) return text.substr(start, i - start + 1);
+  }
+  return text.substr(start);
+}
+
 }  // namespace tavrix

@@ -1,6 +1,8 @@
 // Small text functions the readers of the script share: brace escapes, replacement without
-// letter case, file-name cleaning, subkeys and the walk of the language names.
+// letter case, file-name cleaning, subkeys, the walk of the language names and the extent
+// of a braced constant.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,5 +42,9 @@ std::optional<std::int64_t> ParseScriptInteger(std::string_view text);
 
 // A folder text without one trailing "/" or "\".
 std::string WithoutTrailingSeparator(std::string_view folder);
+
+// From the "{" at start, the text up to the brace that brings the depth back to zero, or
+// the rest of the text when the braces never close.
+std::string_view BraceConstantAt(std::string_view text, std::size_t start);
 
 }  // namespace tavrix

@@ -81,7 +81,8 @@ TEST_F(InstalledProgram, PutsEveryPieceInItsPlaceAndFindsThem) {
   for (const char* file : {"bin/tavrix", "bin/tavrix-cli", "share/man/man1/tavrix.1.gz", "share/man/man1/tavrix-cli.1.gz",
                            "share/metainfo/org.example.tavrix.Tavrix.metainfo.xml", "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
                            "lib/tavrix/libdisasm.so", "share/tavrix/Languages.ini", "share/tavrix/Help.html",
-                           "share/icons/hicolor/scalable/apps/tavrix.svg", "share/applications/tavrix.desktop"})
+                           "share/icons/hicolor/scalable/apps/tavrix.svg", "share/applications/tavrix.desktop",
+                           "share/bash-completion/completions/tavrix-cli", "share/zsh/vendor-completions/_tavrix-cli"})
     EXPECT_TRUE(fs::exists(prefix_ / file)) << file;
   const std::string bin = (prefix_ / "bin").string() + "/";
   EXPECT_EQ(HelperFolder(bin, "innounp.exe", [](const std::string& p) { return FileExists(p); }),
