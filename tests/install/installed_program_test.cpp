@@ -124,10 +124,12 @@ TEST_F(InstalledProgram, DesktopEntryIconAndMetainfoShareOneId) {
 
   const char* path = std::getenv("PATH");
   const std::string searchPath = path ? path : "";
-  if (auto validate = FindProgramOnPath("desktop-file-validate", searchPath))
+  if (auto validate = FindProgramOnPath("desktop-file-validate", searchPath)) {
     EXPECT_EQ(Spawn({*validate, entryFile.string()}, {}), 0);
-  if (auto appstream = FindProgramOnPath("appstreamcli", searchPath))
+  }
+  if (auto appstream = FindProgramOnPath("appstreamcli", searchPath)) {
     EXPECT_EQ(Spawn({*appstream, "validate", "--no-net", metainfoFile.string()}, {}), 0);
+  }
 }
 
 // The installed program opens the demo installer through the unpacker it finds in
