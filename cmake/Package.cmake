@@ -19,7 +19,7 @@ endforeach()
 add_custom_target(tavrix_package_files ALL DEPENDS ${compressed})
 
 install(FILES ${package_build}/man/tavrix.1.gz ${package_build}/man/tavrix-cli.1.gz DESTINATION share/man/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/org.example.tavrix.Tavrix.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/${TAVRIX_DESKTOP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/debian/copyright ${package_build}/doc/changelog.gz
         DESTINATION share/doc/tavrix)
 

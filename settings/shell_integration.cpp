@@ -27,10 +27,12 @@ std::string EntryText(const std::string& command) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Tavrix\n"
-         "Icon=tavrix\n"
+         "Icon=" + std::string(kDesktopId) + "\n"
          "Exec=" + command + "\n"
          "MimeType=" + kMimeTypes + "\n"
          "NoDisplay=true\n"
+         // An "open with" choice: never taken over the user's usual program for .exe files.
+         "InitialPreference=1\n"
          "Terminal=false\n";
 }
 

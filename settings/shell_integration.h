@@ -8,6 +8,9 @@
 
 namespace tavrix {
 
+// The id the desktop knows the program by: the installed desktop entry, icon and AppStream
+// metainfo are named after it.
+inline constexpr const char* kDesktopId = "org.example.tavrix.Tavrix";
 inline constexpr const char* kShellVerbFileName = "tavrix-exefile.desktop";
 
 // Starts a program with its arguments, without a shell; false when it cannot start.

@@ -10,4 +10,4 @@ apt-get install -y -qq --no-install-recommends \
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libxkbcommon-dev libxcb1-dev valgrind \
   libgtest-dev libgmock-dev libssl-dev zlib1g-dev liblzma-dev libbz2-dev \
-  innoextract osslsigncode >/dev/null
+  innoextract osslsigncode desktop-file-utils appstream >/dev/null

@@ -6,9 +6,12 @@
 #include "app/ui/main_window.h"
 #include "app/ui/quit_signals.h"
 #include "app/ui/window_manager_close.h"
+#include "settings/shell_integration.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // Lets the desktop match the window to the installed entry and its icon.
+  QGuiApplication::setDesktopFileName(tavrix::kDesktopId);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   tavrix::ui::MainWindow window;

@@ -17,6 +17,7 @@
 #include "app/install_layout.h"
 #include "core/file_exists.h"
 #include "settings/languages_file.h"
+#include "settings/shell_integration.h"
 #include "settings/web_links.h"
 #include "support/temp_folder.h"
 
@@ -79,9 +80,8 @@ class InstalledProgram : public ::testing::Test {
 
 TEST_F(InstalledProgram, PutsEveryPieceInItsPlaceAndFindsThem) {
   for (const char* file : {"bin/tavrix", "bin/tavrix-cli", "share/man/man1/tavrix.1.gz", "share/man/man1/tavrix-cli.1.gz",
-                           "share/metainfo/org.example.tavrix.Tavrix.metainfo.xml", "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
+                           "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
                            "lib/tavrix/libdisasm.so", "share/tavrix/Languages.ini", "share/tavrix/Help.html",
-                           "share/icons/hicolor/scalable/apps/tavrix.svg", "share/applications/tavrix.desktop",
                            "share/bash-completion/completions/tavrix-cli", "share/zsh/vendor-completions/_tavrix-cli"})
     EXPECT_TRUE(fs::exists(prefix_ / file)) << file;
   const std::string bin = (prefix_ / "bin").string() + "/";
@@ -89,9 +89,48 @@ TEST_F(InstalledProgram, PutsEveryPieceInItsPlaceAndFindsThem) {
             (prefix_ / "lib/tavrix").string() + "/");
   EXPECT_EQ(FindLanguagesFile(LanguageFolders(bin)), (prefix_ / "share/tavrix/Languages.ini").string());
   EXPECT_EQ(FindHelpPage(LanguageFolders(bin)), (prefix_ / "share/tavrix/Help.html").string());
-  const std::string desktop = ReadAll(prefix_ / "share/applications/tavrix.desktop");
-  EXPECT_NE(desktop.find("Exec=tavrix %f"), std::string::npos);
-  EXPECT_NE(desktop.find("application/x-ms-dos-executable"), std::string::npos);
+}
+
+// The value of key in a desktop entry; nothing when the key is absent.
+std::optional<std::string> EntryValue(const std::string& entry, const std::string& key) {
+  std::istringstream lines(entry);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  return std::nullopt;
+}
+
+// The desktop entry, the icon and the AppStream metainfo go by the one id the program gives
+// the desktop, so software centres, menus and the window's icon find each other. The entry
+// offers the program for Windows programs in "Open with" without becoming their default,
+// and passes the desktop's own checks where they are installed.
+TEST_F(InstalledProgram, DesktopEntryIconAndMetainfoShareOneId) {
+  const std::string id = kDesktopId;
+  const fs::path entryFile = prefix_ / "share/applications" / (id + ".desktop");
+  const fs::path metainfoFile = prefix_ / "share/metainfo" / (id + ".metainfo.xml");
+  for (const fs::path& file : {entryFile, metainfoFile, prefix_ / "share/icons/hicolor/scalable/apps" / (id + ".svg")})
+    ASSERT_TRUE(fs::exists(file)) << file;
+
+  const std::string entry = ReadAll(entryFile);
+  EXPECT_EQ(EntryValue(entry, "Icon"), id);
+  EXPECT_EQ(EntryValue(entry, "Exec"), "tavrix %f");
+  EXPECT_NE(EntryValue(entry, "MimeType").value_or("").find("application/x-ms-dos-executable;"), std::string::npos);
+  EXPECT_FALSE(EntryValue(entry, "Keywords").value_or("").empty());
+  const std::string preference = EntryValue(entry, "InitialPreference").value_or("");
+  ASSERT_FALSE(preference.empty()) << "without it, desktops rank the entry as high as any other";
+  EXPECT_LE(std::stoi(preference), 1);
+
+  const std::string metainfo = ReadAll(metainfoFile);
+  EXPECT_NE(metainfo.find("<id>" + id + "</id>"), std::string::npos);
+  EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"), std::string::npos);
+
+  const char* path = std::getenv("PATH");
+  const std::string searchPath = path ? path : "";
+  if (auto validate = FindProgramOnPath("desktop-file-validate", searchPath)) {
+    EXPECT_EQ(Spawn({*validate, entryFile.string()}, {}), 0);
+  }
+  if (auto appstream = FindProgramOnPath("appstreamcli", searchPath)) {
+    EXPECT_EQ(Spawn({*appstream, "validate", "--no-net", metainfoFile.string()}, {}), 0);
+  }
 }
 
 // The installed program opens the demo installer through the unpacker it finds in

@@ -46,6 +46,9 @@ TEST_F(ShellVerb, WrittenReadBackAndRemoved) {
   ASSERT_TRUE(RegisterShellVerb(true, "/opt/tavrix/tavrix", folder_, searchPath, start_));
   const std::string text = test::ReadWholeFile(folder_ + "/" + kShellVerbFileName);
   EXPECT_NE(text.find("MimeType=application/x-ms-dos-executable;application/x-msdownload;\n"), std::string::npos);
+  // The installed icon, and "open with" only: never the default program for .exe files.
+  EXPECT_NE(text.find("\nIcon=" + std::string(kDesktopId) + "\n"), std::string::npos);
+  EXPECT_NE(text.find("\nInitialPreference=1\n"), std::string::npos);
   EXPECT_EQ(ReadShellVerbCommand(folder_), "\"/opt/tavrix/tavrix\" %f");
   EXPECT_TRUE(CheckShellVerbAtStart("/opt/tavrix/tavrix", folder_, searchPath, start_));
   ASSERT_EQ(started_.size(), 1u);  // the unchanged entry is not written again
