@@ -11,9 +11,9 @@ namespace tavrix {
 
 namespace {
 
-// Hex digits are written in lower case throughout, as the registry editor writes them.
+// Hex digits are written in upper case throughout, one case for every value type.
 std::string Hex(std::uint64_t value, int digits) {
-  static const char* kDigits = "0123456789abcdef";
+  static const char* kDigits = "0123456789ABCDEF";
   std::string text(std::size_t(digits), '0');
   for (int i = digits - 1; i >= 0; --i, value >>= 4) text[std::size_t(i)] = kDigits[value & 15];
   return text;
@@ -181,7 +181,11 @@ std::string MultiStringBreaks(std::string_view text) {
 }
 
 std::string StringBytesData(std::string_view text, bool multi) {
-  if (IsHexByteText(text)) return AsciiLower(BlanksToCommas(text));
+  if (IsHexByteText(text)) {
+    std::string bytes = BlanksToCommas(text);
+    for (char& c : bytes) c = (c >= 'a' && c <= 'f') ? char(c - 'a' + 'A') : c;
+    return bytes;
+  }
   std::u16string units = Utf16Units(text);
   // A multi-string ends its last string and then the list; the installer adds the first
   // of the two only when the data does not end with a break already.

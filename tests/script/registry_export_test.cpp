@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry(R"(ValueType: dword; ValueName: "B"; ValueData: "$10")"),
                     R"(Root: HKCU64; Subkey: "Software\Other\"; ValueType: dword; ValueName: "C"; ValueData: "-1")"},
                    {"", R"([HKEY_LOCAL_MACHINE\Software\My App])", R"("A"=dword:00000001)", R"("B"=dword:00000010)", "",
-                    R"([HKEY_CURRENT_USER\Software\Other])", R"("C"=dword:ffffffff)"}},
+                    R"([HKEY_CURRENT_USER\Software\Other])", R"("C"=dword:FFFFFFFF)"}},
         ExportCase{"NumbersThatAreNot",
                    {Entry(R"(ValueType: dword; ValueName: "A"; ValueData: "{code:X}")"),
                     Entry(R"(ValueType: qword; ValueName: "B"; ValueData: "many")")},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"", R"([HKEY_CURRENT_USER\Software\X])", R"("v"="d")", "", R"([HKEY_LOCAL_MACHINE\Software\X])",
                     R"("v"="d")"},
                    false, "lowest"},
-        // Bytes as the compiler reads binary data, in lower-case hex throughout; text that
+        // Bytes as the compiler reads binary data, in upper-case hex throughout; text that
         // is not in that form gives its own bytes. {break} separates the strings of a
         // multi-string; strings are UTF-16LE.
         ExportCase{"BytesAndBreaks",
@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Entry(R"(ValueType: multisz; ValueName: "L"; ValueData: "a{break}")"),
                     Entry("ValueType: expandsz; ValueName: \"E\"; ValueData: \"\xC3\xA9\xE2\x82\xAC\""),
                     Entry(R"(ValueType: expandsz; ValueName: "H"; ValueData: "01 AB 03")")},
-                   {"", R"([HKEY_LOCAL_MACHINE\Software\My App])", R"("B"=hex:01,02,03,fe,ff)", R"("C"=hex:01,0a)",
-                    R"("N"=hex:31,20,32)", R"("D"=dword:000000fe)", R"("M"=hex(7):61,00,00,00,62,00,00,00,00,00)",
-                    R"("L"=hex(7):61,00,00,00,00,00)", R"("E"=hex(2):e9,00,ac,20,00,00)", R"("H"=hex(2):01,ab,03)"}},
+                   {"", R"([HKEY_LOCAL_MACHINE\Software\My App])", R"("B"=hex:01,02,03,FE,FF)", R"("C"=hex:01,0A)",
+                    R"("N"=hex:31,20,32)", R"("D"=dword:000000FE)", R"("M"=hex(7):61,00,00,00,62,00,00,00,00,00)",
+                    R"("L"=hex(7):61,00,00,00,00,00)", R"("E"=hex(2):E9,00,AC,20,00,00)", R"("H"=hex(2):01,AB,03)"}},
         ExportCase{"CustomMessagesAndBraces",
                    {Entry(R"(ValueType: string; ValueName: "{cm:Direct,!}"; ValueData: "{cm:Lang}")"),
                     R"(Root: HKCU; Subkey: "Software\{{x%7D"; ValueType: string; ValueName: "v"; ValueData: "%7Bapp%7D")"},
@@ -132,10 +132,10 @@ TEST(RegistryValues, LongByteListsWrap) {
   const auto lines = RegValueLines("N", "binary", bytes(30));
   ASSERT_EQ(lines.size(), 2u);
   std::string first = "\"N\"=hex:";
-  for (int i = 0; i < 23; ++i) first += "ab,";
+  for (int i = 0; i < 23; ++i) first += "AB,";
   EXPECT_EQ(lines[0], first + "\\");
   EXPECT_EQ(lines[0].size(), 3u + 1 + 4 + 69 + 1);
-  EXPECT_EQ(lines[1], "  ab,ab,ab,ab,ab,ab,ab");
+  EXPECT_EQ(lines[1], "  AB,AB,AB,AB,AB,AB,AB");
   // Just within 80 characters nothing is cut.
   EXPECT_EQ(RegValueLines("NN", "binary", bytes(24)).front().size(), 80u);
   EXPECT_EQ(RegValueLines("NN", "binary", bytes(24)).size(), 1u);
