@@ -15,13 +15,7 @@ using tavrix::disasm::DecompileMode;
 using tavrix::test::AssembleOrFail;
 using tavrix::test::kIfpsHead;
 
-std::string Source(const std::string& body) {
-  bool complete = false;
-  const std::string text = Decompile(AssembleOrFail(std::string(kIfpsHead) + body), complete,
-                                     DecompileMode::kPascal);
-  EXPECT_TRUE(complete) << text;
-  return text;
-}
+std::string Source(const std::string& body) { return tavrix::test::CompleteSource(std::string(kIfpsHead) + body); }
 
 void ExpectParts(const std::string& text, const std::vector<std::string>& parts) {
   for (const auto& part : parts) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;

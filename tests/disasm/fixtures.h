@@ -24,6 +24,14 @@ inline std::string Listing(const std::string& container, bool& complete) {
   return disasm::Decompile(container, complete);
 }
 
+// The rebuilt source of an assembled description, which must be rebuilt whole.
+inline std::string CompleteSource(const std::string& description) {
+  bool complete = false;
+  const std::string text = disasm::Decompile(AssembleOrFail(description), complete, disasm::DecompileMode::kPascal);
+  EXPECT_TRUE(complete) << text;
+  return text;
+}
+
 inline bool StartsWithFailure(const std::string& text) {
   return text.rfind(disasm::kFailureLine, 0) == 0;
 }

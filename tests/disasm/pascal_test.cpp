@@ -18,13 +18,7 @@ using tavrix::test::DemoDescription;
 
 using tavrix::test::kIfpsHead;
 
-std::string Source(const std::string& body) {
-  bool complete = false;
-  const std::string text = Decompile(AssembleOrFail(std::string(kIfpsHead) + body), complete,
-                                     DecompileMode::kPascal);
-  EXPECT_TRUE(complete) << text;
-  return text;
-}
+std::string Source(const std::string& body) { return tavrix::test::CompleteSource(std::string(kIfpsHead) + body); }
 
 struct SourceCase {
   const char* name;
