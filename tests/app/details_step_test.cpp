@@ -6,35 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include "support/temp_folder.h"
+#include "support/details_fixture.h"
 
 namespace tavrix {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(TAVRIX_TEST_DATA_DIR) + "/details/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-LanguageTexts Texts() {
-  LanguageTexts texts;
-  for (int i = 1; i <= 7; ++i) texts.Set("PropertiesLbl" + std::to_string(i), "L" + std::to_string(i) + ":");
-  texts.Set("PropertiesLbl7", "bytes");
-  texts.Set("MainSbt21", "Compression:");
-  texts.Set("MainSbt22", "Encrypted files:");
-  texts.Set("Msg49", "Cannot read the properties.");
-  texts.Set("Msg70", "The file \"%s\" does not exist, cannot continue.");
-  texts.Set("MsgDlgBtn3", "OK");
-  return texts;
-}
-
-const ScriptLines kUnicodeScript = {";InnoSetupVersion=5.5.0 (unicode)", "", "[Setup]"};
+using test::kUnicodeScript;
 
 RunResult Completed(std::string output) { return {RunOutcome::Completed, 0, std::move(output)}; }
 
@@ -58,8 +38,8 @@ class DetailsRun : public ::testing::Test {
 
 TEST_F(DetailsRun, ReadSetupDetailsRunsTheDetailsCommand) {
   DetailsWindowState state;
-  ReadSetupDetails(installer_, "innounp.exe", kUnicodeScript, Replay(Fixture("encrypted_custom_split_5500u.txt")),
-                   Texts(), state);
+  ReadSetupDetails(installer_, "innounp.exe", kUnicodeScript, Replay(test::DetailsFixture("encrypted_custom_split_5500u.txt")),
+                   test::DetailsTexts(), state);
   EXPECT_EQ(commands_, (std::vector<std::string>{"innounp.exe \"" + installer_ + "\""}));
   EXPECT_EQ(state.versionPanelText, "IS: 5.5.0 u/c");
 }
@@ -68,7 +48,7 @@ TEST_F(DetailsRun, MissingInstallerHidesPasswordRowWithoutRunning) {
   DetailsWindowState state;
   state.codeSectionEnabled = state.detectEncryptedEnabled = state.passwordRow.visible = true;
   state.hasEncryptedFiles = true;
-  ReadSetupDetails(installer_ + ".gone", "innounp.exe", {}, Replay("encrypted"), Texts(), state);
+  ReadSetupDetails(installer_ + ".gone", "innounp.exe", {}, Replay("encrypted"), test::DetailsTexts(), state);
   EXPECT_TRUE(commands_.empty());
   EXPECT_FALSE(state.codeSectionEnabled || state.detectEncryptedEnabled || state.passwordRow.visible);
   EXPECT_FALSE(state.hasEncryptedFiles);
@@ -87,7 +67,7 @@ TEST_F(DetailsRun, PropertiesSixLinesFromRecordedOutput) {
   RecordingMessages messages;
   PropertiesDetails details;
   ASSERT_TRUE(FillPropertiesDetails(installer_, "innounp.exe", kUnicodeScript,
-                                    Replay(Fixture("encrypted_custom_split_5500u.txt")), Texts(), messages, details));
+                                    Replay(test::DetailsFixture("encrypted_custom_split_5500u.txt")), test::DetailsTexts(), messages, details));
   EXPECT_EQ(commands_, (std::vector<std::string>{"innounp.exe -m \"" + installer_ + "\""}));
   EXPECT_TRUE(messages.requests.empty());
   EXPECT_EQ(details.lines, (std::array<std::string, 6>{"L1: 5.5.0 (unicode) (Custom)", "L2: lzma2", "L3: 12",
@@ -98,7 +78,7 @@ TEST_F(DetailsRun, PropertiesSixLinesFromRecordedOutput) {
 TEST_F(DetailsRun, PropertiesFailures) {
   RecordingMessages messages;
   PropertiesDetails details;
-  EXPECT_FALSE(FillPropertiesDetails(installer_ + ".gone", "innounp.exe", {}, Replay("x"), Texts(), messages, details));
+  EXPECT_FALSE(FillPropertiesDetails(installer_ + ".gone", "innounp.exe", {}, Replay("x"), test::DetailsTexts(), messages, details));
   ASSERT_EQ(messages.requests.size(), 1u);
   EXPECT_EQ(messages.requests[0].text, "The file \"" + installer_ + ".gone\" does not exist, cannot continue.");
   EXPECT_EQ(messages.requests[0].kind, MsgKind::Error);
@@ -107,7 +87,7 @@ TEST_F(DetailsRun, PropertiesFailures) {
                                   {RunOutcome::Stopped, 0, "; Version detected: 5500\n"},
                                   Completed(""), Completed("\r\n")};
   for (const RunResult& run : failedRuns) {
-    EXPECT_FALSE(FillPropertiesDetails(installer_, "innounp.exe", {}, Replay(run), Texts(), messages, details));
+    EXPECT_FALSE(FillPropertiesDetails(installer_, "innounp.exe", {}, Replay(run), test::DetailsTexts(), messages, details));
     EXPECT_EQ(messages.requests.back().text, "Cannot read the properties.") << run.output;
   }
   EXPECT_EQ(messages.requests.size(), 5u);
@@ -118,7 +98,7 @@ TEST_F(DetailsRun, FailedOrStoppedRunReadsAsNoDetails) {
     DetailsWindowState state;
     state.codeSectionEnabled = true;
     ReadSetupDetails(installer_, "innounp.exe", kUnicodeScript,
-                     Replay(RunResult{outcome, 0, Fixture("encrypted_custom_split_5500u.txt")}), Texts(), state);
+                     Replay(RunResult{outcome, 0, test::DetailsFixture("encrypted_custom_split_5500u.txt")}), test::DetailsTexts(), state);
     EXPECT_FALSE(state.codeSectionEnabled);
     EXPECT_FALSE(state.passwordRow.visible);
     EXPECT_EQ(state.versionPanelText, "IS: 5.5.0 u");

@@ -3,38 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "support/details_fixture.h"
 
 namespace tavrix {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(TAVRIX_TEST_DATA_DIR) + "/details/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-LanguageTexts Texts() {
-  LanguageTexts texts;
-  for (int i = 1; i <= 7; ++i) texts.Set("PropertiesLbl" + std::to_string(i), "L" + std::to_string(i) + ":");
-  texts.Set("PropertiesLbl7", "bytes");
-  texts.Set("MainSbt21", "Compression:");
-  texts.Set("MainSbt22", "Encrypted files:");
-  texts.Set("Msg49", "Cannot read the properties.");
-  texts.Set("Msg70", "The file \"%s\" does not exist, cannot continue.");
-  texts.Set("MsgDlgBtn3", "OK");
-  return texts;
-}
-
-const ScriptLines kUnicodeScript = {";InnoSetupVersion=5.5.0 (unicode)", "", "[Setup]"};
+using test::kUnicodeScript;
 
 TEST(ParseSetupDetails, RecordedOutputs) {
-  auto full = ParseSetupDetails(Fixture("encrypted_custom_split_5500u.txt"), kUnicodeScript);
+  auto full = ParseSetupDetails(test::DetailsFixture("encrypted_custom_split_5500u.txt"), kUnicodeScript);
   EXPECT_EQ(full.compilerVersion, "5500 (Unicode) (Custom)");
   EXPECT_EQ(full.scriptVersion, "5.5.0 (unicode)");
   EXPECT_TRUE(full.unicodeBuild);
@@ -48,7 +27,7 @@ TEST(ParseSetupDetails, RecordedOutputs) {
   EXPECT_EQ(full.compiledScriptBytes, 1234u);
   EXPECT_TRUE(full.hasEncryption);
 
-  auto plain = ParseSetupDetails(Fixture("plain_single_slice_5100.txt"), {});
+  auto plain = ParseSetupDetails(test::DetailsFixture("plain_single_slice_5100.txt"), {});
   EXPECT_EQ(plain.compilerVersion, "5100");
   EXPECT_EQ(plain.scriptVersion, "");
   EXPECT_FALSE(plain.customBuild);
@@ -59,7 +38,7 @@ TEST(ParseSetupDetails, RecordedOutputs) {
   EXPECT_FALSE(plain.hasCompiledScript);
   EXPECT_FALSE(plain.hasEncryption);
 
-  auto unsupported = ParseSetupDetails(Fixture("unsupported_version.txt"), {});
+  auto unsupported = ParseSetupDetails(test::DetailsFixture("unsupported_version.txt"), {});
   EXPECT_EQ(unsupported.compilerVersion, "-");
   EXPECT_EQ(unsupported.files, "-");
   EXPECT_FALSE(unsupported.bytes);
@@ -78,7 +57,7 @@ TEST_P(VersionPanel, Text) {
   DetailsWindowState state;
   ScriptLines script;
   if (!GetParam().firstLine.empty()) script = {GetParam().firstLine, "[Setup]"};
-  ApplySetupDetails(GetParam().output, script, Texts(), state);
+  ApplySetupDetails(GetParam().output, script, test::DetailsTexts(), state);
   EXPECT_EQ(state.versionPanelText, GetParam().panel);
 }
 
@@ -96,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ApplySetupDetails, EncryptedThenPlainInstaller) {
   DetailsWindowState state;
-  ApplySetupDetails(Fixture("encrypted_custom_split_5500u.txt"), kUnicodeScript, Texts(), state);
+  ApplySetupDetails(test::DetailsFixture("encrypted_custom_split_5500u.txt"), kUnicodeScript, test::DetailsTexts(), state);
   EXPECT_TRUE(state.encryptionPanelShown);
   EXPECT_EQ(state.encryptionPanelHint, "Encrypted files: 3");
   EXPECT_EQ(state.versionPanelIndent, 7);
@@ -107,7 +86,7 @@ TEST(ApplySetupDetails, EncryptedThenPlainInstaller) {
   EXPECT_TRUE(state.passwordRow.visible && state.passwordRow.enabled && state.passwordRow.masked);
   EXPECT_EQ(state.passwordRow.text, "");
 
-  ApplySetupDetails(Fixture("plain_single_slice_5100.txt"), {}, Texts(), state);
+  ApplySetupDetails(test::DetailsFixture("plain_single_slice_5100.txt"), {}, test::DetailsTexts(), state);
   EXPECT_FALSE(state.encryptionPanelShown);
   EXPECT_EQ(state.versionPanelIndent, 5);
   EXPECT_FALSE(state.codeSectionEnabled);
@@ -120,7 +99,7 @@ TEST(ApplySetupDetails, EncryptedThenPlainInstaller) {
 TEST(ApplySetupDetails, CodeCommandLeftAloneWithoutDecompiler) {
   DetailsWindowState state;
   state.decompilerMissing = true;
-  ApplySetupDetails(Fixture("compiled_code_with_embedded_6002u.txt"), {}, Texts(), state);
+  ApplySetupDetails(test::DetailsFixture("compiled_code_with_embedded_6002u.txt"), {}, test::DetailsTexts(), state);
   EXPECT_FALSE(state.codeSectionEnabled);
 }
 
@@ -134,7 +113,7 @@ struct PropertiesCase {
 class PropertiesLines : public ::testing::TestWithParam<PropertiesCase> {};
 
 TEST_P(PropertiesLines, FromOutput) {
-  EXPECT_EQ(PropertiesDetailsFromOutput(Fixture(GetParam().fixture), GetParam().script, Texts()).lines,
+  EXPECT_EQ(PropertiesDetailsFromOutput(test::DetailsFixture(GetParam().fixture), GetParam().script, test::DetailsTexts()).lines,
             GetParam().lines);
 }
 
