@@ -1,7 +1,7 @@
-// extract: the window's extraction job (modes, renames, dumps, report) without its dialog.
+// extract: the files the options take, what meets a file already there, the files' times,
+// a dry run and the [Dirs] folders, around the window's extraction job (extract_job).
 #include <fcntl.h>
 #include <fnmatch.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,9 +10,8 @@
 #include <optional>
 #include <sstream>
 
-#include "app/extraction_code_dump.h"
-#include "app/extraction_run.h"
 #include "cli/commands.h"
+#include "cli/extract_job.h"
 #include "cli/password_source.h"
 #include "contents/contained_path.h"
 #include "contents/path_glob.h"
@@ -22,16 +21,11 @@
 #include "extract/row_filter.h"
 #include "extract/script_folders.h"
 #include "script/dirs_section.h"
-#include "extract/section_dump_writers.h"
 #include "script/setup_components.h"
 
 namespace tavrix::cli {
 
 namespace {
-
-bool Has(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 // The rows whose path (with "/" between folders) matches one of the patterns.
 std::vector<std::size_t> MatchingRows(const FileList& list, const std::vector<std::string>& patterns) {
@@ -153,105 +147,11 @@ bool ChooseRows(CliSession& session, const CliArguments& a, std::vector<std::siz
   return !rows.empty();
 }
 
-// What one run of the window's job needs that the command decided: where, which rows
-// (none: the whole installer as the options say), the password, the dumps.
-struct JobPlan {
-  std::filesystem::path folder;
-  std::optional<std::vector<std::size_t>> rows;
-  std::string password;
-  bool dumps = true;
-};
-
-int RunJob(CliSession& session, const CliArguments& a, const JobPlan& plan) {
-  AppState& state = session.state;
-  ExtractionJobRequest request;
-  ExtractionJobInput& input = request.input;
-  input.folder = (plan.folder / "").string();
-  input.installer = state.LoadedInstaller;
-  input.workFolder = state.WorkFolder;
-  input.unpacker = state.UnpackerFileName;
-  input.noneText = NoneText(session.texts.Get("ExtractLbl8"));
-  input.processEmbedded = a.embedded;
-  input.ignoreCheckParameter = session.settings.IgnoreCheckParameter;
-  input.declaredFiles = session.declaredFiles;
-  ExtractOptions& options = input.options;
-  options.mode = a.appOnly ? ExtractMode::App : ExtractMode::All;
-  if (plan.rows) {
-    options.mode = ExtractMode::Selected;
-    request.selectedRows = *plan.rows;
-  }
-  if (!a.language.empty()) {
-    options.languageOptionChosen = true;
-    options.language = a.language;
-  }
-  options.destNameRenaming = a.destNames;
-  options.passwordEnabled = session.details.passwordRow.enabled;
-  options.password = plan.password;
-
-  request.dumpRegistry = plan.dumps && Has(a.dumps, "registry");
-  request.dumpIni = plan.dumps && Has(a.dumps, "ini");
-  request.dumpCode = plan.dumps && Has(a.dumps, "code");
-  request.codeSectionEnabled = session.details.codeSectionEnabled;
-  request.endAction = 4;  // do nothing after the report
-
-  RunnerEnvironment environment = OpenRunnerEnvironment(state, session.settings);
-  request.codePage = environment.codePages.oem;
-  DumpInputs dumpInputs;
-  dumpInputs.appOnly = options.mode == ExtractMode::App;
-  dumpInputs.constants.customMessages = &state.Script.CustomMessageStore;
-  dumpInputs.constants.languageNames = state.Script.LanguageNames;
-  if (options.languageOptionChosen) dumpInputs.constants.selectedLanguage = options.language;
-  request.dumps = ScriptSectionDumps(
-      state.Script, dumpInputs,
-      DecompiledCodeDump(state, session.settings.custom, environment, session.texts,
-                         {session.messages, session.log, session.progress, session.events}));
-
-  NullExtractionWindow frame;
-  ExtractionJobContext context{state,          session.texts, session.messages,       session.progress,
-                               session.clock,  session.pump,  session.list,           frame,
-                               std::move(environment),        session.log,            session.events};
-  const ExtractionJobResult result = RunExtractionJob(request, context);
-  session.progress.Finish();
-  if (session.Stopped() || (result.ran && result.outcome == RunOutcome::Stopped)) return kExitStopped;
-  if (!result.started || !result.ran || result.outcome != RunOutcome::Completed) return kExitFailed;
-  return session.messages.ErrorShown() ? kExitFailed : kExitDone;
-}
-
-// --collisions rename: the rows whose place is taken are written into a folder of their
-// own inside the destination, then each is moved beside the file it met as NAME$N.EXT.
-int RunRenamedCopies(CliSession& session, const CliArguments& a, JobPlan plan, const std::vector<RowTarget>& met,
-                     std::vector<std::string>& written) {
-  std::string pattern = (plan.folder / ".tavrix-collisions-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return Fail(session, "cannot make a folder in " + plan.folder.string());
-  const std::filesystem::path staging = pattern;
-  std::vector<std::size_t> rows;
-  for (const RowTarget& target : met) rows.push_back(target.row);
-  plan.folder = staging;
-  plan.rows = rows;
-  plan.dumps = false;
-  int code = RunJob(session, a, plan);
-  const std::string folder = staging.parent_path().string() + "/";
-  if (code == kExitDone) {
-    for (const RowTarget& target : met) {
-      const auto from = ContainedPath((staging / "").string(), session.list.Path(target.row));
-      const std::string to = FreeRenamedPath(target.path);
-      if (!from || !NoLinkOnTheWay(folder, to) || std::rename(from->c_str(), to.c_str()) != 0) {
-        code = Fail(session, "cannot put the copy of " + session.list.Path(target.row) + " at " + to);
-        continue;
-      }
-      written.push_back(to);
-      if (session.messages.GetVerbosity() == Verbosity::Normal)
-        Note(session, session.list.Path(target.row) + " was there already: written as " + to);
-    }
-  }
-  std::error_code error;
-  std::filesystem::remove_all(staging, error);
-  return code;
-}
-
-// --no-times: the files written take the time of their writing.
-void TimesOfWriting(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+// --no-times: the files written take the time of their writing; a path through a link
+// (which the unpacker wrote nothing through) is left alone.
+void TimesOfWriting(const std::string& folder, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths)
+    if (NoLinkOnTheWay(folder, path)) utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
 }
 
 // The [Dirs] folders an extraction makes: all of them, or those the patterns take; none
@@ -351,8 +251,7 @@ int ExtractCommand(CliSession& session, const CliArguments& given) {
       rows = std::move(free);
       targets = std::move(freeTargets);
       if (a.collisions == "skip") {
-        if (session.messages.GetVerbosity() == Verbosity::Normal)
-          for (const RowTarget& target : met) Note(session, "skipped, there already: " + target.path);
+        for (const RowTarget& target : met) Note(session, "skipped, there already: " + target.path);
         met.clear();
       }
     }
@@ -369,13 +268,15 @@ int ExtractCommand(CliSession& session, const CliArguments& given) {
   }
 
   int code = kExitDone;
-  if (!plan.rows || !plan.rows->empty()) code = RunJob(session, a, plan);
+  if (!plan.rows || !plan.rows->empty()) code = RunExtractionFor(session, a, plan);
   std::vector<std::string> written;
   for (const RowTarget& target : targets) written.push_back(target.path);
-  if (code == kExitDone && !met.empty()) code = RunRenamedCopies(session, a, plan, met, written);
-  if (a.noTimes && code != kExitStopped) TimesOfWriting(written);
-  if (code != kExitStopped) {
-    const ScriptLines script = state.Script.Lines.empty() ? WrittenScript(folder) : state.Script.Lines;
+  if (code == kExitDone && !met.empty()) code = RunRenamedCopies(session, a, folder, plan, met, written);
+  if (a.noTimes && code != kExitStopped) TimesOfWriting(folder, written);
+  // Without the open's script, only the one this run wrote is read: never one left there before.
+  const bool scriptRead = !state.Script.Lines.empty();
+  if (code != kExitStopped && (scriptRead || code == kExitDone)) {
+    const ScriptLines script = scriptRead ? state.Script.Lines : WrittenScript(folder);
     if (!MakeFolders(session, folder, ScriptFolders(script, a)) && code == kExitDone) code = kExitFailed;
   }
   return code;

@@ -54,20 +54,19 @@ void TerminalLog::SetText(const std::string& text) {
 int StderrMessages::MsgDlg(const MessageRequest& request) {
   // The extraction's closing report offers actions: a terminal takes none of them.
   if (request.showChoices) {
-    if (verbosity_ != Verbosity::Normal) return 4;
-    std::fprintf(stderr, "%s\n", PrepareMessageText(request.text).c_str());
+    if (verbosity_ == Verbosity::Normal) std::fprintf(stderr, "%s\n", PrepareMessageText(request.text).c_str());
     return 4;
   }
   const bool error = request.kind == MsgKind::Error || request.kind == MsgKind::UnpackerError;
   if (error) errorShown_ = true;
   const bool said = error || (request.kind == MsgKind::Warning ? verbosity_ != Verbosity::Silent
                                                                : verbosity_ == Verbosity::Normal);
-  if (!said) return (request.buttons & MsgButton::No) ? MsgResult::No
-                    : (request.buttons & MsgButton::Cancel) ? MsgResult::Cancel : MsgResult::Ok;
-  std::fprintf(stderr, "tavrix-cli: %s: %s\n", KindWord(request.kind), PrepareMessageText(request.text).c_str());
-  // The unpacker's own words, which the window keeps in its log.
-  if (request.kind == MsgKind::UnpackerError && log_)
-    for (const std::string& line : log_->Tail()) std::fprintf(stderr, "  innounp: %s\n", line.c_str());
+  if (said) {
+    std::fprintf(stderr, "tavrix-cli: %s: %s\n", KindWord(request.kind), PrepareMessageText(request.text).c_str());
+    // The unpacker's own words, which the window keeps in its log.
+    if (request.kind == MsgKind::UnpackerError && log_)
+      for (const std::string& line : log_->Tail()) std::fprintf(stderr, "  innounp: %s\n", line.c_str());
+  }
   if (request.buttons & MsgButton::No) return MsgResult::No;
   if (request.buttons & MsgButton::Cancel) return MsgResult::Cancel;
   return MsgResult::Ok;

@@ -148,9 +148,13 @@ TEST_F(CliExtract, CollisionsWithFilesAlreadyThere) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.policy << "\n" << run.err;
     EXPECT_EQ(CliProcess::ReadFile(out / "{app}/license.txt"), c.license) << c.policy;
     EXPECT_EQ(fs::exists(out / "{app}/license$1.txt"), !c.renamed.empty()) << c.policy;
-    if (!c.renamed.empty()) EXPECT_EQ(CliProcess::ReadFile(out / "{app}/license$1.txt"), c.renamed) << c.policy;
+    if (!c.renamed.empty()) {
+      EXPECT_EQ(CliProcess::ReadFile(out / "{app}/license$1.txt"), c.renamed) << c.policy;
+    }
     EXPECT_EQ(FilesBelow(out).size(), c.files) << c.policy;
-    if (c.exitCode != 0) EXPECT_NE(run.err.find("license.txt is there already"), std::string::npos) << run.err;
+    if (c.exitCode != 0) {
+      EXPECT_NE(run.err.find("license.txt is there already"), std::string::npos) << run.err;
+    }
   }
   // A second renaming run takes the next free number, and leaves no folder of its own.
   const fs::path out = root_ / "rename";
@@ -204,6 +208,11 @@ TEST_F(CliExtract, FilesKeepTheInstallersTimesUnlessAskedNot) {
     renamed.replace_filename(renamed.stem().string() + "$1" + renamed.extension().string());
     EXPECT_EQ(LocalMinute(renamed), date) << renamed;
   }
+
+  // The script's DestName renames move files; they keep their times too.
+  const fs::path named = root_ / "named";
+  ASSERT_EQ(Run({"extract", "--dest-names", "--language", "en", "-o", named.string(), kDemo}).exitCode, 0);
+  EXPECT_EQ(LocalMinute(named / "{app}/readme.txt"), dates.at("{app}/readme_en.txt"));
 
   const fs::path fresh = root_ / "fresh";
   const auto before = std::chrono::system_clock::now() - std::chrono::minutes(1);
@@ -276,6 +285,34 @@ TEST_F(CliExtract, DirsSectionFoldersAreMadeInsideTheDestination) {
   }
   EXPECT_FALSE(fs::exists(root_ / "escaped"));
   EXPECT_FALSE(fs::exists(root_.parent_path() / "escaped"));
+}
+
+// Real installers against Debian's innoextract as the reference: the same times on the
+// same files of {app}, and the same empty folders ([Dirs] among them).
+TEST_F(CliExtract, RealInstallersTimesAndFoldersAsInnoextractMakesThem) {
+  const fs::path corpus = fs::path(TAVRIX_SOURCE_DIR) / "../shared/real-installers";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no real installers at " << corpus;
+  if (std::system("innoextract --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no innoextract";
+  for (const char* name : {"spade-5.1.2.exe", "popcat.exe"}) {
+    const fs::path installer = corpus / name, ours = root_ / "ours" / name, theirs = root_ / "theirs" / name;
+    fs::create_directories(theirs);
+    ASSERT_EQ(Run({"extract", "-q", "-o", ours.string(), installer.string()}).exitCode, 0) << name;
+    const std::string reference = "innoextract -q -s -d '" + theirs.string() + "' '" + installer.string() + "'";
+    ASSERT_EQ(std::system(reference.c_str()), 0) << name;
+    std::size_t compared = 0;
+    Paths emptyOurs, emptyTheirs;
+    for (const auto& entry : fs::recursive_directory_iterator(theirs / "app")) {
+      const fs::path twin = ours / "{app}" / fs::relative(entry.path(), theirs / "app");
+      if (entry.is_directory() && fs::is_empty(entry.path())) emptyTheirs.insert(twin.string());
+      if (!entry.is_regular_file() || !fs::exists(twin)) continue;
+      EXPECT_EQ(fs::last_write_time(twin), entry.last_write_time()) << twin;
+      ++compared;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(ours / "{app}"))
+      if (entry.is_directory() && fs::is_empty(entry.path())) emptyOurs.insert(entry.path().string());
+    EXPECT_GT(compared, 2u) << name;
+    EXPECT_EQ(emptyOurs, emptyTheirs) << name;
+  }
 }
 
 }  // namespace
