@@ -63,7 +63,7 @@ std::string UsageText(const std::string& command) {
            "       [--component NAME]... [--language NAME] [--dest-names] [--password-file FILE]\n"
            "       [--dump registry,ini,code] [--code-page N]\n"
            "       [--embedded] [--include PATTERN]... [--exclude PATTERN]... [--language-only]\n"
-           "       [--collisions overwrite|rename|skip|error] [--no-times] [--dry-run]\n"
+           "       [--collisions overwrite|rename|rename-all|skip|error] [--no-times] [--dry-run]\n"
            "       [-q|--quiet|-s|--silent] INSTALLER...\n"
            "Extracts the installer's files into DIR (default: the current folder); with several\n"
            "installers, each into DIR/NAME, NAME its file name without the extension.\n"
@@ -74,10 +74,12 @@ std::string UsageText(const std::string& command) {
            "--language NAME takes that language's files and the language-neutral ones;\n"
            "--language-only only that language's. An unknown language is refused.\n"
            "--collisions: what meets a file that is already there: overwrite it (the default),\n"
-           "rename the new copy to NAME$N.EXT (the first free N from 1), skip it, or error\n"
-           "(stop before anything is written). The files keep the installer's times unless\n"
+           "rename the new copy to NAME$N.EXT (the first free N from 1; rename-all alike), skip it,\n"
+           "or error (stop before anything is written). Copies inside one installer each have a\n"
+           "name of their own. The files keep the installer's times unless\n"
            "--no-times; --dry-run prints the paths that would be written and writes nothing.\n"
-           "--quiet: no progress and no notes, warnings and errors only; --silent: errors only.\n"
+           "--quiet: no progress, no notes or warnings, errors only; --silent: errors only, each in\n"
+           "one line (without the unpacker's last lines).\n"
            "The folders of the script's [Dirs] section are made as well, empty ones too.\n";
   if (command == "test")
     return "Usage: tavrix-cli test [--password-file FILE] [-q|--quiet|-s|--silent] INSTALLER...\n"
@@ -193,10 +195,11 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       case kQuiet: a.quiet = true; break;
       case kSilent: a.silent = true; break;
       case kCollisions:
-        a.collisions = optarg;
+        // The copies inside one installer each have a name of their own: rename-all is rename.
+        a.collisions = std::strcmp(optarg, "rename-all") == 0 ? "rename" : optarg;
         if (a.collisions != "overwrite" && a.collisions != "rename" && a.collisions != "skip" &&
             a.collisions != "error") {
-          error = "--collisions takes overwrite, rename, skip or error: " + a.collisions;
+          error = "--collisions takes overwrite, rename, rename-all, skip or error: " + a.collisions;
           return false;
         }
         break;

@@ -59,12 +59,12 @@ int StderrMessages::MsgDlg(const MessageRequest& request) {
   }
   const bool error = request.kind == MsgKind::Error || request.kind == MsgKind::UnpackerError;
   if (error) errorShown_ = true;
-  const bool said = error || (request.kind == MsgKind::Warning ? verbosity_ != Verbosity::Silent
-                                                               : verbosity_ == Verbosity::Normal);
-  if (said) {
-    std::fprintf(stderr, "tavrix-cli: %s: %s\n", KindWord(request.kind), PrepareMessageText(request.text).c_str());
+  if (error || verbosity_ == Verbosity::Normal) {
+    std::string text = PrepareMessageText(request.text);
+    if (verbosity_ == Verbosity::Silent) text = text.substr(0, text.find('\n'));
+    std::fprintf(stderr, "tavrix-cli: %s: %s\n", KindWord(request.kind), text.c_str());
     // The unpacker's own words, which the window keeps in its log.
-    if (request.kind == MsgKind::UnpackerError && log_)
+    if (request.kind == MsgKind::UnpackerError && log_ && verbosity_ != Verbosity::Silent)
       for (const std::string& line : log_->Tail()) std::fprintf(stderr, "  innounp: %s\n", line.c_str());
   }
   if (request.buttons & MsgButton::No) return MsgResult::No;

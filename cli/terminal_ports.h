@@ -24,7 +24,8 @@ class TerminalLog final : public LogPort {
   std::deque<std::string> lines_;
 };
 
-// How much a run says on stderr: --quiet keeps warnings and errors, --silent errors only.
+// How much a run says on stderr: --quiet only errors, --silent only errors and each in one
+// line, without the unpacker's last words.
 enum class Verbosity { Normal, Quiet, Silent };
 
 // Prints every message on stderr and answers without asking: "no" to a question, "do

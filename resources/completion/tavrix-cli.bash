@@ -65,7 +65,7 @@ _tavrix_cli() {
       COMPREPLY=($(compgen -W "registry ini code" -P "$chosen" -- "${cur##*,}"))
       return ;;
     --collisions)
-      COMPREPLY=($(compgen -W "overwrite rename skip error" -- "$cur"))
+      COMPREPLY=($(compgen -W "overwrite rename rename-all skip error" -- "$cur"))
       return ;;
     --ui-language | --files | --component | --language | --code-page | --include | --exclude)
       return ;;

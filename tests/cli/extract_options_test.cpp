@@ -77,6 +77,24 @@ TEST_F(CliExtract, TestChecksEveryFileAndNamesTheDamagedOnes) {
   // Nothing written beside the installer, none in the current folder of the test.
   EXPECT_EQ(FilesBelow(root_ / "tmp"), Paths{});
   EXPECT_FALSE(fs::exists(root_ / "{app}"));
+
+  // An encrypted installer is tested with its password, from a file.
+  const std::string encrypted = std::string(TAVRIX_SAMPLES_DIR) + "/encrypted.exe";
+  const struct {
+    const char* password;  // nullptr: no --password-file
+    int exitCode;
+    const char* onStderr;
+  } passwords[] = {{"tavrix-sample", 0, ""}, {"wrong", 1, "Incorrect password"}, {nullptr, 1, "--password-file"}};
+  for (const auto& p : passwords) {
+    std::vector<std::string> args = {"test", encrypted};
+    if (p.password) {
+      test::WriteFile((root_ / "password.txt").string(), p.password);
+      args.insert(args.begin() + 1, {"--password-file", (root_ / "password.txt").string()});
+    }
+    const CliRun tested = Run(args);
+    EXPECT_EQ(tested.exitCode, p.exitCode) << (p.password ? p.password : "none") << "\n" << tested.err;
+    EXPECT_NE(tested.err.find(p.onStderr), std::string::npos) << tested.err;
+  }
 }
 
 // The files each choice takes, as written and as --dry-run announces them.
@@ -139,6 +157,7 @@ TEST_F(CliExtract, CollisionsWithFilesAlreadyThere) {
       {"overwrite", 0, packed, "", 11},
       {"skip", 0, "mine", "", 11},
       {"rename", 0, "mine", packed, 12},
+      {"rename-all", 0, "mine", packed, 12},
       {"error", 1, "mine", "", 1},
   };
   for (const auto& c : cases) {
@@ -224,10 +243,10 @@ TEST_F(CliExtract, FilesKeepTheInstallersTimesUnlessAskedNot) {
   }
 }
 
-// --quiet keeps the closing report and notes off stderr, --silent the warnings too; an
-// error is said either way.
+// --quiet and --silent keep the closing report and the notes off stderr; an error is said
+// either way, with the unpacker's last lines only without --silent.
 TEST_F(CliExtract, QuietAndSilentSayOnlyWhatIsAsked) {
-  const fs::path out = root_ / "out";
+  const fs::path out = root_ / "out", damaged = DamagedDemo();
   const CliRun normal = Run({"extract", "-o", out.string(), kDemo});
   EXPECT_NE(normal.err, "");
   for (const char* level : {"--quiet", "-q", "--silent", "-s"}) {
@@ -240,6 +259,13 @@ TEST_F(CliExtract, QuietAndSilentSayOnlyWhatIsAsked) {
     const CliRun refused = Run({"extract", level, "--collisions", "error", "-o", out.string(), kDemo});
     EXPECT_EQ(refused.exitCode, 1) << level;
     EXPECT_NE(refused.err.find("is there already"), std::string::npos) << level;
+    const bool silent = level[1] == 's' || level[2] == 's';
+    const CliRun failed = Run({"extract", level, "-o", (root_ / "damaged" / level).string(), damaged.string()});
+    EXPECT_EQ(failed.exitCode, 1) << level;
+    EXPECT_EQ(failed.err.find("innounp: ") != std::string::npos, !silent) << level << "\n" << failed.err;
+    if (silent) {
+      EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+    }
   }
 }
 
