@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "cli/commands.h"
@@ -155,11 +156,17 @@ void TimesOfWriting(const std::string& folder, const std::vector<std::string>& p
 }
 
 // The [Dirs] folders an extraction makes: all of them, or those the patterns take; none
-// when the files are picked by name, component or language alone.
+// when the files are picked by name, component or language alone. --app-only writes the
+// files of {app} without that folder, and so the folders below {app}.
 std::vector<std::string> ScriptFolders(const ScriptLines& script, const CliArguments& a) {
   std::vector<std::string> folders;
-  if (!a.files.empty() || !a.components.empty() || a.languageOnly || a.appOnly) return folders;
-  for (const std::string& name : DirsSectionFolders(script)) {
+  if (!a.files.empty() || !a.components.empty() || a.languageOnly) return folders;
+  for (std::string name : DirsSectionFolders(script)) {
+    if (a.appOnly) {
+      constexpr std::string_view kApp = "{app}\\";
+      if (name.size() <= kApp.size() || !EqualsNoCase(std::string_view(name).substr(0, kApp.size()), kApp)) continue;
+      name.erase(0, kApp.size());
+    }
     auto matches = [&](const std::string& pattern) { return PathGlobMatches(pattern, name); };
     if (!a.includes.empty() && std::none_of(a.includes.begin(), a.includes.end(), matches)) continue;
     if (std::any_of(a.excludes.begin(), a.excludes.end(), matches)) continue;
@@ -240,16 +247,13 @@ int ExtractCommand(CliSession& session, const CliArguments& given) {
     if (!met.empty() && a.collisions == "error")
       return Fail(session, met.front().path + " is there already (--collisions error); nothing was written");
     if (!met.empty() && a.collisions != "overwrite") {
-      std::vector<std::size_t> free;
-      std::vector<RowTarget> freeTargets;
-      for (const RowTarget& target : targets) {
-        const bool taken = std::any_of(met.begin(), met.end(), [&](const RowTarget& m) { return m.row == target.row; });
-        if (taken) continue;
-        free.push_back(target.row);
-        freeTargets.push_back(target);
-      }
-      rows = std::move(free);
-      targets = std::move(freeTargets);
+      std::set<std::size_t> taken;
+      for (const RowTarget& target : met) taken.insert(target.row);
+      rows.erase(std::remove_if(rows.begin(), rows.end(), [&](std::size_t row) { return taken.count(row) != 0; }),
+                 rows.end());
+      targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                   [&](const RowTarget& target) { return taken.count(target.row) != 0; }),
+                    targets.end());
       if (a.collisions == "skip") {
         for (const RowTarget& target : met) Note(session, "skipped, there already: " + target.path);
         met.clear();

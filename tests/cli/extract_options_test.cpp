@@ -298,16 +298,24 @@ TEST_F(CliExtract, DirsSectionFoldersAreMadeInsideTheDestination) {
   const std::string pack = kBin + "tavrix-pack '" + (package / "package.txt").string() + "' '" + installer.string() +
                            "' > /dev/null";
   ASSERT_EQ(std::system(pack.c_str()), 0);
-  for (const bool plain : {true, false}) {
-    const fs::path out = root_ / "deep" / (plain ? "plain" : "chosen");
-    std::vector<std::string> args = {"extract", "-o", out.string(), installer.string()};
-    if (!plain) args.insert(args.begin() + 1, {"--include", "{app}"});
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    const char* cache;   // where {app}\data\cache lands
+    bool commonData;     // whether {commonappdata}\Dirs is made
+  } cases[] = {{"every file", {}, "{app}/data/cache", true},
+               {"{app} only by pattern", {"--include", "{app}"}, "{app}/data/cache", false},
+               {"--app-only", {"--app-only"}, "data/cache", false}};
+  for (const auto& c : cases) {
+    const fs::path out = root_ / "deep" / c.name;
+    std::vector<std::string> args = {"extract", "-o", out.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(installer.string());
     const CliRun run = Run(args);
-    EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("escaped is not made"), std::string::npos) << run.err;
-    EXPECT_TRUE(fs::is_directory(out / "{app}/data/cache")) << plain;
-    EXPECT_EQ(fs::is_directory(out / "{commonappdata}/Dirs"), plain);
-    EXPECT_TRUE(fs::exists(out / "{app}/a.txt"));
+    EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.err;
+    EXPECT_NE(run.err.find("escaped is not made"), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_TRUE(fs::is_directory(out / c.cache)) << c.name;
+    EXPECT_EQ(fs::is_directory(out / "{commonappdata}/Dirs"), c.commonData) << c.name;
   }
   EXPECT_FALSE(fs::exists(root_ / "escaped"));
   EXPECT_FALSE(fs::exists(root_.parent_path() / "escaped"));
