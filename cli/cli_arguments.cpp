@@ -77,7 +77,8 @@ std::string UsageText(const std::string& command) {
            "rename the new copy to NAME$N.EXT (the first free N from 1; rename-all alike), skip it,\n"
            "or error (stop before anything is written). Copies inside one installer each have a\n"
            "name of their own. The files keep the installer's times unless\n"
-           "--no-times; --dry-run prints the paths that would be written and writes nothing.\n"
+           "--no-times; --dry-run prints the paths that would be written (below DIR as given) and\n"
+           "writes nothing.\n"
            "--quiet: no progress, no notes or warnings, errors only; --silent: errors only, each in\n"
            "one line (without the unpacker's last lines).\n"
            "The folders of the script's [Dirs] section are made as well, empty ones too.\n";

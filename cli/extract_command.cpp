@@ -230,9 +230,13 @@ int ExtractCommand(CliSession& session, const CliArguments& given) {
   const std::string folder = (plan.folder / "").string();
   std::vector<RowTarget> targets = RowTargets(folder, session.list, rows);
   if (a.dryRun) {
-    for (const RowTarget& target : targets) std::printf("%s\n", target.path.substr(folder.size()).c_str());
+    // Each path as it would be written, below the folder as the command line names it.
+    const auto shown = [&](const std::string& path) {
+      return (std::filesystem::path(a.outputFolder) / path.substr(folder.size())).lexically_normal().string();
+    };
+    for (const RowTarget& target : targets) std::printf("%s\n", shown(target.path).c_str());
     for (const std::string& name : ScriptFolders(state.Script.Lines, a))
-      if (const auto path = ContainedPath(folder, name)) std::printf("%s/\n", path->substr(folder.size()).c_str());
+      if (const auto path = ContainedPath(folder, name)) std::printf("%s/\n", shown(*path).c_str());
     return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
   }
 

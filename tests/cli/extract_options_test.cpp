@@ -126,7 +126,10 @@ TEST_F(CliExtract, PatternsAndLanguageChooseTheFiles) {
     EXPECT_FALSE(fs::exists(out)) << what << ": a dry run made the folder";
     std::istringstream lines(announced.out);
     Paths listed;
-    for (std::string line; std::getline(lines, line);) listed.insert(line);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_EQ(line.rfind(out + "/", 0), 0u) << line;
+      listed.insert(line.substr(out.size() + 1));
+    }
     EXPECT_EQ(listed, c.files) << what;
 
     const CliRun run = Run(args);
@@ -279,6 +282,12 @@ TEST_F(CliExtract, SeveralInstallersEachIntoItsOwnFolder) {
   EXPECT_EQ(FilesBelow(out / "demo").size(), 11u);
   EXPECT_TRUE(fs::exists(out / "damaged/{app}/config.ini"));
   EXPECT_FALSE(fs::exists(out / "damaged/{app}/DemoApp.exe"));
+
+  // A dry run names each file where it would land.
+  const CliRun dry = Run({"extract", "--dry-run", "--include", "{app}/docs/manual.txt", "-o", "out", kDemo,
+                          damaged.string()});
+  EXPECT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_EQ(dry.out, "out/demo/{app}/docs/manual.txt\nout/damaged/{app}/docs/manual.txt\n");
 
   const CliRun test = Run({"test", kDemo, damaged.string()});
   EXPECT_EQ(test.exitCode, 1);
