@@ -187,6 +187,25 @@ TEST_F(CliExtract, CollisionsWithFilesAlreadyThere) {
     EXPECT_NE(entry.path().filename().string().rfind(".tavrix", 0), 0u) << entry.path();
 }
 
+// A destination whose {app} is a link to a folder elsewhere: renamed copies, skipped
+// files and --no-times leave that folder as it was.
+TEST_F(CliExtract, NothingLandsThroughALinkInTheDestination) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  test::WriteFile((elsewhere / "license.txt").string(), "outside");
+  const auto before = fs::last_write_time(elsewhere / "license.txt") - std::chrono::hours(24);
+  fs::last_write_time(elsewhere / "license.txt", before);
+  for (const char* policy : {"rename", "skip", "overwrite"}) {
+    const fs::path out = root_ / policy;
+    fs::create_directories(out);
+    fs::create_directory_symlink(elsewhere, out / "{app}");
+    Run({"extract", "--collisions", policy, "--no-times", "-o", out.string(), kDemo});
+    EXPECT_EQ(FilesBelow(elsewhere), Paths{"license.txt"}) << policy;
+    EXPECT_EQ(CliProcess::ReadFile(elsewhere / "license.txt"), "outside") << policy;
+    EXPECT_EQ(fs::last_write_time(elsewhere / "license.txt"), before) << policy;
+    EXPECT_TRUE(fs::exists(out / "{sys}/demohelper.dll")) << policy;
+  }
+}
+
 // The listing's date of each file ("2015.09.30 05:32"), by its path below the folder.
 std::map<std::string, std::string> ListedDates(const std::string& listing) {
   std::map<std::string, std::string> dates;
