@@ -11,13 +11,14 @@
 namespace tavrix::cli {
 
 const char* const kCommands[] = {"info", "list", "script", "registry", "ini", "code",
-                                 "extract", "components", "search", nullptr};
+                                 "extract", "test", "components", "search", nullptr};
 
 namespace {
 
 enum OptionId {
   kHelp = 'h', kVersion = 'V', kOutput = 'o', kJson = 1000, kEmbedded, kNoVerify, kAppOnly, kDestNames,
-  kPasswordFile, kLanguage, kFiles, kComponent, kDump, kUiLanguage, kCodePage
+  kPasswordFile, kLanguage, kFiles, kComponent, kDump, kUiLanguage, kCodePage,
+  kInclude, kExclude, kLanguageOnly, kCollisions, kNoTimes, kDryRun, kQuiet = 'q', kSilent = 's'
 };
 
 // Which options each command takes.
@@ -27,7 +28,9 @@ std::vector<int> OptionsOf(const std::string& command) {
   if (command == "components" || command == "search") return {kJson};
   if (command == "code") return {kCodePage};
   if (command == "extract")
-    return {kOutput, kAppOnly, kFiles, kComponent, kLanguage, kDestNames, kPasswordFile, kDump, kEmbedded, kCodePage};
+    return {kOutput, kAppOnly, kFiles, kComponent, kLanguage, kDestNames, kPasswordFile, kDump, kEmbedded, kCodePage,
+            kInclude, kExclude, kLanguageOnly, kCollisions, kNoTimes, kDryRun, kQuiet, kSilent};
+  if (command == "test") return {kPasswordFile, kQuiet, kSilent};
   return {};
 }
 
@@ -59,15 +62,37 @@ std::string UsageText(const std::string& command) {
     return "Usage: tavrix-cli extract [-o|--output DIR] [--app-only] [--files GLOB]...\n"
            "       [--component NAME]... [--language NAME] [--dest-names] [--password-file FILE]\n"
            "       [--dump registry,ini,code] [--code-page N]\n"
-           "       [--embedded] INSTALLER\n"
-           "Extracts the installer's files into DIR (default: the current folder).\n";
+           "       [--embedded] [--include PATTERN]... [--exclude PATTERN]... [--language-only]\n"
+           "       [--collisions overwrite|rename|rename-all|skip|error] [--no-times] [--dry-run]\n"
+           "       [-q|--quiet|-s|--silent] INSTALLER...\n"
+           "Extracts the installer's files into DIR (default: the current folder); with several\n"
+           "installers, each into DIR/NAME, NAME its file name without the extension.\n"
+           "PATTERN is matched without letter case against the path inside the installer\n"
+           "({app}/docs/manual.txt; / and \\ alike): * is any text within a folder name, ** any\n"
+           "text across folders, ? one character. A pattern without a folder matches the file\n"
+           "name, and a pattern that matches a folder takes everything below it. --exclude wins.\n"
+           "--language NAME takes that language's files and the language-neutral ones;\n"
+           "--language-only only that language's. An unknown language is refused.\n"
+           "--collisions: what meets a file that is already there: overwrite it (the default),\n"
+           "rename the new copy to NAME$N.EXT (the first free N from 1; rename-all alike), skip it,\n"
+           "or error (stop before anything is written). Copies inside one installer each have a\n"
+           "name of their own. The files keep the installer's times unless\n"
+           "--no-times; --dry-run prints the paths that would be written (below DIR as given) and\n"
+           "writes nothing.\n"
+           "--quiet: no progress, no notes or warnings, errors only; --silent: errors only, each in\n"
+           "one line (without the unpacker's last lines).\n"
+           "The folders of the script's [Dirs] section are made as well, empty ones too.\n";
+  if (command == "test")
+    return "Usage: tavrix-cli test [--password-file FILE] [-q|--quiet|-s|--silent] INSTALLER...\n"
+           "Checks every file's checksum and writes nothing. Exit 1 when a file is damaged; the\n"
+           "damaged files are named on stderr.\n";
   if (command == "components")
     return "Usage: tavrix-cli components [--json] INSTALLER\n"
            "Prints the script's types, components and tasks, and the files of each component.\n";
   if (command == "search")
     return "Usage: tavrix-cli search [--json] FOLDER...\nLooks for installers in the folders.\n";
   return "Usage: tavrix-cli COMMAND [OPTIONS] INSTALLER\n"
-         "Commands: info, list, script, registry, ini, code, extract, components, search\n"
+         "Commands: info, list, script, registry, ini, code, extract, test, components, search\n"
          "`tavrix-cli COMMAND --help` describes a command; --version prints the version.\n"
          "--ui-language SECTION (\"de\", \"ru\") chooses the language of the messages; by default\n"
          "the one the program's settings name.\n"
@@ -85,6 +110,11 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       {"component", required_argument, nullptr, kComponent}, {"dump", required_argument, nullptr, kDump},
       {"ui-language", required_argument, nullptr, kUiLanguage},
       {"code-page", required_argument, nullptr, kCodePage},
+      {"include", required_argument, nullptr, kInclude}, {"exclude", required_argument, nullptr, kExclude},
+      {"language-only", no_argument, nullptr, kLanguageOnly},
+      {"collisions", required_argument, nullptr, kCollisions}, {"no-times", no_argument, nullptr, kNoTimes},
+      {"dry-run", no_argument, nullptr, kDryRun}, {"quiet", no_argument, nullptr, kQuiet},
+      {"silent", no_argument, nullptr, kSilent},
       {nullptr, 0, nullptr, 0}};
   int first = 1;
   // The messages' language may come before the command as well.
@@ -101,7 +131,7 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
   }
   if (first < argc && argv[first][0] != '-') {
     a.command = argv[first];
-    if (std::none_of(kCommands, kCommands + 9, [&](const char* c) { return a.command == c; })) {
+    if (std::none_of(kCommands, kCommands + 10, [&](const char* c) { return a.command == c; })) {
       error = "unknown command: " + a.command;
       return false;
     }
@@ -116,7 +146,7 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
   opterr = 0;
   for (;;) {
     int index = 0;
-    const int id = getopt_long(static_cast<int>(args.size() - 1), args.data(), "+:hVo:", kAll, &index);
+    const int id = getopt_long(static_cast<int>(args.size() - 1), args.data(), "+:hVo:qs", kAll, &index);
     if (id == -1) break;
     if (id == '?' || id == ':') {
       const char* name = args[optind - 1];
@@ -158,6 +188,22 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
           a.dumps.push_back(part);
         }
         break;
+      case kInclude: a.includes.push_back(optarg); break;
+      case kExclude: a.excludes.push_back(optarg); break;
+      case kLanguageOnly: a.languageOnly = true; break;
+      case kNoTimes: a.noTimes = true; break;
+      case kDryRun: a.dryRun = true; break;
+      case kQuiet: a.quiet = true; break;
+      case kSilent: a.silent = true; break;
+      case kCollisions:
+        // The copies inside one installer each have a name of their own: rename-all is rename.
+        a.collisions = std::strcmp(optarg, "rename-all") == 0 ? "rename" : optarg;
+        if (a.collisions != "overwrite" && a.collisions != "rename" && a.collisions != "skip" &&
+            a.collisions != "error") {
+          error = "--collisions takes overwrite, rename, rename-all, skip or error: " + a.collisions;
+          return false;
+        }
+        break;
     }
   }
   for (std::size_t i = static_cast<std::size_t>(optind); i + 1 < args.size(); ++i) a.operands.push_back(args[i]);
@@ -166,8 +212,13 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
     error = "no command given";
     return false;
   }
-  if (a.command == "search" ? a.operands.empty() : a.operands.size() != 1) {
-    error = a.command == "search" ? "no folder given" : "give one installer";
+  const bool several = a.command == "search" || a.command == "extract" || a.command == "test";
+  if (several ? a.operands.empty() : a.operands.size() != 1) {
+    error = a.command == "search" ? "no folder given" : several ? "give an installer" : "give one installer";
+    return false;
+  }
+  if (a.languageOnly && a.language.empty()) {
+    error = "--language-only needs --language NAME";
     return false;
   }
   return true;

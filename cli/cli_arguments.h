@@ -23,6 +23,12 @@ struct CliArguments {
   std::vector<std::string> components;  // extract --component NAME
   std::vector<std::string> dumps;       // extract --dump registry,ini,code
   std::vector<std::string> operands;    // the installer, or search's folders
+  // extract and test, under innoextract's names: the files taken, what meets an existing
+  // file, the files' times, how much is said.
+  std::vector<std::string> includes, excludes;  // --include / --exclude PATTERN
+  bool languageOnly = false;
+  std::string collisions = "overwrite";  // overwrite, rename, skip or error
+  bool noTimes = false, dryRun = false, quiet = false, silent = false;
 };
 
 // Parses argv; false with a message in error for a usage fault (exit code 2).

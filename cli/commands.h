@@ -13,6 +13,8 @@ int ListCommand(CliSession& session, const CliArguments& arguments);
 // script, registry, ini and code: the texts of the window's views.
 int ViewCommand(CliSession& session, const CliArguments& arguments);
 int ExtractCommand(CliSession& session, const CliArguments& arguments);
+// Checks every file without writing; exit 1 names the damaged files.
+int TestCommand(CliSession& session, const CliArguments& arguments);
 int ComponentsCommand(CliSession& session, const CliArguments& arguments);
 // Needs no opened installer.
 int SearchCommand(const CliArguments& arguments);

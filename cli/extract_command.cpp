@@ -1,24 +1,32 @@
-// extract: the window's extraction job (modes, renames, dumps, report) without its dialog.
+// extract: the files the options take, what meets a file already there, the files' times,
+// a dry run and the [Dirs] folders, around the window's extraction job (extract_job).
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
 
-#include "app/extraction_code_dump.h"
-#include "app/extraction_run.h"
 #include "cli/commands.h"
+#include "cli/extract_job.h"
 #include "cli/password_source.h"
+#include "contents/contained_path.h"
+#include "contents/path_glob.h"
 #include "core/ascii_text.h"
-#include "extract/section_dump_writers.h"
+#include "core/whole_file.h"
+#include "extract/collisions.h"
+#include "extract/row_filter.h"
+#include "extract/script_folders.h"
+#include "script/dirs_section.h"
 #include "script/setup_components.h"
 
 namespace tavrix::cli {
 
 namespace {
-
-bool Has(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 // The rows whose path (with "/" between folders) matches one of the patterns.
 std::vector<std::size_t> MatchingRows(const FileList& list, const std::vector<std::string>& patterns) {
@@ -87,88 +95,199 @@ class MadeFolders {
   std::vector<std::filesystem::path> made_;  // deepest first
 };
 
-int Fail(CliSession& session, const std::string& text) {
+int Fail(CliSession& session, const std::string& text, int code = kExitFailed) {
   session.messages.Error(text);
-  return kExitFailed;
+  return code;
+}
+
+void Note(CliSession& session, const std::string& text) {
+  MessageRequest request;
+  request.text = text;
+  request.kind = MsgKind::Information;
+  session.messages.MsgDlg(request);
+}
+
+std::vector<std::string> SplitNames(const std::string& names) {
+  std::vector<std::string> parts;
+  std::stringstream in(names);
+  for (std::string part; std::getline(in, part, ';');)
+    if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+// The options that pick files row by row from the list (and so need it).
+bool TakesRows(const CliArguments& a) {
+  return !a.files.empty() || !a.components.empty() || !a.includes.empty() || !a.excludes.empty() || a.languageOnly ||
+         a.collisions != "overwrite" || a.noTimes || a.dryRun;
+}
+
+bool UsesNewFilters(const CliArguments& a) {
+  return !a.includes.empty() || !a.excludes.empty() || a.languageOnly || a.collisions != "overwrite" || a.noTimes ||
+         a.dryRun;
+}
+
+// The rows the options take, or a message saying why none.
+bool ChooseRows(CliSession& session, const CliArguments& a, std::vector<std::size_t>& rows, std::string& why) {
+  const FileList& list = session.list;
+  if (!a.files.empty() || !a.components.empty()) {
+    rows = MatchingRows(list, a.files);
+    std::string unknown;
+    if (!ComponentRows(list, session.state.Script.Lines, a.components, rows, unknown)) {
+      why = "the installer has no component " + unknown;
+      return false;
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  } else {
+    for (std::size_t row = 0; row < list.Count(); ++row) rows.push_back(row);
+  }
+  RowFilter filter{a.includes, a.excludes, std::nullopt, a.languageOnly};
+  if (!a.language.empty()) filter.language = a.language;
+  rows = FilterRows(list, session.state.Script.Lines, rows, filter);
+  if (rows.empty()) why = "no file matches the patterns, components or language given";
+  return !rows.empty();
+}
+
+// --no-times: the files written take the time of their writing; a path through a link
+// (which the unpacker wrote nothing through) is left alone.
+void TimesOfWriting(const std::string& folder, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths)
+    if (NoLinkOnTheWay(folder, path)) utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+}
+
+// The [Dirs] folders an extraction makes: all of them, or those the patterns take; none
+// when the files are picked by name, component or language alone. --app-only writes the
+// files of {app} without that folder, and so the folders below {app}.
+std::vector<std::string> ScriptFolders(const ScriptLines& script, const CliArguments& a) {
+  std::vector<std::string> folders;
+  if (!a.files.empty() || !a.components.empty() || a.languageOnly) return folders;
+  for (std::string name : DirsSectionFolders(script)) {
+    if (a.appOnly) {
+      constexpr std::string_view kApp = "{app}\\";
+      if (name.size() <= kApp.size() || !EqualsNoCase(std::string_view(name).substr(0, kApp.size()), kApp)) continue;
+      name.erase(0, kApp.size());
+    }
+    auto matches = [&](const std::string& pattern) { return PathGlobMatches(pattern, name); };
+    if (!a.includes.empty() && std::none_of(a.includes.begin(), a.includes.end(), matches)) continue;
+    if (std::any_of(a.excludes.begin(), a.excludes.end(), matches)) continue;
+    folders.push_back(name);
+  }
+  return folders;
+}
+
+// The script an extraction of every file as stored wrote at the top of the folder, when
+// the open did not read it.
+ScriptLines WrittenScript(const std::string& folder) {
+  const auto path = ContainedRegularFile(folder, "install_script.iss");
+  const auto text = path ? ReadWholeFile(*path) : std::nullopt;
+  return text ? SplitLines(*text) : ScriptLines{};
+}
+
+// False when a folder was refused (said on stderr).
+bool MakeFolders(CliSession& session, const std::string& folder, const std::vector<std::string>& names) {
+  const FoldersMade folders = MakeScriptFolders(folder, names);
+  for (const std::string& name : folders.refused)
+    session.messages.Error("the [Dirs] folder " + name + " is not made: it would leave the folder or meet a link");
+  return folders.refused.empty();
 }
 
 }  // namespace
 
-int ExtractCommand(CliSession& session, const CliArguments& a) {
+int ExtractCommand(CliSession& session, const CliArguments& given) {
   AppState& state = session.state;
+  CliArguments a = given;
+  if (!a.language.empty()) {
+    // The language as the script spells it: its [Files] entries name it so.
+    const std::vector<std::string> languages = SplitNames(state.Script.LanguageNames);
+    const auto known = std::find_if(languages.begin(), languages.end(),
+                                    [&](const std::string& l) { return EqualsNoCase(l, a.language); });
+    if (known == languages.end()) {
+      std::string names;
+      for (const std::string& l : languages) names += (names.empty() ? "" : ", ") + l;
+      return Fail(session, "the installer has no language " + a.language + "; its languages: " +
+                               (names.empty() ? "none" : names), kExitUsage);
+    }
+    a.language = *known;
+  }
+  const bool byRows = TakesRows(a);
+  if (a.appOnly && byRows) {
+    return Fail(session, UsesNewFilters(a) ? "--app-only excludes --files, --component, --include, --exclude, "
+                                             "--language-only, --collisions, --no-times and --dry-run"
+                                           : "--app-only excludes --files and --component");
+  }
+  if (a.destNames && UsesNewFilters(a))
+    return Fail(session, "--dest-names excludes --include, --exclude, --language-only, --collisions, --no-times "
+                         "and --dry-run", kExitUsage);
+
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::absolute(a.outputFolder, error);
-  const MadeFolders made(folder);
-  std::filesystem::create_directories(folder, error);
-  if (error || !std::filesystem::is_directory(folder))
+  JobPlan plan;
+  plan.folder = std::filesystem::absolute(a.outputFolder, error);
+  std::vector<std::size_t> rows;
+  if (byRows) {
+    std::string why;
+    if (!ChooseRows(session, a, rows, why)) return Fail(session, why);
+  }
+  const std::string folder = (plan.folder / "").string();
+  std::vector<RowTarget> targets = RowTargets(folder, session.list, rows);
+  if (a.dryRun) {
+    // Each path as it would be written, below the folder as the command line names it.
+    const auto shown = [&](const std::string& path) {
+      return (std::filesystem::path(a.outputFolder) / path.substr(folder.size())).lexically_normal().string();
+    };
+    for (const RowTarget& target : targets) std::printf("%s\n", shown(target.path).c_str());
+    for (const std::string& name : ScriptFolders(state.Script.Lines, a))
+      if (const auto path = ContainedPath(folder, name)) std::printf("%s/\n", shown(*path).c_str());
+    return std::fflush(stdout) == 0 ? kExitDone : kExitFailed;
+  }
+
+  const MadeFolders made(plan.folder);
+  std::filesystem::create_directories(plan.folder, error);
+  if (error || !std::filesystem::is_directory(plan.folder))
     return Fail(session, "cannot make the folder " + a.outputFolder);
 
-  ExtractionJobRequest request;
-  ExtractionJobInput& input = request.input;
-  input.folder = (folder / "").string();
-  input.installer = state.LoadedInstaller;
-  input.workFolder = state.WorkFolder;
-  input.unpacker = state.UnpackerFileName;
-  input.noneText = NoneText(session.texts.Get("ExtractLbl8"));
-  input.processEmbedded = a.embedded;
-  input.ignoreCheckParameter = session.settings.IgnoreCheckParameter;
-  input.declaredFiles = session.declaredFiles;
-  ExtractOptions& options = input.options;
-  options.mode = a.appOnly ? ExtractMode::App : ExtractMode::All;
-  if (!a.files.empty() || !a.components.empty()) {
-    if (a.appOnly) return Fail(session, "--app-only excludes --files and --component");
-    options.mode = ExtractMode::Selected;
-    request.selectedRows = MatchingRows(session.list, a.files);
-    std::string unknown;
-    if (!ComponentRows(session.list, state.Script.Lines, a.components, request.selectedRows, unknown))
-      return Fail(session, "the installer has no component " + unknown);
-    std::sort(request.selectedRows.begin(), request.selectedRows.end());
-    request.selectedRows.erase(std::unique(request.selectedRows.begin(), request.selectedRows.end()),
-                               request.selectedRows.end());
-    if (request.selectedRows.empty()) return Fail(session, "no file matches the patterns or components given");
+  std::vector<RowTarget> met;
+  if (byRows) {
+    met = ExistingTargets(targets);
+    if (!met.empty() && a.collisions == "error")
+      return Fail(session, met.front().path + " is there already (--collisions error); nothing was written");
+    if (!met.empty() && a.collisions != "overwrite") {
+      std::set<std::size_t> taken;
+      for (const RowTarget& target : met) taken.insert(target.row);
+      rows.erase(std::remove_if(rows.begin(), rows.end(), [&](std::size_t row) { return taken.count(row) != 0; }),
+                 rows.end());
+      targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                   [&](const RowTarget& target) { return taken.count(target.row) != 0; }),
+                    targets.end());
+      if (a.collisions == "skip") {
+        for (const RowTarget& target : met) Note(session, "skipped, there already: " + target.path);
+        met.clear();
+      }
+    }
+    plan.rows = rows;
   }
-  if (!a.language.empty()) {
-    options.languageOptionChosen = true;
-    options.language = a.language;
-  }
-  options.destNameRenaming = a.destNames;
-  options.passwordEnabled = session.details.passwordRow.enabled;
-  if (options.passwordEnabled) {
+
+  if (session.details.passwordRow.enabled) {
     const auto password = !a.passwordFile.empty() ? PasswordFromFile(a.passwordFile)
                                                   : PasswordFromTerminal("Password: ");
     if (!password)
       return Fail(session, a.passwordFile.empty() ? "the installer is encrypted: give --password-file FILE"
                                                   : "cannot read the password file " + a.passwordFile);
-    options.password = *password;
+    plan.password = *password;
   }
 
-  request.dumpRegistry = Has(a.dumps, "registry");
-  request.dumpIni = Has(a.dumps, "ini");
-  request.dumpCode = Has(a.dumps, "code");
-  request.codeSectionEnabled = session.details.codeSectionEnabled;
-  request.endAction = 4;  // do nothing after the report
-
-  RunnerEnvironment environment = OpenRunnerEnvironment(state, session.settings);
-  request.codePage = environment.codePages.oem;
-  DumpInputs dumpInputs;
-  dumpInputs.appOnly = options.mode == ExtractMode::App;
-  dumpInputs.constants.customMessages = &state.Script.CustomMessageStore;
-  dumpInputs.constants.languageNames = state.Script.LanguageNames;
-  if (options.languageOptionChosen) dumpInputs.constants.selectedLanguage = options.language;
-  request.dumps = ScriptSectionDumps(
-      state.Script, dumpInputs,
-      DecompiledCodeDump(state, session.settings.custom, environment, session.texts,
-                         {session.messages, session.log, session.progress, session.events}));
-
-  NullExtractionWindow frame;
-  ExtractionJobContext context{state,          session.texts, session.messages,       session.progress,
-                               session.clock,  session.pump,  session.list,           frame,
-                               std::move(environment),        session.log,            session.events};
-  const ExtractionJobResult result = RunExtractionJob(request, context);
-  session.progress.Finish();
-  if (session.Stopped() || (result.ran && result.outcome == RunOutcome::Stopped)) return kExitStopped;
-  if (!result.started || !result.ran || result.outcome != RunOutcome::Completed) return kExitFailed;
-  return session.messages.ErrorShown() ? kExitFailed : kExitDone;
+  int code = kExitDone;
+  if (!plan.rows || !plan.rows->empty()) code = RunExtractionFor(session, a, plan);
+  std::vector<std::string> written;
+  for (const RowTarget& target : targets) written.push_back(target.path);
+  if (code == kExitDone && !met.empty()) code = RunRenamedCopies(session, a, folder, plan, met, written);
+  if (a.noTimes && code != kExitStopped) TimesOfWriting(folder, written);
+  // Without the open's script, only the one this run wrote is read: never one left there before.
+  const bool scriptRead = !state.Script.Lines.empty();
+  if (code != kExitStopped && (scriptRead || code == kExitDone)) {
+    const ScriptLines script = scriptRead ? state.Script.Lines : WrittenScript(folder);
+    if (!MakeFolders(session, folder, ScriptFolders(script, a)) && code == kExitDone) code = kExitFailed;
+  }
+  return code;
 }
 
 }  // namespace tavrix::cli

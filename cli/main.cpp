@@ -1,5 +1,7 @@
 // tavrix-cli: the program's commands in a terminal, on the same logic as its window.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli/cli_arguments.h"
@@ -17,22 +19,25 @@ namespace {
 // An extraction of every file as stored: nothing of the script or the listing is read.
 bool PlainExtraction(const CliArguments& a) {
   return a.command == "extract" && !a.appOnly && !a.destNames && !a.embedded && a.language.empty() &&
-         a.files.empty() && a.components.empty() && a.dumps.empty();
+         a.files.empty() && a.components.empty() && a.dumps.empty() && a.includes.empty() && a.excludes.empty() &&
+         a.collisions == "overwrite" && !a.noTimes && !a.dryRun;
 }
 
-bool OpenFor(CliSession& session, const CliArguments& a) {
-  const std::string& installer = a.operands.front();
+bool OpenFor(CliSession& session, const CliArguments& a, const std::string& installer) {
   if (a.command == "list") return session.OpenForListing(installer, a.embedded);
-  if (PlainExtraction(a)) return session.OpenForPlainExtraction(installer);
+  if (PlainExtraction(a) || a.command == "test") return session.OpenForPlainExtraction(installer);
   return session.Open(installer, a.embedded);
 }
 
-int RunOnInstaller(const CliArguments& a) {
+int RunOnInstaller(const CliArguments& a, const std::string& installer) {
   CliSession session;
+  if (a.quiet || a.silent) {
+    session.messages.SetVerbosity(a.silent ? Verbosity::Silent : Verbosity::Quiet);
+    session.progress.Hide();
+  }
   if (!session.Prepare(a.uiLanguage)) return kExitFailed;
   session.settings.custom.CodeTextCodePage = a.codePage;
-  const std::string& installer = a.operands.front();
-  if (!OpenFor(session, a)) {
+  if (!OpenFor(session, a, installer)) {
     if (session.Stopped()) return kExitStopped;
     // A message said why, unless the open turned the file away silently.
     if (!session.messages.ErrorShown())
@@ -42,8 +47,25 @@ int RunOnInstaller(const CliArguments& a) {
   if (a.command == "info") return InfoCommand(session, a);
   if (a.command == "list") return ListCommand(session, a);
   if (a.command == "extract") return ExtractCommand(session, a);
+  if (a.command == "test") return TestCommand(session, a);
   if (a.command == "components") return ComponentsCommand(session, a);
   return ViewCommand(session, a);
+}
+
+// extract and test take several installers: each runs on its own, the worst exit code
+// counts, and a stop ends the whole call. Several extractions go each into a folder of
+// the output folder named for its installer (setup.exe: DIR/setup).
+int RunOnInstallers(const CliArguments& a) {
+  if (a.operands.size() == 1) return RunOnInstaller(a, a.operands.front());
+  int worst = kExitDone;
+  for (const std::string& installer : a.operands) {
+    CliArguments one = a;
+    one.outputFolder = (std::filesystem::path(a.outputFolder) / std::filesystem::path(installer).stem()).string();
+    const int code = RunOnInstaller(one, installer);
+    if (code == kExitStopped) return code;
+    worst = std::max(worst, code);
+  }
+  return worst;
 }
 
 }  // namespace
@@ -64,7 +86,7 @@ int main(int argc, char** argv) {
     return kExitDone;
   }
   if (arguments.command == "search") return SearchCommand(arguments);
-  const int code = RunOnInstaller(arguments);  // the work folder is gone by now
+  const int code = RunOnInstallers(arguments);  // the work folder is gone by now
   StopSignal::EndAsThePipeAsks();
   return code;
 }

@@ -54,14 +54,19 @@ void TerminalLog::SetText(const std::string& text) {
 int StderrMessages::MsgDlg(const MessageRequest& request) {
   // The extraction's closing report offers actions: a terminal takes none of them.
   if (request.showChoices) {
-    std::fprintf(stderr, "%s\n", PrepareMessageText(request.text).c_str());
+    if (verbosity_ == Verbosity::Normal) std::fprintf(stderr, "%s\n", PrepareMessageText(request.text).c_str());
     return 4;
   }
-  if (request.kind == MsgKind::Error || request.kind == MsgKind::UnpackerError) errorShown_ = true;
-  std::fprintf(stderr, "tavrix-cli: %s: %s\n", KindWord(request.kind), PrepareMessageText(request.text).c_str());
-  // The unpacker's own words, which the window keeps in its log.
-  if (request.kind == MsgKind::UnpackerError && log_)
-    for (const std::string& line : log_->Tail()) std::fprintf(stderr, "  innounp: %s\n", line.c_str());
+  const bool error = request.kind == MsgKind::Error || request.kind == MsgKind::UnpackerError;
+  if (error) errorShown_ = true;
+  if (error || verbosity_ == Verbosity::Normal) {
+    std::string text = PrepareMessageText(request.text);
+    if (verbosity_ == Verbosity::Silent) text = text.substr(0, text.find('\n'));
+    std::fprintf(stderr, "tavrix-cli: %s: %s\n", KindWord(request.kind), text.c_str());
+    // The unpacker's own words, which the window keeps in its log.
+    if (request.kind == MsgKind::UnpackerError && log_ && verbosity_ != Verbosity::Silent)
+      for (const std::string& line : log_->Tail()) std::fprintf(stderr, "  innounp: %s\n", line.c_str());
+  }
   if (request.buttons & MsgButton::No) return MsgResult::No;
   if (request.buttons & MsgButton::Cancel) return MsgResult::Cancel;
   return MsgResult::Ok;

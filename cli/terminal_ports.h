@@ -24,6 +24,10 @@ class TerminalLog final : public LogPort {
   std::deque<std::string> lines_;
 };
 
+// How much a run says on stderr: --quiet only errors, --silent only errors and each in one
+// line, without the unpacker's last words.
+enum class Verbosity { Normal, Quiet, Silent };
+
 // Prints every message on stderr and answers without asking: "no" to a question, "do
 // nothing" to the extraction report. Remembers whether an error was shown.
 class StderrMessages final : public MessagePort {
@@ -31,12 +35,15 @@ class StderrMessages final : public MessagePort {
   explicit StderrMessages(const TerminalLog* log = nullptr) : log_(log) {}
   int MsgDlg(const MessageRequest& request) override;
   bool ErrorShown() const { return errorShown_; }
+  void SetVerbosity(Verbosity verbosity) { verbosity_ = verbosity; }
+  Verbosity GetVerbosity() const { return verbosity_; }
   // An error of the front end itself (no unpacker, no dialog behind it).
   void Error(const std::string& text);
 
  private:
   const TerminalLog* log_;
   bool errorShown_ = false;
+  Verbosity verbosity_ = Verbosity::Normal;
 };
 
 // A one-line bar of files and bytes on stderr, redrawn at most ten times a second;
@@ -54,6 +61,7 @@ class TerminalProgress final : public ProgressPort {
   void StopElapsedTimer() override {}
   // Clears the bar's line, so what follows starts on a clean line.
   void Finish();
+  void Hide() { shown_ = false; }  // --quiet and --silent
 
  private:
   void Draw(bool force);

@@ -108,6 +108,14 @@ std::optional<std::string> ExtractionCommand(const ExtractionCommandInput& input
   return line.Text();
 }
 
+std::optional<std::string> IntegrityTestCommand(const std::string& unpacker, const std::string& installer,
+                                                bool passwordEnabled, const std::string& password) {
+  CommandLine line(unpacker);
+  line.Switch("-t -a");
+  if (passwordEnabled && !password.empty()) line.Quoted("-p", password);
+  return line.Switch("-b").Installer(installer).Text();
+}
+
 std::optional<std::string> EncryptedListCommand(const std::string& unpacker, const std::string& installer,
                                                 bool withEmbedded) {
   return CommandLine(unpacker).Switch("-k").SwitchIf(withEmbedded, "-m").Switch("-a").Installer(installer).Text();

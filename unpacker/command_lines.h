@@ -94,6 +94,10 @@ struct ExtractionCommandInput {
 // ` -x [-l]{m}-a{p}-y{b}-d"<F>" [-c{app}] "<I>" [@"<L>"]`
 std::optional<std::string> ExtractionCommand(const ExtractionCommandInput& input, ExtractionShape shape);
 
+// ` -t -a{p}-b "<I>"`: every file of the installer checked, nothing written, never a prompt.
+std::optional<std::string> IntegrityTestCommand(const std::string& unpacker, const std::string& installer,
+                                                bool passwordEnabled, const std::string& password);
+
 // ---- Detections ----
 // ` -k{m}-a "<I>"`: the encrypted files, listed.
 std::optional<std::string> EncryptedListCommand(const std::string& unpacker, const std::string& installer,

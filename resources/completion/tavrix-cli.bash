@@ -11,7 +11,9 @@ _tavrix_cli_options() {
     code) echo "--code-page" ;;
     extract)
       echo "-o --output --app-only --files --component --language --dest-names --password-file --dump" \
-           "--embedded --code-page" ;;
+           "--embedded --code-page --include --exclude --language-only --collisions --no-times --dry-run" \
+           "-q --quiet -s --silent" ;;
+    test) echo "--password-file -q --quiet -s --silent" ;;
   esac
 }
 
@@ -62,7 +64,10 @@ _tavrix_cli() {
       [[ $cur == *,* ]] && chosen=${cur%,*},
       COMPREPLY=($(compgen -W "registry ini code" -P "$chosen" -- "${cur##*,}"))
       return ;;
-    --ui-language | --files | --component | --language | --code-page)
+    --collisions)
+      COMPREPLY=($(compgen -W "overwrite rename rename-all skip error" -- "$cur"))
+      return ;;
+    --ui-language | --files | --component | --language | --code-page | --include | --exclude)
       return ;;
   esac
 
@@ -70,7 +75,7 @@ _tavrix_cli() {
     if [[ $cur == -* ]]; then
       COMPREPLY=($(compgen -W "--help --version --ui-language" -- "$cur"))
     else
-      COMPREPLY=($(compgen -W "info list script registry ini code extract components search" -- "$cur"))
+      COMPREPLY=($(compgen -W "info list script registry ini code extract test components search" -- "$cur"))
     fi
     return
   fi

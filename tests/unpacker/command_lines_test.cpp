@@ -47,6 +47,8 @@ TEST(CommandLines, Shapes) {
        R"(u -x -a -p"s e;c" -y -b -d"/out/" "/in/s.exe" @"/w/FilesList.txt")"},
       {"ExtractSelected", ExtractionCommand(Extraction(false, false, ""), {true, false, true}),
        R"(u -x -l -a -y -d"/out/" "/in/s.exe" @"/w/FilesList.txt")"},
+      {"IntegrityTest", IntegrityTestCommand("u", I, false, ""), R"(u -t -a -b "/in/s.exe")"},
+      {"IntegrityTestPassword", IntegrityTestCommand("u", I, true, "pw"), R"(u -t -a -p"pw" -b "/in/s.exe")"},
       {"EncryptedList", EncryptedListCommand("u", I, true), R"(u -k -m -a "/in/s.exe")"},
       {"EncryptedTest", LineOf(EncryptedTestCommand("u", I, "/w/", "{app}\\", "{app}\\a.dll", true, "/w/E.txt")),
        R"(u -x -l -m -a -t -b -d"/w/" "/in/s.exe" -c"{app}\" "{app}\a.dll")"},
@@ -80,6 +82,7 @@ TEST(CommandLines, ADoubleQuoteInAnyValueRefusesTheLine) {
       [&] { return !BundledEntryExtractCommand("u", "/s.exe", "/t/", "{app}\\", "{app}\\i", false, true, odd, "/w/E"); },
       [&] { return !FetchCommand("u", "/s.exe", "/w/C/", "{app}\\" + odd, false, false, "", "/w/E"); },
       [&] { return !DropExtractCommand("u", odd, "/w/D/", "/w/l", false, false, ""); },
+      [&] { return !IntegrityTestCommand("u", "/s.exe", true, odd); },
   };
   for (std::size_t i = 0; i < std::size(refused); ++i) EXPECT_TRUE(refused[i]()) << i;
   // A password that is not used is not passed, so it cannot spoil the line.
