@@ -23,6 +23,11 @@ struct CliArguments {
   std::vector<std::string> components;  // extract --component NAME
   std::vector<std::string> dumps;       // extract --dump registry,ini,code
   std::vector<std::string> operands;    // the installer, or search's folders
+  // Paths and folders of the data: list and components write the installer's paths with
+  // "/" (--slashes); registry and ini place the constant folders below --dest DIR instead
+  // of the default Windows folders; components reads its texts in --language too.
+  bool slashes = false;
+  std::string destFolder;
 };
 
 // Parses argv; false with a message in error for a usage fault (exit code 2).
