@@ -41,6 +41,7 @@ DumpInputs ViewDumpInputs(const ScriptState& script, const ViewFolderChoice& cho
   inputs.appOnly = choice.appOnly;
   inputs.constants = ScriptConstants(script);
   inputs.constants.selectedLanguage = choice.language;
+  if (choice.windowsForm) inputs.windows = DefaultWindowsFolders(script.Lines, inputs.constants);
   return inputs;
 }
 

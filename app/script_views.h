@@ -27,6 +27,9 @@ struct ViewFolderChoice {
   std::string folderName;
   bool appOnly = false;
   std::optional<std::string> language;  // the dialog's language, when its filter is chosen
+  // The constant folders as a default Windows names them ({app}: DefaultDirName) rather
+  // than below the destination: what the terminal shows unless given a folder.
+  bool windowsForm = false;
 };
 // The choice as the Extract dialog would start with it: its stored destination and mode,
 // and the first folder-name suggestion.

@@ -27,13 +27,17 @@ inline double Seconds(Clock::time_point since) {
 struct ChildTimes {
   double wall = -1, cpu = -1;
   long peakKb = -1;  // the most memory it held (resident), in kilobytes
+  int exitCode = -1;  // -1 when it did not end by itself
 };
 
-// One plain child process with its output going straight into a file.
-inline ChildTimes TimedRun(const std::vector<std::string>& args, const std::string& out) {
+// One plain child process with its output going straight into a file, and its messages
+// too when err names one (else they stay on this program's stderr).
+inline ChildTimes TimedRun(const std::vector<std::string>& args, const std::string& out, const std::string& err = {}) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!err.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -50,6 +54,7 @@ inline ChildTimes TimedRun(const std::vector<std::string>& args, const std::stri
   auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
   t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   t.peakKb = usage.ru_maxrss;
+  if (WIFEXITED(status)) t.exitCode = WEXITSTATUS(status);
   return t;
 }
 

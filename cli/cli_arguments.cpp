@@ -17,15 +17,17 @@ namespace {
 
 enum OptionId {
   kHelp = 'h', kVersion = 'V', kOutput = 'o', kJson = 1000, kEmbedded, kNoVerify, kAppOnly, kDestNames,
-  kPasswordFile, kLanguage, kFiles, kComponent, kDump, kUiLanguage, kCodePage,
+  kPasswordFile, kLanguage, kFiles, kComponent, kDump, kUiLanguage, kCodePage, kSlashes, kDest,
   kInclude, kExclude, kLanguageOnly, kCollisions, kNoTimes, kDryRun, kQuiet = 'q', kSilent = 's'
 };
 
 // Which options each command takes.
 std::vector<int> OptionsOf(const std::string& command) {
   if (command == "info") return {kJson, kNoVerify, kEmbedded};
-  if (command == "list") return {kJson, kEmbedded};
-  if (command == "components" || command == "search") return {kJson};
+  if (command == "list") return {kJson, kEmbedded, kSlashes};
+  if (command == "components") return {kJson, kLanguage, kSlashes};
+  if (command == "registry" || command == "ini") return {kDest};
+  if (command == "search") return {kJson};
   if (command == "code") return {kCodePage};
   if (command == "extract")
     return {kOutput, kAppOnly, kFiles, kComponent, kLanguage, kDestNames, kPasswordFile, kDump, kEmbedded, kCodePage,
@@ -49,11 +51,17 @@ std::string UsageText(const std::string& command) {
     return "Usage: tavrix-cli info [--json] [--no-verify] [--embedded] INSTALLER\n"
            "Identifies the installer and prints its setup details, languages, sections and signature.\n";
   if (command == "list")
-    return "Usage: tavrix-cli list [--json] [--embedded] INSTALLER\n"
-           "Prints the file list: path, name, size, date, encrypted mark.\n";
+    return "Usage: tavrix-cli list [--json] [--embedded] [--slashes] INSTALLER\n"
+           "Prints the file list: path, name, size, date, encrypted mark. --slashes writes the\n"
+           "installer's paths with \"/\".\n";
   if (command == "script") return "Usage: tavrix-cli script INSTALLER\nPrints the reconstructed script.\n";
-  if (command == "registry") return "Usage: tavrix-cli registry INSTALLER\nPrints the [Registry] section as a .reg file.\n";
-  if (command == "ini") return "Usage: tavrix-cli ini INSTALLER\nPrints the [INI] section's dump.\n";
+  if (command == "registry" || command == "ini")
+    return "Usage: tavrix-cli " + command + " [--dest DIR] INSTALLER\n" +
+           (command == "registry" ? "Prints the [Registry] section as a .reg file.\n" : "Prints the [INI] section's dump.\n") +
+           "Folders read as on a default 64-bit Windows: {app} is the script's DefaultDirName,\n"
+           "{win} C:\\Windows, {pf} C:\\Program Files (x86), or C:\\Program Files in 64-bit install\n"
+           "mode, the user's folders below C:\\Users\\User. --dest DIR places them below DIR as\n"
+           "the extraction's dumps do.\n";
   if (command == "code")
     return "Usage: tavrix-cli code [--code-page N] INSTALLER\n"
            "Prints the decompiled [Code] section; 8-bit texts are read in code page N (by default\n"
@@ -87,16 +95,22 @@ std::string UsageText(const std::string& command) {
            "Checks every file's checksum and writes nothing. Exit 1 when a file is damaged; the\n"
            "damaged files are named on stderr.\n";
   if (command == "components")
-    return "Usage: tavrix-cli components [--json] INSTALLER\n"
-           "Prints the script's types, components and tasks, and the files of each component.\n";
+    return "Usage: tavrix-cli components [--json] [--language NAME] [--slashes] INSTALLER\n"
+           "Prints the script's types, components and tasks, and the files of each component,\n"
+           "with their texts in the installer language NAME (by default its first).\n";
   if (command == "search")
-    return "Usage: tavrix-cli search [--json] FOLDER...\nLooks for installers in the folders.\n";
+    return "Usage: tavrix-cli search [--json] FOLDER...\n"
+           "Looks for installers in the folders and prints their paths, sorted; --json adds each\n"
+           "one's version, application and file count. A folder that does not exist is an error\n"
+           "(exit 1); the others are searched all the same.\n";
   return "Usage: tavrix-cli COMMAND [OPTIONS] INSTALLER\n"
          "Commands: info, list, script, registry, ini, code, extract, test, components, search\n"
          "`tavrix-cli COMMAND --help` describes a command; --version prints the version.\n"
          "--ui-language SECTION (\"de\", \"ru\") chooses the language of the messages; by default\n"
          "the one the program's settings name.\n"
-         "Exit codes: 0 done, 1 the installer or a file failed, 2 usage, 130 stopped.\n";
+         "Exit codes: 0 done, 1 the installer or a file failed, 2 usage, 130 stopped.\n"
+         "--json output follows one schema, versioned by its \"schema\" member: see tavrix-cli(1)\n"
+         "and docs/json-schema.md.\n";
 }
 
 bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) {
@@ -114,7 +128,8 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       {"language-only", no_argument, nullptr, kLanguageOnly},
       {"collisions", required_argument, nullptr, kCollisions}, {"no-times", no_argument, nullptr, kNoTimes},
       {"dry-run", no_argument, nullptr, kDryRun}, {"quiet", no_argument, nullptr, kQuiet},
-      {"silent", no_argument, nullptr, kSilent},
+      {"silent", no_argument, nullptr, kSilent},,
+      {"slashes", no_argument, nullptr, kSlashes}, {"dest", required_argument, nullptr, kDest},
       {nullptr, 0, nullptr, 0}};
   int first = 1;
   // The messages' language may come before the command as well.
@@ -166,6 +181,8 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       case kNoVerify: a.noVerify = true; break;
       case kAppOnly: a.appOnly = true; break;
       case kDestNames: a.destNames = true; break;
+      case kSlashes: a.slashes = true; break;
+      case kDest: a.destFolder = optarg; break;
       case kUiLanguage: a.uiLanguage = optarg; break;
       case kOutput: a.outputFolder = optarg; break;
       case kPasswordFile: a.passwordFile = optarg; break;

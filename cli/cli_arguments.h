@@ -29,6 +29,11 @@ struct CliArguments {
   bool languageOnly = false;
   std::string collisions = "overwrite";  // overwrite, rename, skip or error
   bool noTimes = false, dryRun = false, quiet = false, silent = false;
+  // Paths and folders of the data: list and components write the installer's paths with
+  // "/" (--slashes); registry and ini place the constant folders below --dest DIR instead
+  // of the default Windows folders; components reads its texts in --language too.
+  bool slashes = false;
+  std::string destFolder;
 };
 
 // Parses argv; false with a message in error for a usage fault (exit code 2).

@@ -1,8 +1,12 @@
 // components: the script's [Types], [Components] and [Tasks], and the files of each component.
 #include <cstdio>
+#include <optional>
 
+#include "app/script_steps.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
+#include "core/ascii_text.h"
+#include "script/script_text.h"
 #include "script/setup_components.h"
 
 namespace tavrix::cli {
@@ -21,7 +25,7 @@ std::string Joined(const std::vector<std::string>& items) {
   return out;
 }
 
-void PrintJson(const SetupComponents& c) {
+void PrintJson(const SetupComponents& c, const std::string& language) {
   auto group = [](const char* key, const std::vector<SetupChoice>& choices, bool last) {
     std::printf(" %s: [", JsonString(key).c_str());
     for (std::size_t i = 0; i < choices.size(); ++i) {
@@ -35,7 +39,7 @@ void PrintJson(const SetupComponents& c) {
     }
     std::printf("]%s\n", last ? "" : ",");
   };
-  std::printf("{\n");
+  std::printf("{%s, \"language\": %s,\n", JsonSchemaMember().c_str(), JsonText(language).c_str());
   group("types", c.types, false);
   group("components", c.components, false);
   group("tasks", c.tasks, true);
@@ -56,15 +60,41 @@ void PrintText(const SetupComponents& c) {
                 Joined(t.components).c_str());
 }
 
+// The language the texts are read in: the one asked for, else the installer's first.
+// Empty when the script names no languages; nothing for a name the installer lacks.
+std::optional<std::string> ChosenLanguage(const std::vector<std::string>& languages, const std::string& asked) {
+  if (asked.empty()) return languages.empty() ? std::string() : languages.front();
+  for (const std::string& language : languages)
+    if (EqualsNoCase(language, asked)) return language;
+  return std::nullopt;
+}
+
+void UsePathForm(SetupComponents& c, bool slashes) {
+  for (SetupChoice& component : c.components)
+    for (std::string& file : component.files) file = InstallerPath(file, slashes);
+}
+
 }  // namespace
 
 int ComponentsCommand(CliSession& session, const CliArguments& arguments) {
-  if (session.state.Script.Lines.empty()) {
+  const ScriptState& script = session.state.Script;
+  if (script.Lines.empty()) {
     session.messages.Error(session.texts.Get("Msg25"));
     return kExitFailed;
   }
-  const SetupComponents components = ReadSetupComponents(session.state.Script.Lines);
-  if (arguments.json) PrintJson(components);
+  const std::vector<std::string> languages = LanguageItems(script.LanguageNames);
+  const std::optional<std::string> language = ChosenLanguage(languages, arguments.language);
+  if (!language) {
+    std::string names;
+    for (const std::string& name : languages) names += (names.empty() ? "" : ", ") + name;
+    session.messages.Error("the installer has no language " + arguments.language + "; its languages: " +
+                           (names.empty() ? "none" : names));
+    return kExitUsage;
+  }
+  SetupComponents components = ReadSetupComponents(script.Lines, *language);
+  ResolveChoiceTexts(components, ScriptConstants(script), *language);
+  UsePathForm(components, arguments.slashes);
+  if (arguments.json) PrintJson(components, *language);
   else PrintText(components);
   return kExitDone;
 }

@@ -2,85 +2,70 @@
 #include <cstdio>
 
 #include "app/details_step.h"
-#include "app/script_steps.h"
 #include "cli/commands.h"
+#include "cli/installer_facts.h"
 #include "cli/json_text.h"
-#include "core/ascii_text.h"
 #include "properties/signature_check.h"
 #include "script/script_loader.h"
-#include "script/script_sections.h"
-#include "script/setup_values.h"
-#include "unpacker/command_lines.h"
+#include "script/script_text.h"
 
 namespace tavrix::cli {
 
 namespace {
 
 struct InfoFacts {
-  SetupDetails details;
+  InstallerFacts installer;
   PropertiesDetails properties;
-  std::string application;
   std::vector<std::string> languages;
   bool code = false, registry = false, ini = false;
   std::string signature;
 };
 
-std::vector<std::string> SplitNames(const std::string& names) {
-  std::vector<std::string> out;
-  std::string part;
-  for (char c : names) {
-    if (c == ';') {
-      if (!part.empty()) out.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) out.push_back(part);
-  return out;
-}
-
-// The version as the script names it ("5.5.0"), else as the unpacker detected it ("5500"),
-// without the marks that follow it ("(Unicode)"): those are facts of their own.
-std::string Version(const InfoFacts& f) {
-  const std::string& named = f.details.scriptVersion.empty() ? f.details.compilerVersion : f.details.scriptVersion;
-  return std::string(TrimControl(std::string_view(named).substr(0, named.find('('))));
-}
-
-bool Unicode(const InfoFacts& f) {
-  return f.details.unicodeBuild || ContainsNoCase(f.details.compilerVersion, "(unicode)");
-}
+// The properties window's line of the files (its third) counts other entries than the
+// status bar; the count said here is the status bar's.
+constexpr std::size_t kPropertiesFilesLine = 2;
 
 void PrintText(const InfoFacts& f, const std::string& installer) {
+  const InstallerFacts& i = f.installer;
   std::printf("Installer: %s\n", installer.c_str());
-  std::printf("Inno Setup: %s%s\n", Version(f).c_str(), Unicode(f) ? " (Unicode)" : "");
-  std::printf("Application: %s\n", f.application.c_str());
+  std::printf("Inno Setup: %s%s\n", i.version.c_str(), i.unicode ? " (Unicode)" : "");
+  std::printf("Application: %s\n", i.application.c_str());
   std::string languages;
   for (const auto& l : f.languages) languages += (languages.empty() ? "" : ", ") + l;
   std::printf("Languages: %s\n", languages.c_str());
   std::printf("Sections: [Code] %s, [Registry] %s, [INI] %s\n", f.code ? "yes" : "no", f.registry ? "yes" : "no",
               f.ini ? "yes" : "no");
-  std::printf("Encrypted files: %s\n", f.details.encryptedFiles.c_str());
-  for (const auto& line : f.properties.lines)
-    if (!line.empty()) std::printf("%s\n", line.c_str());
+  std::printf("Files: %ju\n", static_cast<std::uintmax_t>(i.fileCount));
+  std::printf("Encrypted files: %s\n", i.details.encryptedFiles.c_str());
+  for (std::size_t n = 0; n < f.properties.lines.size(); ++n)
+    if (n != kPropertiesFilesLine && !f.properties.lines[n].empty()) std::printf("%s\n", f.properties.lines[n].c_str());
   if (!f.signature.empty()) std::printf("Signature: %s\n", f.signature.c_str());
 }
 
+// The unpacker's count, 0 where it prints none ("-"); null when the details could not be read.
+std::string DetailsNumber(const InstallerFacts& i, const std::string& text, std::uint64_t none) {
+  if (!i.detailsRead) return "null";
+  return JsonNumber(text == "-" ? std::optional<std::uint64_t>(none) : DetailsCount(text));
+}
+
 void PrintJson(const InfoFacts& f, const std::string& installer) {
-  std::printf("{\"installer\": %s, \"isInstaller\": true, \"version\": %s, \"unicode\": %s,\n",
-              JsonString(installer).c_str(), JsonString(Version(f)).c_str(),
-              JsonBool(Unicode(f)));
-  std::printf(" \"application\": %s, \"compression\": %s, \"files\": %s, \"encryptedFiles\": %s,\n",
-              JsonString(f.application).c_str(), JsonString(f.details.compression).c_str(),
-              JsonString(f.details.files).c_str(), JsonString(f.details.encryptedFiles).c_str());
+  const InstallerFacts& i = f.installer;
+  const SetupDetails& d = i.details;
+  std::printf("{%s, \"installer\": %s, \"isInstaller\": true, \"version\": %s, \"unicode\": %s,\n",
+              JsonSchemaMember().c_str(), JsonString(installer).c_str(), JsonText(i.version).c_str(),
+              JsonBool(i.unicode));
+  std::printf(" \"application\": %s, \"compression\": %s, \"fileCount\": %ju, \"bytes\": %ju,\n",
+              JsonText(i.application).c_str(), JsonText(d.compression == "-" ? "" : d.compression).c_str(),
+              static_cast<std::uintmax_t>(i.fileCount), static_cast<std::uintmax_t>(i.bytes));
+  std::printf(" \"encryptedFiles\": %s, \"diskSlices\": %s, \"compiledCodeBytes\": %s,\n",
+              DetailsNumber(i, d.encryptedFiles, 0).c_str(), DetailsNumber(i, d.diskSlices, 1).c_str(),
+              i.detailsRead && !d.hasCompiledScript ? "null" : JsonNumber(d.compiledScriptBytes).c_str());
   std::printf(" \"languages\": [");
-  for (std::size_t i = 0; i < f.languages.size(); ++i)
-    std::printf("%s%s", i ? ", " : "", JsonString(f.languages[i]).c_str());
-  std::printf("],\n \"sections\": {\"code\": %s, \"registry\": %s, \"ini\": %s},\n \"details\": [",
-              JsonBool(f.code), JsonBool(f.registry), JsonBool(f.ini));
-  for (std::size_t i = 0; i < f.properties.lines.size(); ++i)
-    std::printf("%s%s", i ? ", " : "", JsonString(f.properties.lines[i]).c_str());
-  std::printf("],\n \"signature\": %s}\n", f.signature.empty() ? "null" : JsonString(f.signature).c_str());
+  for (std::size_t n = 0; n < f.languages.size(); ++n)
+    std::printf("%s%s", n ? ", " : "", JsonString(f.languages[n]).c_str());
+  std::printf("],\n \"sections\": {\"code\": %s, \"registry\": %s, \"ini\": %s},\n", JsonBool(f.code),
+              JsonBool(f.registry), JsonBool(f.ini));
+  std::printf(" \"signature\": %s}\n", JsonText(f.signature).c_str());
 }
 
 }  // namespace
@@ -89,22 +74,14 @@ int InfoCommand(CliSession& session, const CliArguments& arguments) {
   const AppState& state = session.state;
   const ScriptLines& lines = state.Script.Lines;
   InfoFacts facts;
-  // The same details run as the open's, kept whole for the facts it holds.
-  const auto command = DetailsCommand(state.UnpackerFileName, state.LoadedInstaller, false);
-  const RunResult details = command ? session.Runner()(*command) : RunResult{};
+  facts.installer = ReadInstallerFacts(session);
   if (session.Stopped()) return kExitStopped;
-  facts.details = ParseSetupDetails(details.Completed() ? details.output : std::string(), lines);
   if (!FillPropertiesDetails(state.LoadedInstaller, state.UnpackerFileName, lines, session.Runner(), session.texts,
                              session.messages, facts.properties))
     return session.Stopped() ? kExitStopped : kExitFailed;
-  std::string application = ApplicationText(lines, ScriptConstants(state.Script));
-  // " - [name version]" as the title shows it; the name alone here.
-  if (application.rfind(" - [", 0) == 0 && application.back() == ']')
-    application = application.substr(4, application.size() - 5);
-  facts.application = application;
-  facts.languages = SplitNames(state.Script.LanguageNames);
+  facts.languages = LanguageItems(state.Script.LanguageNames);
   const ScriptMenuState menus = UpdateScriptMenus(lines);
-  facts.code = facts.details.hasCompiledScript;
+  facts.code = facts.installer.details.hasCompiledScript;
   facts.registry = menus.viewRegistryEnabled;
   facts.ini = menus.iniSectionEnabled;
   if (!arguments.noVerify) facts.signature = SignatureResultText(state.LoadedInstaller, session.texts);

@@ -1,10 +1,9 @@
 // script, registry, ini, code: the texts the window's views show, on stdout.
 #include <cstdio>
+#include <filesystem>
 
 #include "app/script_views.h"
 #include "cli/commands.h"
-#include "core/file_exists.h"
-#include "platform/folders.h"
 #include "script/code_section.h"
 
 namespace tavrix::cli {
@@ -42,8 +41,15 @@ int ViewCommand(CliSession& session, const CliArguments& arguments) {
     Print(ScriptView(script).text);
     return kExitDone;
   }
-  // The folders as the Extract dialog starts with them, as the window's views take them.
-  const ViewFolderChoice choice = StoredViewFolder(IniImage{}, true, platform::HomeFolder(), script);
+  // The constant folders as Windows names them; with --dest, below that folder as the
+  // extraction's dumps place them. The host's home folder is never shown unasked.
+  ViewFolderChoice choice;
+  if (arguments.destFolder.empty()) {
+    choice.windowsForm = true;
+  } else {
+    std::error_code error;
+    choice.destination = (std::filesystem::absolute(arguments.destFolder, error) / "").string();
+  }
   const bool registry = arguments.command == "registry";
   const ViewerContent view =
       registry ? RegistryView(script, choice, session.texts) : IniView(script, choice, session.texts);

@@ -5,6 +5,7 @@
 namespace tavrix {
 
 std::string RelocateConstantFolders(std::string_view text, const DumpInputs& inputs, std::string_view separator) {
+  if (inputs.windows) return WithWindowsFolders(text, *inputs.windows);
   const std::string folder = WithoutTrailingSeparator(inputs.folder);
   if (inputs.appOnly) return ReplaceAllNoCase(text, "{app}", folder);
   if (text.empty()) return std::string(text);

@@ -140,6 +140,7 @@ class IniDumper {
       }
       if (found) file = ReplaceAllNoCase(file, cm.whole, message + cm.args);
     }
+    if (inputs_.windows) file = WithWindowsFolders(file, *inputs_.windows);
     file = ReplaceAllNoCase(file, "{code:", "{code_");
     file = ReplaceAllNoCase(file, "{cm:", "{cm_");
     file = ReplaceAllNoCase(file, "{reg:", "{reg_");

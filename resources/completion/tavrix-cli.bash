@@ -6,8 +6,10 @@
 _tavrix_cli_options() {
   case $1 in
     info) echo "--json --no-verify --embedded" ;;
-    list) echo "--json --embedded" ;;
-    components | search) echo "--json" ;;
+    list) echo "--json --embedded --slashes" ;;
+    components) echo "--json --language --slashes" ;;
+    search) echo "--json" ;;
+    registry | ini) echo "--dest" ;;
     code) echo "--code-page" ;;
     extract)
       echo "-o --output --app-only --files --component --language --dest-names --password-file --dump" \
@@ -51,7 +53,7 @@ _tavrix_cli() {
   done
 
   case $prev in
-    -o | --output)
+    -o | --output | --dest)
       compopt -o filenames 2>/dev/null
       COMPREPLY=($(compgen -d -- "$cur"))
       return ;;

@@ -9,11 +9,13 @@
 #include <map>
 #include <sstream>
 #include <algorithm>
+#include <regex>
 #include <thread>
 
 #include "app/extraction_run.h"
 #include "app/open_pipeline.h"
 #include "app/script_views.h"
+#include "cli/json_text.h"
 #include "cli_process.h"
 #include "contents/file_list.h"
 #include "contents/type_icon_index.h"
@@ -67,8 +69,10 @@ class Opened {
     opened = pipeline.OpenInstaller(installer, OpenEntry::StartUp);
   }
 
+  // The terminal shows [Registry] and [INI] with the folders of a default Windows.
   std::string View(const std::string& kind) {
-    const ViewFolderChoice choice = StoredViewFolder(IniImage{}, true, platform::HomeFolder(), state.Script);
+    ViewFolderChoice choice;
+    choice.windowsForm = true;
     if (kind == "script") return ScriptView(state.Script).text;
     if (kind == "registry") return RegistryView(state.Script, choice, texts).text;
     if (kind == "ini") return IniView(state.Script, choice, texts).text;
@@ -180,9 +184,69 @@ TEST_F(Cli, ListPrintsTheWindowsRowsAsTextAndAsJson) {
   const CliRun json = Run({"list", "--json", kDemo});
   EXPECT_EQ(json.exitCode, 0) << json.err;
   EXPECT_TRUE(JsonParses(json.out)) << json.out;
-  EXPECT_NE(json.out.find("{\"path\": \"{app}\\\\docs\\\\\", \"name\": \"manual.txt\", \"size\": 58,"),
+  EXPECT_NE(json.out.find(R"({"path": "{app}\\docs\\manual.txt", "folder": "{app}\\docs", "name": "manual.txt", "size": 58,)"),
             std::string::npos)
       << json.out;
+}
+
+// Every document: the schema first, numbers as numbers, null for what is unknown; one file
+// count, the window's, in info, list and search; times in ISO 8601; paths in one form.
+TEST_F(Cli, JsonDocumentsShareOneSchemaAndOneFileCount) {
+  Opened window(root_ / "work");
+  ASSERT_TRUE(window.opened);
+  const std::string count = "\"fileCount\": " + std::to_string(window.list.Count());
+  const CliRun info = Run({"info", "--json", kDemo}), list = Run({"list", "--json", "--slashes", kDemo}),
+               components = Run({"components", "--json", kDemo}),
+               search = Run({"search", "--json", std::string(TAVRIX_SAMPLES_DIR)});
+  for (const CliRun* run : {&info, &list, &components, &search}) {
+    EXPECT_EQ(run->exitCode, 0) << run->err;
+    EXPECT_EQ(run->out.rfind("{\"schema\": 1,", 0), 0u) << run->out;
+    EXPECT_TRUE(JsonParses(run->out)) << run->out;
+    EXPECT_EQ(run->out.find("\"-\""), std::string::npos) << run->out;
+  }
+  for (const char* part : {"\"encryptedFiles\": 0,", "\"diskSlices\": 1,", "\"compiledCodeBytes\": 934,"})
+    EXPECT_NE(info.out.find(part), std::string::npos) << part << "\n" << info.out;
+  EXPECT_NE(info.out.find(count + ","), std::string::npos) << info.out;
+  EXPECT_NE(list.out.find(count + ","), std::string::npos) << list.out;
+  EXPECT_NE(components.out.find("\"language\": \"en\""), std::string::npos) << components.out;
+
+  const std::regex row(R"(\{"path": "[^"\\]+", "folder": "[^"\\]*", "name": "[^"]+", "size": \d+, )"
+                       R"("time": "\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", "encrypted": (true|false)\})");
+  const auto rows = std::distance(std::sregex_iterator(list.out.begin(), list.out.end(), row), std::sregex_iterator());
+  EXPECT_EQ(static_cast<std::size_t>(rows), window.list.Count()) << list.out;
+  EXPECT_NE(list.out.find(R"({"path": "install_script.iss", "folder": "", "name": "install_script.iss")"),
+            std::string::npos);
+  EXPECT_NE(list.out.find(R"({"path": "{app}/docs/manual.txt", "folder": "{app}/docs",)"), std::string::npos);
+
+  const std::string demo = "{\"path\": " + cli::JsonString(kDemo) +
+                           ", \"version\": \"5.5.0\", \"unicode\": false, \"application\": \"Tavrix Demo 1.5\", " + count + "}";
+  EXPECT_NE(search.out.find(demo), std::string::npos) << search.out;
+  std::vector<std::size_t> places;
+  for (const char* name : {"bundle.exe", "demo.exe", "encrypted.exe", "split-0.bin"})
+    places.push_back(search.out.find(std::string(TAVRIX_SAMPLES_DIR) + "/" + name));
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << search.out;
+  EXPECT_EQ(std::count(places.begin(), places.end(), std::string::npos), 0) << search.out;
+}
+
+// [Registry] and [INI] read as on Windows after the installation, never with the host's
+// home folder; with --dest, as the extraction's dump for that folder.
+TEST_F(Cli, RegistryAndIniReadAsWindowsUnlessGivenAFolder) {
+  const CliRun registry = Run({"registry", kDemo}), ini = Run({"ini", kDemo});
+  EXPECT_EQ(registry.exitCode, 0) << registry.err;
+  EXPECT_NE(registry.out.find(R"("InstallPath"="C:\\Program Files (x86)\\Tavrix Demo")" "\r\n"), std::string::npos)
+      << registry.out;
+  for (const char* part : {";File:C:\\Windows\\tavrixdemo.ini", "Home=C:\\Program Files (x86)\\Tavrix Demo\r\n"})
+    EXPECT_NE(ini.out.find(part), std::string::npos) << part << "\n" << ini.out;
+  const std::string home = platform::HomeFolder();
+  for (const CliRun* run : {&registry, &ini}) EXPECT_EQ(run->out.find(home), std::string::npos) << run->out;
+
+  const fs::path dest = root_ / "dest";
+  const CliRun extract = Run({"extract", "--dump", "registry", "-o", dest.string(), kDemo});
+  ASSERT_EQ(extract.exitCode, 0) << extract.err;
+  const CliRun placed = Run({"registry", "--dest", dest.string(), kDemo});
+  EXPECT_EQ(placed.exitCode, 0) << placed.err;
+  EXPECT_EQ(placed.out, CliProcess::ReadFile(dest / "dump.reg"));
+  EXPECT_TRUE(WorkAreaEmpty());
 }
 
 // The list of an installer with encrypted files carries the detection's marks, on exactly
@@ -312,6 +376,8 @@ TEST_F(Cli, ExitCodesAndMessagesForUsageAndBadInput) {
       {{"list", (root_ / "missing.exe").string()}, 1, "missing.exe\" does not exist"},
       {{"info", (root_ / "tmp").string()}, 1, "tmp\" is a folder"},
       {{"extract", "--component", "nosuch", "-o", (root_ / "o").string(), kDemo}, 1, "no component nosuch"},
+      {{"components", "--language", "xx", kDemo}, 2, "no language xx; its languages: en, ru"},
+      {{"search", (root_ / "nosuch").string()}, 1, "no such folder"},
   };
   for (const auto& c : cases) {
     const CliRun run = Run(c.args);

@@ -49,5 +49,42 @@ TEST(SetupComponents, ScriptWithoutTheSectionsGivesNothing) {
   EXPECT_TRUE(c.tasks.empty());
 }
 
+// Setup shows the entries of its language, with the language's messages and their
+// arguments in place of %1, %2.
+TEST(SetupComponents, TextsAndEntriesOfOneLanguage) {
+  const ScriptLines script = {
+      "[Components]",
+      "Name: \"main\"; Description: \"{cm:MainFiles,My App,2}\"",
+      "Name: \"help\"; Description: \"{cm:Help} (100%)\"; Languages: de",
+      "Name: \"extra\"; Description: \"{cm:Missing} and {cm:Help}\"",
+      "[Files]",
+      "Source: \"{app}\\de.chm\"; Components: main; Languages: de",
+      "Source: \"{app}\\app.exe\"; Components: main",
+  };
+  IniView messages(std::vector<std::string>{"[CustomMessages]", "en.MainFiles=Files of %1, version %2",
+                                            "de.MainFiles=Dateien von %1", "Help=Help for all"});
+  ConstantContext context;
+  context.customMessages = &messages;
+  context.languageNames = "en;de;";
+  const struct {
+    const char* language;
+    std::vector<std::string> descriptions;
+    std::vector<std::string> mainFiles;
+  } cases[] = {
+      {"en", {"Files of My App, version 2", "{cm:Missing} and Help for all"}, {"{app}\\app.exe"}},
+      {"de", {"Dateien von My App", "Help for all (100%)", "{cm:Missing} and Help for all"},
+       {"{app}\\de.chm", "{app}\\app.exe"}},
+  };
+  for (const auto& c : cases) {
+    SetupComponents components = ReadSetupComponents(script, c.language);
+    ResolveChoiceTexts(components, context, c.language);
+    std::vector<std::string> descriptions;
+    for (const SetupChoice& choice : components.components) descriptions.push_back(choice.description);
+    EXPECT_EQ(descriptions, c.descriptions) << c.language;
+    ASSERT_FALSE(components.components.empty());
+    EXPECT_EQ(components.components[0].files, c.mainFiles) << c.language;
+  }
+}
+
 }  // namespace
 }  // namespace tavrix
