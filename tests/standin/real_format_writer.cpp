@@ -6,6 +6,7 @@
 #include <lzma.h>
 #include <openssl/evp.h>
 #include <zlib.h>
+#include <zstd.h>
 
 #include "innounp/inno/crypto/password.h"
 #include "innounp/inno/crypto/xchacha20.h"
@@ -77,14 +78,18 @@ Layout Describe(RealFormatLayout layout) {
     case RealFormatLayout::k652: return {V(6, 5, 2), true, "6.5.2"};
     case RealFormatLayout::k670: return {V(6, 7, 0), true, "6.7.0"};
     case RealFormatLayout::k7003: return {V(7, 0, 0, 3), true, "7.0.0.3"};
+    case RealFormatLayout::k720: return {V(7, 2, 0), true, "7.2.0"};
   }
   return {V(6, 1, 0), true, "6.1.0 (u)"};
 }
 
-// Raw LZMA after its five property bytes (lc/lp/pb, then the dictionary size), zlib or bzip2.
+// Raw LZMA after its five property bytes (lc/lp/pb, then the dictionary size), zlib, bzip2
+// or one Zstandard frame.
 std::string Compressed(const std::string& plain, RealFormatOptions::Method method) {
   std::string packed(plain.size() + plain.size() / 2 + 1024, '\0');
-  if (method == RealFormatOptions::Method::kZlib) {
+  if (method == RealFormatOptions::Method::kZstd) {
+    packed.resize(ZSTD_compress(packed.data(), packed.size(), plain.data(), plain.size(), 3));
+  } else if (method == RealFormatOptions::Method::kZlib) {
     uLongf n = packed.size();
     compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
     packed.resize(n);
@@ -286,7 +291,8 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   h.U8(1), h.U8(0), h.U8(2);                        // log mode, dir exists warning, privileges
   if (v >= V(5, 7, 0)) h.U8(0);                     // privilege overrides
   h.U8(1), h.U8(0);                                 // language dialog, detection
-  h.U8(o.method == RealFormatOptions::Method::kZlib ? 1 : o.method == RealFormatOptions::Method::kBzip2 ? 2 : 3);
+  using Method = RealFormatOptions::Method;
+  h.U8(o.method == Method::kZlib ? 1 : o.method == Method::kBzip2 ? 2 : o.method == Method::kZstd ? 5 : 3);
   if (v < V(6, 3, 0))                               // architectures, allowed and in 64-bit mode
     h.U8(ArchitectureSet(o.architecturesAllowed)), h.U8(ArchitectureSet(o.architecturesInstallIn64BitMode));
   if (v >= V(5, 3, 3)) h.U8(0), h.U8(0);            // disable dir page, group page

@@ -1,7 +1,7 @@
 // Writes small installers in the real compiler's format for the cases the corpus lacks:
-// every layout from 5.1 to 7.0 (ANSI and Unicode), slices, encryption (ARC4 up to 6.3,
-// XChaCha20 from 6.4), zlib, bzip2 and LZMA, solid or a chunk a file, and several files
-// for one destination name with their own versions and dates.
+// every layout from 5.1 to 7.2 (ANSI and Unicode), slices, encryption (ARC4 up to 6.3,
+// XChaCha20 from 6.4), zlib, bzip2, LZMA and (from 7.2) Zstandard, solid or a chunk a
+// file, and several files for one destination name with their own versions and dates.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,6 +26,7 @@ enum class RealFormatLayout {
   k652,    // "6.5.2": an encryption header before the blocks, 64-bit chunk offsets
   k670,    // "6.7.0": 64-bit block sizes, eight-byte flag sets
   k7003,   // "7.0.0.3": the file entry's bitness, the compiled code's version
+  k720,    // "7.2.0": Zstandard among the compression methods
 };
 
 struct RealFormatOptions {
@@ -34,7 +35,7 @@ struct RealFormatOptions {
   std::uint32_t codepage = 1252;      // the language's code page (ANSI only)
   std::string languageName = "English";
   std::string appName = "Sample";
-  enum class Method { kZlib, kBzip2, kLzma } method = Method::kZlib;
+  enum class Method { kZlib, kBzip2, kLzma, kZstd } method = Method::kZlib;
   std::string password;               // non-empty: every file encrypted
   std::size_t slices = 1;             // the data is split evenly over this many slice files
   bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
