@@ -377,6 +377,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   std::string main = "Inno Setup Setup Data (" + std::string(layout.name);
   const auto mark = main.find(" (u)");
   main = mark == std::string::npos ? main + ")" : main.substr(0, mark) + ") (u)";
+  if (!o.versionText.empty()) main = o.versionText;
   main.resize(64, '\0');
   if (encryptionHeader) {
     Out e;

@@ -41,6 +41,7 @@ struct RealFormatOptions {
   bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
   // As the script names them ("x64 arm64"): sets before 6.3, texts from then.
   std::string architecturesAllowed, architecturesInstallIn64BitMode;
+  std::string versionText;            // non-empty: stored instead of the layout's own version text
 };
 
 // Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced) and returns the main

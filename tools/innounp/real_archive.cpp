@@ -146,10 +146,15 @@ std::optional<RealOpen> OpenRealArchive(const std::string& path, Console& c) {
     case inno::OpenStatus::kUnsupported:
       c.Line("Signature detected: " + inno::ShownText(installer.versionText) + ". This is not a supported version.");
       return open;
-    case inno::OpenStatus::kNewer:
-      c.Line("Signature detected: " + inno::ShownText(installer.versionText));
-      c.Line("This version is newer than the versions known; trying to unpack it as version 7.0.0.3.");
+    case inno::OpenStatus::kGuessed: {
+      // A text of the usual form is named by its number, any other in full.
+      const auto named = inno::ParseSetupVersion(installer.versionText);
+      c.Line(VersionLine(installer.info.version));
+      c.Line("Warning: unknown setup data version \"" +
+             (named ? named->Dotted() : inno::ShownText(installer.versionText)) + "\", read as " +
+             installer.info.version.Dotted());
       break;
+    }
     case inno::OpenStatus::kEncryptedHeaders:
       c.Line("Signature detected: " + inno::ShownText(installer.versionText));
       c.Line("Critical error: The setup headers are encrypted; this installer cannot be read without its password.");
