@@ -208,10 +208,22 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   struct Placed {
     std::uint64_t chunkOffset, chunkSize, offsetInChunk;
   };
+  // The files with data of their own, in order; an entry that shares an earlier file's data
+  // points to that file's location.
+  std::vector<RealFormatFile> stored;
+  std::vector<std::uint32_t> locationOf;
+  for (const auto& f : files) {
+    if (f.sameDataAs >= 0) {
+      locationOf.push_back(locationOf.at(static_cast<std::size_t>(f.sameDataAs)));
+      continue;
+    }
+    locationOf.push_back(static_cast<std::uint32_t>(stored.size()));
+    stored.push_back(f);
+  }
   std::vector<Placed> placed;
   std::string chunk;  // all chunks back to back, as they lie after the slice header
   if (o.chunkPerFile) {
-    for (const auto& f : files) {
+    for (const auto& f : stored) {
       std::uint64_t size = 0;
       const std::uint64_t offset = 12 + chunk.size();
       chunk += makeChunk(f.bytes, offset, size);
@@ -220,7 +232,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   } else {
     std::string plain;
     std::uint64_t size = 0;
-    for (const auto& f : files) placed.push_back({12, 0, plain.size()}), plain += f.bytes;
+    for (const auto& f : stored) placed.push_back({12, 0, plain.size()}), plain += f.bytes;
     chunk = makeChunk(plain, 12, size);
     for (auto& p : placed) p.chunkSize = size;
   }
@@ -258,7 +270,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   if (!u) h.Zeros(32);                              // the code page's lead bytes
   std::vector<std::uint32_t> counts = {1, 0, 0, 0, 0, 0, 0};  // languages .. dirs
   if (v >= V(6, 5, 0)) counts.push_back(0);                   // signature keys
-  for (const std::uint32_t count : {static_cast<std::uint32_t>(files.size()), static_cast<std::uint32_t>(files.size()),
+  for (const std::uint32_t count : {static_cast<std::uint32_t>(files.size()), static_cast<std::uint32_t>(stored.size()),
                                     0u, 0u, 0u, 0u, 0u, 0u, 0u})
     counts.push_back(count);
   for (const std::uint32_t count : counts) h.U32(count);
@@ -331,7 +343,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
       h.Str(""), h.Zeros(32), h.U8(0);        // verification: allowed keys, SHA-256, none
     }
     h.Zeros(20);
-    h.U32(static_cast<std::uint32_t>(i));
+    h.U32(locationOf[i]);
     h.U32(0), h.U64(0), h.U16(0xFFFF);
     if (v >= V(7, 0, 0, 3)) h.U8(0);           // bitness: the install's default
     std::uint64_t flags = 0;
@@ -349,8 +361,8 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
 
   const std::size_t sliceSize = (chunk.size() + o.slices - 1) / std::max<std::size_t>(o.slices, 1);
   Out l;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const auto& f = files[i];
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const auto& f = stored[i];
     const std::uint32_t last = static_cast<std::uint32_t>((chunk.size() - 1) / sliceSize);
     l.U32(firstSlice), l.U32(last);
     if (wideOffset) l.U64(placed[i].chunkOffset);

@@ -13,6 +13,7 @@ struct RealFormatFile {
   std::uint64_t version = 0;                      // the version resource (high word major.minor); 0: none
   std::int64_t fileTime = 131000000000000000ll;   // Windows FILETIME: a date in 2016
   bool compareTimestamp = false;                  // the entry's comparetimestamp flag
+  int sameDataAs = -1;  // >= 0: the entry uses that earlier file's stored data (no location of its own)
 };
 
 // The setup data layouts written, by the version text each is stored under.
