@@ -42,9 +42,10 @@ std::string Digest(const EVP_MD* md, const std::string& data) {
 
 using tavrix::inno::V;
 
-// A header block stored without compression, in checksummed 4096-byte chunks. Its head
-// (checksum, stored size, compressed flag) has a 64-bit size from 6.7.
-std::string Block(const std::string& data, bool wideSize) {
+// A header block stored without compression (or LZMA-compressed: `compressed`), in
+// checksummed 4096-byte chunks. Its head (checksum, stored size, compressed flag) has a
+// 64-bit size from 6.7.
+std::string Block(const std::string& data, bool wideSize, bool compressed = false) {
   std::string framed;
   for (std::size_t at = 0; at < data.size(); at += 4096) {
     const std::string part = data.substr(at, 4096);
@@ -55,7 +56,7 @@ std::string Block(const std::string& data, bool wideSize) {
   Out head;
   if (wideSize) head.U64(framed.size());
   else head.U32(static_cast<std::uint32_t>(framed.size()));
-  head.U8(0);
+  head.U8(compressed ? 1 : 0);
   Out out;
   out.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(head.s.data()), head.s.size())));
   return out.s + head.s + framed;
@@ -413,4 +414,11 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
     std::ofstream(folder + "/setup-" + std::to_string(n) + ".bin", std::ios::binary) << slice.s + payload;
   }
   return path;
+}
+
+std::string RealFormatHeaderBlock(const std::string& data, bool wideSize, std::uint32_t lzmaDictionary) {
+  if (lzmaDictionary == 0) return Block(data, wideSize);
+  std::string packed = Compressed(data, RealFormatOptions::Method::kLzma);
+  for (int i = 0; i < 4; ++i) packed[1 + i] = static_cast<char>((lzmaDictionary >> (8 * i)) & 0xFF);
+  return Block(packed, wideSize, true);
 }

@@ -52,3 +52,8 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
 
 // "6.5.2", "5.5.0 (u)": what the layout's version text names.
 std::string RealFormatVersionName(RealFormatLayout layout);
+
+// A header block as the compiler frames it: a checksummed head (stored size, compressed
+// flag), then checksummed 4096-byte chunks. With `lzmaDictionary` set the data is stored
+// LZMA-compressed, its properties naming that dictionary size (a damaged copy may name any).
+std::string RealFormatHeaderBlock(const std::string& data, bool wideSize, std::uint32_t lzmaDictionary = 0);
