@@ -221,20 +221,23 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
     locationOf.push_back(static_cast<std::uint32_t>(stored.size()));
     stored.push_back(f);
   }
+  // A slice's head: its mark and total size, the size 64-bit from 6.5.2.
+  const std::uint64_t sliceHead = wideOffset ? 16 : 12;
+  const std::uint64_t dataStart = sliceHead + o.dataGap;
   std::vector<Placed> placed;
   std::string chunk;  // all chunks back to back, as they lie after the slice header
   if (o.chunkPerFile) {
     for (const auto& f : stored) {
       std::uint64_t size = 0;
-      const std::uint64_t offset = 12 + chunk.size();
+      const std::uint64_t offset = dataStart + chunk.size();
       chunk += makeChunk(f.bytes, offset, size);
       placed.push_back({offset, size, 0});
     }
   } else {
     std::string plain;
     std::uint64_t size = 0;
-    for (const auto& f : stored) placed.push_back({12, 0, plain.size()}), plain += f.bytes;
-    chunk = makeChunk(plain, 12, size);
+    for (const auto& f : stored) placed.push_back({dataStart, 0, plain.size()}), plain += f.bytes;
+    chunk = makeChunk(plain, dataStart, size);
     for (auto& p : placed) p.chunkSize = size;
   }
 
@@ -408,10 +411,15 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   std::ofstream(path, std::ios::binary) << main;
   for (std::size_t at = 0, n = 1; at < chunk.size(); at += sliceSize, ++n) {
     const std::string payload = chunk.substr(at, sliceSize);
+    const std::uint64_t gap = n == 1 ? o.dataGap : 0;
     Out slice;
-    slice.Raw("idska32\x1a");
-    slice.U32(static_cast<std::uint32_t>(12 + payload.size()));
-    std::ofstream(folder + "/setup-" + std::to_string(n) + ".bin", std::ios::binary) << slice.s + payload;
+    slice.Raw(wideOffset ? "idskb32\x1a" : "idska32\x1a");
+    if (wideOffset) slice.U64(sliceHead + gap + payload.size());
+    else slice.U32(static_cast<std::uint32_t>(sliceHead + gap + payload.size()));
+    std::ofstream file(folder + "/setup-" + std::to_string(n) + ".bin", std::ios::binary);
+    file << slice.s;
+    file.seekp(static_cast<std::streamoff>(sliceHead + gap));  // past the hole
+    file << payload;
   }
   return path;
 }

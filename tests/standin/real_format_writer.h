@@ -39,6 +39,7 @@ struct RealFormatOptions {
   enum class Method { kZlib, kBzip2, kLzma, kZstd } method = Method::kZlib;
   std::string password;               // non-empty: every file encrypted
   std::size_t slices = 1;             // the data is split evenly over this many slice files
+  std::uint64_t dataGap = 0;          // one slice only: a hole of this many bytes before its data
   bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
   // As the script names them ("x64 arm64"): sets before 6.3, texts from then.
   std::string architecturesAllowed, architecturesInstallIn64BitMode;
@@ -46,7 +47,8 @@ struct RealFormatOptions {
 };
 
 // Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced) and returns the main
-// file's path. All files go into one chunk, or each into its own (one slice only).
+// file's path. All files go into one chunk, or each into its own (one slice only). A data
+// gap is left unwritten: the slice file is sparse where its file system allows.
 std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
                                      const RealFormatOptions& options);
 
