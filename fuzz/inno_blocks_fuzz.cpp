@@ -1,5 +1,5 @@
 // Fuzz target: the header-block framing with its LZMA1 stream, and the chunk
-// decompressors (zlib, bzip2, LZMA1, LZMA2) with the call-instruction decoder, on
+// decompressors (zlib, bzip2, LZMA1, LZMA2, Zstandard) with the call-instruction decoder, on
 // arbitrary stored bytes. The first byte picks what is read.
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ static void NarrowLiteralContexts(std::string& stored, std::size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const unsigned mode = data[0] % 7;
+  const unsigned mode = data[0] % 8;
   std::string stored(reinterpret_cast<const char*>(data) + 1, size - 1);
   // Compressed header blocks start with a four-byte checksum, LZMA1 chunks with the properties.
   if (mode == 1) NarrowLiteralContexts(stored, 4);

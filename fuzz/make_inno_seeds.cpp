@@ -1,5 +1,5 @@
 // Writes starting inputs for fuzz_inno_headers and fuzz_inno_blocks from real installers,
-// and from installers of the test writer in every layout it knows (5.1 to 7.0, each
+// and from installers of the test writer in every layout it knows (5.1 to 7.2, each
 // method, plain and encrypted):
 //   fuzz_inno_seeds <headers-folder> <blocks-folder> [installer...]
 // Headers: the version byte, the main block's size, the two decoded header blocks; two
@@ -26,9 +26,9 @@ using namespace tavrix::inno;
 namespace {
 
 // The index fuzz_inno_headers gives each version text of its table.
-// The index of the version in fuzz_inno_headers' list.
 int VersionIndex(const SetupVersion& v) {
   if (v.value < V(5, 1, 2)) return 18;
+  if (v.value >= V(7, 2, 0)) return 19;
   if (v.value >= V(7, 0, 0, 3)) return 16;
   if (v.value >= V(6, 7, 0)) return 15;
   if (v.value >= V(6, 6, 0)) return 14;
@@ -122,9 +122,10 @@ void WriteWrittenInstallerSeeds(const std::string& headers, const std::string& b
   using Layout = RealFormatLayout;
   using Method = RealFormatOptions::Method;
   for (const Layout layout : {Layout::k5100, Layout::k5500, Layout::k5501, Layout::k6100, Layout::k6401,
-                              Layout::k643, Layout::k652, Layout::k670, Layout::k7003})
-    for (const Method method : {Method::kZlib, Method::kBzip2, Method::kLzma})
+                              Layout::k643, Layout::k652, Layout::k670, Layout::k7003, Layout::k720})
+    for (const Method method : {Method::kZlib, Method::kBzip2, Method::kLzma, Method::kZstd})
       for (const bool encrypted : {false, true}) {
+        if (method == Method::kZstd && layout != Layout::k720) continue;  // Zstandard came in 7.2
         fs::remove_all(folder);
         fs::create_directories(folder);
         RealFormatOptions options;

@@ -42,6 +42,10 @@ TEST(ParseListingLine, CutsSizeDateAndPath) {
   EXPECT_EQ(line->folder, "{app}\\a  b\\");
   EXPECT_EQ(line->name, "two  blanks.txt");
 
+  line = ParseListingLine("12884901888  2015.03.11 08:27  {app}\\disk.img");
+  ASSERT_TRUE(line);  // past 4 GB, and wider than the size column
+  EXPECT_EQ(line->bytes, 12884901888u);
+
   line = ParseListingLine("7  2015.03.11 08:27  {app}\\odd\\");
   ASSERT_TRUE(line);  // an empty name is a row too, never dropped
   EXPECT_EQ(line->folder, "{app}\\odd\\");

@@ -1,4 +1,4 @@
-// Every layout of the setup data from 5.1 to 7.0, written here and read back through the
+// Every layout of the setup data from 5.1 to 7.2, written here and read back through the
 // unpacker: the version line, the listing, the files written (copies for one name
 // included), the test run's checksums and passwords.
 #include <gtest/gtest.h>
@@ -71,6 +71,7 @@ const LayoutCase kLayouts[] = {
     {RealFormatLayout::k652, "; Version detected: 6502 (Unicode)\n", RealFormatOptions::Method::kLzma, false},
     {RealFormatLayout::k670, "; Version detected: 6700 (Unicode)\n", RealFormatOptions::Method::kZlib, true},
     {RealFormatLayout::k7003, "; Version detected: 7000 (Unicode)\n", RealFormatOptions::Method::kLzma, false},
+    {RealFormatLayout::k720, "; Version detected: 7200 (Unicode)\n", RealFormatOptions::Method::kZstd, false},
 };
 
 class RealFormatLayouts : public testing::TestWithParam<LayoutCase> {};
@@ -113,6 +114,9 @@ TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
             std::string::npos) << script;
   EXPECT_NE(script.find("Source: \"{app}\\bass.dll\"; DestDir: \"{app}\"\r\n"), std::string::npos) << script;
   EXPECT_EQ(script.find("Architectures"), std::string::npos) << script;  // any, as the compiler's default
+  const char* const kMethodNames[] = {"zip", "bzip", "lzma", "zstd"};
+  EXPECT_NE(script.find("\r\nCompression=" + std::string(kMethodNames[static_cast<int>(c.method)]) + "\r\n"),
+            std::string::npos) << script;
 
   const auto test = RunStandIn(" -t -a -b" + Quoted(setup));
   EXPECT_EQ(test.exitCode, 0) << test.output;

@@ -6,6 +6,7 @@
 #include <lzma.h>
 #include <openssl/evp.h>
 #include <zlib.h>
+#include <zstd.h>
 
 #include "innounp/inno/crypto/password.h"
 #include "innounp/inno/crypto/xchacha20.h"
@@ -41,9 +42,10 @@ std::string Digest(const EVP_MD* md, const std::string& data) {
 
 using tavrix::inno::V;
 
-// A header block stored without compression, in checksummed 4096-byte chunks. Its head
-// (checksum, stored size, compressed flag) has a 64-bit size from 6.7.
-std::string Block(const std::string& data, bool wideSize) {
+// A header block stored without compression (or LZMA-compressed: `compressed`), in
+// checksummed 4096-byte chunks. Its head (checksum, stored size, compressed flag) has a
+// 64-bit size from 6.7.
+std::string Block(const std::string& data, bool wideSize, bool compressed = false) {
   std::string framed;
   for (std::size_t at = 0; at < data.size(); at += 4096) {
     const std::string part = data.substr(at, 4096);
@@ -54,7 +56,7 @@ std::string Block(const std::string& data, bool wideSize) {
   Out head;
   if (wideSize) head.U64(framed.size());
   else head.U32(static_cast<std::uint32_t>(framed.size()));
-  head.U8(0);
+  head.U8(compressed ? 1 : 0);
   Out out;
   out.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(head.s.data()), head.s.size())));
   return out.s + head.s + framed;
@@ -77,14 +79,18 @@ Layout Describe(RealFormatLayout layout) {
     case RealFormatLayout::k652: return {V(6, 5, 2), true, "6.5.2"};
     case RealFormatLayout::k670: return {V(6, 7, 0), true, "6.7.0"};
     case RealFormatLayout::k7003: return {V(7, 0, 0, 3), true, "7.0.0.3"};
+    case RealFormatLayout::k720: return {V(7, 2, 0), true, "7.2.0"};
   }
   return {V(6, 1, 0), true, "6.1.0 (u)"};
 }
 
-// Raw LZMA after its five property bytes (lc/lp/pb, then the dictionary size), zlib or bzip2.
+// Raw LZMA after its five property bytes (lc/lp/pb, then the dictionary size), zlib, bzip2
+// or one Zstandard frame.
 std::string Compressed(const std::string& plain, RealFormatOptions::Method method) {
   std::string packed(plain.size() + plain.size() / 2 + 1024, '\0');
-  if (method == RealFormatOptions::Method::kZlib) {
+  if (method == RealFormatOptions::Method::kZstd) {
+    packed.resize(ZSTD_compress(packed.data(), packed.size(), plain.data(), plain.size(), 3));
+  } else if (method == RealFormatOptions::Method::kZlib) {
     uLongf n = packed.size();
     compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
     packed.resize(n);
@@ -203,20 +209,35 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   struct Placed {
     std::uint64_t chunkOffset, chunkSize, offsetInChunk;
   };
+  // The files with data of their own, in order; an entry that shares an earlier file's data
+  // points to that file's location.
+  std::vector<RealFormatFile> stored;
+  std::vector<std::uint32_t> locationOf;
+  for (const auto& f : files) {
+    if (f.sameDataAs >= 0) {
+      locationOf.push_back(locationOf.at(static_cast<std::size_t>(f.sameDataAs)));
+      continue;
+    }
+    locationOf.push_back(static_cast<std::uint32_t>(stored.size()));
+    stored.push_back(f);
+  }
+  // A slice's head: its mark and total size, the size 64-bit from 6.5.2.
+  const std::uint64_t sliceHead = wideOffset ? 16 : 12;
+  const std::uint64_t dataStart = sliceHead + o.dataGap;
   std::vector<Placed> placed;
   std::string chunk;  // all chunks back to back, as they lie after the slice header
   if (o.chunkPerFile) {
-    for (const auto& f : files) {
+    for (const auto& f : stored) {
       std::uint64_t size = 0;
-      const std::uint64_t offset = 12 + chunk.size();
+      const std::uint64_t offset = dataStart + chunk.size();
       chunk += makeChunk(f.bytes, offset, size);
       placed.push_back({offset, size, 0});
     }
   } else {
     std::string plain;
     std::uint64_t size = 0;
-    for (const auto& f : files) placed.push_back({12, 0, plain.size()}), plain += f.bytes;
-    chunk = makeChunk(plain, 12, size);
+    for (const auto& f : stored) placed.push_back({dataStart, 0, plain.size()}), plain += f.bytes;
+    chunk = makeChunk(plain, dataStart, size);
     for (auto& p : placed) p.chunkSize = size;
   }
 
@@ -253,7 +274,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   if (!u) h.Zeros(32);                              // the code page's lead bytes
   std::vector<std::uint32_t> counts = {1, 0, 0, 0, 0, 0, 0};  // languages .. dirs
   if (v >= V(6, 5, 0)) counts.push_back(0);                   // signature keys
-  for (const std::uint32_t count : {static_cast<std::uint32_t>(files.size()), static_cast<std::uint32_t>(files.size()),
+  for (const std::uint32_t count : {static_cast<std::uint32_t>(files.size()), static_cast<std::uint32_t>(stored.size()),
                                     0u, 0u, 0u, 0u, 0u, 0u, 0u})
     counts.push_back(count);
   for (const std::uint32_t count : counts) h.U32(count);
@@ -286,7 +307,8 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   h.U8(1), h.U8(0), h.U8(2);                        // log mode, dir exists warning, privileges
   if (v >= V(5, 7, 0)) h.U8(0);                     // privilege overrides
   h.U8(1), h.U8(0);                                 // language dialog, detection
-  h.U8(o.method == RealFormatOptions::Method::kZlib ? 1 : o.method == RealFormatOptions::Method::kBzip2 ? 2 : 3);
+  using Method = RealFormatOptions::Method;
+  h.U8(o.method == Method::kZlib ? 1 : o.method == Method::kBzip2 ? 2 : o.method == Method::kZstd ? 5 : 3);
   if (v < V(6, 3, 0))                               // architectures, allowed and in 64-bit mode
     h.U8(ArchitectureSet(o.architecturesAllowed)), h.U8(ArchitectureSet(o.architecturesInstallIn64BitMode));
   if (v >= V(5, 3, 3)) h.U8(0), h.U8(0);            // disable dir page, group page
@@ -325,7 +347,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
       h.Str(""), h.Zeros(32), h.U8(0);        // verification: allowed keys, SHA-256, none
     }
     h.Zeros(20);
-    h.U32(static_cast<std::uint32_t>(i));
+    h.U32(locationOf[i]);
     h.U32(0), h.U64(0), h.U16(0xFFFF);
     if (v >= V(7, 0, 0, 3)) h.U8(0);           // bitness: the install's default
     std::uint64_t flags = 0;
@@ -343,8 +365,8 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
 
   const std::size_t sliceSize = (chunk.size() + o.slices - 1) / std::max<std::size_t>(o.slices, 1);
   Out l;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const auto& f = files[i];
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const auto& f = stored[i];
     const std::uint32_t last = static_cast<std::uint32_t>((chunk.size() - 1) / sliceSize);
     l.U32(firstSlice), l.U32(last);
     if (wideOffset) l.U64(placed[i].chunkOffset);
@@ -371,6 +393,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   std::string main = "Inno Setup Setup Data (" + std::string(layout.name);
   const auto mark = main.find(" (u)");
   main = mark == std::string::npos ? main + ")" : main.substr(0, mark) + ") (u)";
+  if (!o.versionText.empty()) main = o.versionText;
   main.resize(64, '\0');
   if (encryptionHeader) {
     Out e;
@@ -388,10 +411,22 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   std::ofstream(path, std::ios::binary) << main;
   for (std::size_t at = 0, n = 1; at < chunk.size(); at += sliceSize, ++n) {
     const std::string payload = chunk.substr(at, sliceSize);
+    const std::uint64_t gap = n == 1 ? o.dataGap : 0;
     Out slice;
-    slice.Raw("idska32\x1a");
-    slice.U32(static_cast<std::uint32_t>(12 + payload.size()));
-    std::ofstream(folder + "/setup-" + std::to_string(n) + ".bin", std::ios::binary) << slice.s + payload;
+    slice.Raw(wideOffset ? "idskb32\x1a" : "idska32\x1a");
+    if (wideOffset) slice.U64(sliceHead + gap + payload.size());
+    else slice.U32(static_cast<std::uint32_t>(sliceHead + gap + payload.size()));
+    std::ofstream file(folder + "/setup-" + std::to_string(n) + ".bin", std::ios::binary);
+    file << slice.s;
+    file.seekp(static_cast<std::streamoff>(sliceHead + gap));  // past the hole
+    file << payload;
   }
   return path;
+}
+
+std::string RealFormatHeaderBlock(const std::string& data, bool wideSize, std::uint32_t lzmaDictionary) {
+  if (lzmaDictionary == 0) return Block(data, wideSize);
+  std::string packed = Compressed(data, RealFormatOptions::Method::kLzma);
+  for (int i = 0; i < 4; ++i) packed[1 + i] = static_cast<char>((lzmaDictionary >> (8 * i)) & 0xFF);
+  return Block(packed, wideSize, true);
 }

@@ -1,7 +1,7 @@
 // Writes small installers in the real compiler's format for the cases the corpus lacks:
-// every layout from 5.1 to 7.0 (ANSI and Unicode), slices, encryption (ARC4 up to 6.3,
-// XChaCha20 from 6.4), zlib, bzip2 and LZMA, solid or a chunk a file, and several files
-// for one destination name with their own versions and dates.
+// every layout from 5.1 to 7.2 (ANSI and Unicode), slices, encryption (ARC4 up to 6.3,
+// XChaCha20 from 6.4), zlib, bzip2, LZMA and (from 7.2) Zstandard, solid or a chunk a
+// file, and several files for one destination name with their own versions and dates.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@ struct RealFormatFile {
   std::uint64_t version = 0;                      // the version resource (high word major.minor); 0: none
   std::int64_t fileTime = 131000000000000000ll;   // Windows FILETIME: a date in 2016
   bool compareTimestamp = false;                  // the entry's comparetimestamp flag
+  int sameDataAs = -1;  // >= 0: the entry uses that earlier file's stored data (no location of its own)
 };
 
 // The setup data layouts written, by the version text each is stored under.
@@ -26,6 +27,7 @@ enum class RealFormatLayout {
   k652,    // "6.5.2": an encryption header before the blocks, 64-bit chunk offsets
   k670,    // "6.7.0": 64-bit block sizes, eight-byte flag sets
   k7003,   // "7.0.0.3": the file entry's bitness, the compiled code's version
+  k720,    // "7.2.0": Zstandard among the compression methods
 };
 
 struct RealFormatOptions {
@@ -34,18 +36,26 @@ struct RealFormatOptions {
   std::uint32_t codepage = 1252;      // the language's code page (ANSI only)
   std::string languageName = "English";
   std::string appName = "Sample";
-  enum class Method { kZlib, kBzip2, kLzma } method = Method::kZlib;
+  enum class Method { kZlib, kBzip2, kLzma, kZstd } method = Method::kZlib;
   std::string password;               // non-empty: every file encrypted
   std::size_t slices = 1;             // the data is split evenly over this many slice files
+  std::uint64_t dataGap = 0;          // one slice only: a hole of this many bytes before its data
   bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
   // As the script names them ("x64 arm64"): sets before 6.3, texts from then.
   std::string architecturesAllowed, architecturesInstallIn64BitMode;
+  std::string versionText;            // non-empty: stored instead of the layout's own version text
 };
 
 // Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced) and returns the main
-// file's path. All files go into one chunk, or each into its own (one slice only).
+// file's path. All files go into one chunk, or each into its own (one slice only). A data
+// gap is left unwritten: the slice file is sparse where its file system allows.
 std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
                                      const RealFormatOptions& options);
 
 // "6.5.2", "5.5.0 (u)": what the layout's version text names.
 std::string RealFormatVersionName(RealFormatLayout layout);
+
+// A header block as the compiler frames it: a checksummed head (stored size, compressed
+// flag), then checksummed 4096-byte chunks. With `lzmaDictionary` set the data is stored
+// LZMA-compressed, its properties naming that dictionary size (a damaged copy may name any).
+std::string RealFormatHeaderBlock(const std::string& data, bool wideSize, std::uint32_t lzmaDictionary = 0);

@@ -89,9 +89,9 @@ std::vector<Item> RealArchive::Items(bool embedded, bool allCopies) const {
   // The names are made once for the script and the listing: a large installer has many.
   std::vector<inno::ListedFile> listedFiles = inno::NameCopies(s, withData);
   std::string script = inno::WriteScript(s, listedFiles);
-  // One stored file used by several entries is listed once, and of several files for one
-  // name only the one the installer leaves in place, unless all copies are asked for.
-  std::vector<bool> seen(s.locations.size(), false);
+  // Every entry is listed under its own destination, even where entries share one stored
+  // file; of several files for one name only the one the installer leaves in place,
+  // unless all copies are asked for.
   std::uint32_t number = 0;
   items.reserve(withData.size() + 1);
   // Files made together share their minute, which is all the listing shows of a time.
@@ -102,8 +102,6 @@ std::vector<Item> RealArchive::Items(bool embedded, bool allCopies) const {
     const auto& f = s.files[listed.entry];
     ++number;
     if (listed.replacedCopy && !allCopies) continue;
-    if (seen[f.location] && !allCopies) continue;
-    seen[f.location] = true;
     const auto& l = s.locations[f.location];
     if (l.fileTime < 0 || l.fileTime / kMinute != shownMinute) {
       shownMinute = l.fileTime < 0 ? -1 : l.fileTime / kMinute;
@@ -146,10 +144,15 @@ std::optional<RealOpen> OpenRealArchive(const std::string& path, Console& c) {
     case inno::OpenStatus::kUnsupported:
       c.Line("Signature detected: " + inno::ShownText(installer.versionText) + ". This is not a supported version.");
       return open;
-    case inno::OpenStatus::kNewer:
-      c.Line("Signature detected: " + inno::ShownText(installer.versionText));
-      c.Line("This version is newer than the versions known; trying to unpack it as version 7.0.0.3.");
+    case inno::OpenStatus::kGuessed: {
+      // A text of the usual form is named by its number, any other in full.
+      const auto named = inno::ParseSetupVersion(installer.versionText);
+      c.Line(VersionLine(installer.info.version));
+      c.Line("Warning: unknown setup data version \"" +
+             (named ? named->Dotted() : inno::ShownText(installer.versionText)) + "\", read as " +
+             installer.info.version.Dotted());
       break;
+    }
     case inno::OpenStatus::kEncryptedHeaders:
       c.Line("Signature detected: " + inno::ShownText(installer.versionText));
       c.Line("Critical error: The setup headers are encrypted; this installer cannot be read without its password.");

@@ -80,11 +80,22 @@ std::optional<LoaderOffsets> ReadTable(const InputFile& file, std::uint64_t at) 
   return Checked(file, offsets);
 }
 
+// The version text of a first slice file: printable, then zeros to its 64 bytes. Its
+// prefix may be another than the compiler's own (a modified compiler's).
+bool IsVersionText(const std::string& start) {
+  if (start.size() != 64 || start[0] == '\0') return false;
+  const auto end = start.find('\0');
+  if (end == std::string::npos) return false;
+  for (std::size_t i = 0; i < start.size(); ++i)
+    if (i < end ? start[i] < 0x20 || start[i] > 0x7E : start[i] != '\0') return false;
+  return true;
+}
+
 }  // namespace
 
 std::optional<LoaderOffsets> LocateSetupData(const InputFile& file) {
   const std::string start = file.ReadAt(0, 64);
-  if (start.compare(0, 23, "Inno Setup Setup Data (") == 0) {
+  if (IsVersionText(start)) {
     // A first slice file: what follows the version text at once is checksummed. That is
     // the first header block's head (its size 32-bit, from 6.7 64-bit), or from 6.5 the
     // encryption header.

@@ -1,6 +1,7 @@
 #include "innounp/inno/loader/real_installer.h"
 
-#include "innounp/inno/stream/header_block.h"
+#include "innounp/inno/loader/setup_blocks.h"
+#include "innounp/inno/loader/unknown_layout.h"
 
 namespace tavrix::inno {
 
@@ -17,37 +18,40 @@ RealInstaller OpenRealInstaller(const std::string& path) {
   result.versionText = text.substr(0, text.find('\0'));
   result.failOffset = offsets->headers;
   auto version = ParseSetupVersion(text);
-  if (!version || version->value < kOldestReadable) {
+  if (version && version->value < kOldestReadable) {
     result.status = OpenStatus::kUnsupported;
     return result;
   }
-  const bool newer = version->value > kNewestKnown;
-  if (newer) version->value = kNewestKnown;
-  try {
-    std::uint64_t blocks = offsets->headers + kVersionTextSize;
-    std::optional<EncryptionHeader> encryption;
-    if (version->value >= V(6, 5, 0)) {
-      encryption = ReadEncryptionHeader(file.ReadAt(blocks, kEncryptionHeaderSize));
-      if (!encryption) throw DamagedDataError("the encryption header fails its checksum");
-      blocks += kEncryptionHeaderSize;
-      if (encryption->use == EncryptionUse::kFull) {
-        result.status = OpenStatus::kEncryptedHeaders;
-        return result;
-      }
+  const std::uint64_t blocksAt = offsets->headers + kVersionTextSize;
+  if (!version || version->value > kNewestKnown) {
+    UnknownLayoutRead guessed = ReadUnknownLayout(file, blocksAt, result.versionText);
+    if (guessed.encryptedHeaders) {
+      result.status = OpenStatus::kEncryptedHeaders;
+    } else if (guessed.info) {
+      result.info = std::move(*guessed.info);
+      result.status = OpenStatus::kGuessed;
+    } else {
+      result.problem = "no known layout fits the setup data";
+      result.status = OpenStatus::kDamaged;
     }
-    const bool wide = version->value >= V(6, 7, 0);
-    const HeaderBlock main = ReadHeaderBlock(file, blocks, wide);
-    result.failOffset = main.end;
-    const HeaderBlock locations = ReadHeaderBlock(file, main.end, wide);
-    result.info = ParseSetupInfo(*version, main.bytes, locations.bytes, encryption ? &*encryption : nullptr);
-    result.status = newer ? OpenStatus::kNewer : OpenStatus::kOk;
+    return result;
+  }
+  try {
+    const SetupBlocks blocks = ReadSetupBlocks(file, blocksAt, version->value, result.failOffset);
+    if (blocks.encryptedHeaders) {
+      result.status = OpenStatus::kEncryptedHeaders;
+      return result;
+    }
+    result.info = ParseSetupInfo(*version, blocks.main.bytes, blocks.locations.bytes,
+                                 blocks.encryption ? &*blocks.encryption : nullptr);
+    result.status = OpenStatus::kOk;
   } catch (const DamagedDataError& e) {
     result.problem = e.what();
     result.info.version = *version;
-    result.status = newer ? OpenStatus::kUnsupported : OpenStatus::kCorrupted;
+    result.status = OpenStatus::kCorrupted;
   } catch (const FormatError& e) {
     result.problem = e.what();
-    result.status = newer ? OpenStatus::kUnsupported : OpenStatus::kDamaged;
+    result.status = OpenStatus::kDamaged;
   }
   return result;
 }

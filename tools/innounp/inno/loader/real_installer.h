@@ -12,7 +12,7 @@ namespace tavrix::inno {
 enum class OpenStatus {
   kNotReal,      // no real installer (or not readable): the caller tries other formats
   kUnsupported,  // a version text this reader cannot read
-  kNewer,        // a newer version text: the headers were tried as the newest known
+  kGuessed,      // an unknown version text: read as the nearest known layout that fits
   kDamaged,      // the headers do not read as the version's layout (a modified compiler?)
   kCorrupted,    // the headers fail their checksums or are cut short: a damaged copy
   kEncryptedHeaders,  // 6.5 and later: the setup headers themselves are encrypted

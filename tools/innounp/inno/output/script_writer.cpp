@@ -153,7 +153,7 @@ std::vector<std::string> SetupLines(const SetupInfo& s) {
   for (const auto& [key, value] : s.setupValues)
     if (!value.empty()) lines.push_back(key + "=" + OneLine(value));
   // The script's own names for the methods.
-  static const char* const kMethods[] = {"none", "zip", "bzip", "lzma", "lzma2"};
+  static const char* const kMethods[] = {"none", "zip", "bzip", "lzma", "lzma2", "zstd"};
   lines.push_back(std::string("Compression=") + kMethods[static_cast<int>(s.header.compression)]);
   lines.push_back("PrivilegesRequired=" + s.header.privilegesRequired);
   if (!s.header.windows.min.empty()) lines.push_back("MinVersion=" + s.header.windows.min);

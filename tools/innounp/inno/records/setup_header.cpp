@@ -176,11 +176,9 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
   if (v >= V(5, 7, 0)) r.Flags(2);  // privileges overrides allowed
   r.Enum(3, "ShowLanguageDialog");
   r.Enum(3, "LanguageDetectionMethod");
-  if (v >= V(5, 3, 9)) {
-    h.compression = static_cast<Compression>(r.Enum(5, "Compression"));
-  } else {
-    h.compression = static_cast<Compression>(r.Enum(4, "Compression"));
-  }
+  // LZMA2 joined in 5.3.9, Zstandard in 7.2.
+  const unsigned methods = v >= V(7, 2, 0) ? 6 : v >= V(5, 3, 9) ? 5 : 4;
+  h.compression = static_cast<Compression>(r.Enum(methods, "Compression"));
   if (v < V(6, 3, 0)) {
     const unsigned bits = v >= V(5, 6, 0) ? 5 : 4;  // arm64 joined in 5.6
     h.architecturesAllowed = ArchitectureNames(r.Flags(bits));

@@ -71,7 +71,10 @@ void ReadMainBlock(SetupInfo& s, const std::string& block) {
     if (images > r.Left() / kSmallestRecord) throw FormatError("too many wizard images");
     SkipTexts(r, images);
   }
-  if (h.compression == Compression::kBzip2 || h.compression == Compression::kZlib) r.String();
+  // The decompression library of the methods the installer does not carry built in.
+  if (h.compression == Compression::kBzip2 || h.compression == Compression::kZlib ||
+      h.compression == Compression::kZstd)
+    r.String();
   if (!h.sevenZipLibrary.empty()) r.String();
   // The 5.5.0.1 variant sets the encryption flag without storing a decryption library.
   const bool variant = s.version == V(5, 5, 0, 1) || s.version == V(5, 4, 2, 1) || s.version == V(5, 3, 10, 1);

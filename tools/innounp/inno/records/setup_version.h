@@ -31,7 +31,7 @@ struct SetupVersion {
 
 inline constexpr std::size_t kVersionTextSize = 64;
 inline constexpr std::uint32_t kOldestReadable = V(5, 1, 0);
-inline constexpr std::uint32_t kNewestKnown = V(7, 0, 0, 3);
+inline constexpr std::uint32_t kNewestKnown = V(7, 2, 0);
 
 // Reads "Inno Setup Setup Data (5.5.7) (u)"; nothing when the text is not such a header.
 std::optional<SetupVersion> ParseSetupVersion(std::string_view text);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <lzma.h>
 #include <zlib.h>
+#include <zstd.h>
 
 namespace tavrix::inno {
 
@@ -137,6 +138,41 @@ class LzmaRaw : public Decompressor {
   lzma_options_lzma options_{};
 };
 
+// One Zstandard frame a chunk: the compiler never writes a second one, so data after the
+// frame's end is damage.
+class ZstdInflate : public Decompressor {
+ public:
+  explicit ZstdInflate(std::uint64_t limit) : s_(ZSTD_createDStream()) {
+    // A frame's window is the memory it asks for; never more than the output taken needs.
+    int windowLog = 10;
+    while (windowLog < 31 && (std::uint64_t{1} << windowLog) < limit) ++windowLog;
+    ok_ = s_ && !ZSTD_isError(ZSTD_DCtx_setParameter(s_, ZSTD_d_windowLogMax, std::max(windowLog, 27)));
+  }
+  ~ZstdInflate() override { ZSTD_freeDStream(s_); }
+  Result Run(const char*& in, std::size_t& inSize, char*& out, std::size_t& outSize) override {
+    if (!ok_ || (ended_ && inSize > 0)) return Result::kError;
+    if (ended_) return Result::kEnd;
+    ZSTD_inBuffer input{in, inSize, 0};
+    ZSTD_outBuffer output{out, outSize, 0};
+    const std::size_t rc = ZSTD_decompressStream(s_, &output, &input);
+    in += input.pos, inSize -= input.pos, out += output.pos, outSize -= output.pos;
+    if (ZSTD_isError(rc)) {
+      ok_ = false;
+      return Result::kError;
+    }
+    if (rc == 0) {
+      ended_ = true;
+      return Result::kEnd;
+    }
+    return Result::kMore;
+  }
+
+ private:
+  ZSTD_DStream* s_;
+  bool ok_ = false;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 const char* CompressionName(Compression method) {
@@ -146,6 +182,7 @@ const char* CompressionName(Compression method) {
     case Compression::kBzip2: return "bzip2";
     case Compression::kLzma1: return "lzma";
     case Compression::kLzma2: return "lzma2";
+    case Compression::kZstd: return "zstd";
   }
   return "stored";
 }
@@ -157,6 +194,7 @@ std::unique_ptr<Decompressor> MakeDecompressor(Compression method, std::uint64_t
     case Compression::kBzip2: return std::make_unique<Bzip2Inflate>();
     case Compression::kLzma1: return std::make_unique<LzmaRaw>(false, limit);
     case Compression::kLzma2: return std::make_unique<LzmaRaw>(true, limit);
+    case Compression::kZstd: return std::make_unique<ZstdInflate>(limit);
   }
   return nullptr;
 }

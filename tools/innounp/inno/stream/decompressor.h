@@ -1,4 +1,5 @@
-// Streaming decompression of the methods installers use: zlib, bzip2, LZMA1, LZMA2.
+// Streaming decompression of the methods installers use: zlib, bzip2, LZMA1, LZMA2 and
+// (from 7.2) Zstandard.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,9 +8,9 @@
 
 namespace tavrix::inno {
 
-enum class Compression { kStored, kZlib, kBzip2, kLzma1, kLzma2 };
+enum class Compression { kStored, kZlib, kBzip2, kLzma1, kLzma2, kZstd };
 
-// "stored", "zlib", "bzip2", "lzma", "lzma2"
+// "stored", "zlib", "bzip2", "lzma", "lzma2", "zstd"
 const char* CompressionName(Compression method);
 
 class Decompressor {

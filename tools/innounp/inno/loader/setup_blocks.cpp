@@ -1,0 +1,27 @@
+#include "innounp/inno/loader/setup_blocks.h"
+
+#include "innounp/inno/records/setup_version.h"
+#include "innounp/inno/stream/byte_reader.h"
+
+namespace tavrix::inno {
+
+SetupBlocks ReadSetupBlocks(const InputFile& file, std::uint64_t at, std::uint32_t layout,
+                            std::uint64_t& reached) {
+  SetupBlocks blocks;
+  if (layout >= V(6, 5, 0)) {
+    blocks.encryption = ReadEncryptionHeader(file.ReadAt(at, kEncryptionHeaderSize));
+    if (!blocks.encryption) throw DamagedDataError("the encryption header fails its checksum");
+    at += kEncryptionHeaderSize;
+    if (blocks.encryption->use == EncryptionUse::kFull) {
+      blocks.encryptedHeaders = true;
+      return blocks;
+    }
+  }
+  const bool wide = layout >= V(6, 7, 0);  // 64-bit block sizes
+  blocks.main = ReadHeaderBlock(file, at, wide);
+  reached = blocks.main.end;
+  blocks.locations = ReadHeaderBlock(file, blocks.main.end, wide);
+  return blocks;
+}
+
+}  // namespace tavrix::inno
