@@ -1,6 +1,6 @@
-// Every layout of the setup data from 5.1 to 7.0, written here and read back through the
-// unpacker: the version line, the listing, the files written (copies for one name
-// included), the test run's checksums and passwords.
+// Every layout of the setup data from 5.1 to 7.0 and three of 4.x, written here and read
+// back through the unpacker: the version line, the listing, the files written (copies for
+// one name included), the test run's checksums and passwords; and the 4.x loader's table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +62,9 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
+    {RealFormatLayout::k405, "; Version detected: 4005\n", RealFormatOptions::Method::kZlib, false},
+    {RealFormatLayout::k4010, "; Version detected: 4010\n", RealFormatOptions::Method::kBzip2, true},
+    {RealFormatLayout::k426, "; Version detected: 4206\n", RealFormatOptions::Method::kLzma, false},
     {RealFormatLayout::k5100, "; Version detected: 5100\n", RealFormatOptions::Method::kZlib, false},
     {RealFormatLayout::k5500, "; Version detected: 5500\n", RealFormatOptions::Method::kBzip2, false},
     {RealFormatLayout::k5501, "; Version detected: 5500 (Unicode)\n", RealFormatOptions::Method::kLzma, false},
@@ -121,6 +124,7 @@ TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
 
 // The processor architectures: sets in the header before 6.3, texts from then.
 TEST_P(RealFormatLayouts, ArchitecturesReachTheScript) {
+  if (GetParam().layout < RealFormatLayout::k5100) GTEST_SKIP() << "architectures came in 5.1";
   TempFolder work;
   RealFormatOptions options = OptionsOf(GetParam());
   options.architecturesAllowed = "x86 x64";
@@ -137,6 +141,7 @@ TEST_P(RealFormatLayouts, ArchitecturesReachTheScript) {
 // everything with the right one.
 TEST_P(RealFormatLayouts, EncryptedFilesNeedThePassword) {
   const LayoutCase& c = GetParam();
+  if (c.layout < RealFormatLayout::k426) GTEST_SKIP() << "encryption came in 4.2.2";
   const auto files = Files();
   TempFolder work;
   RealFormatOptions options = OptionsOf(c);
@@ -163,6 +168,35 @@ TEST_P(RealFormatLayouts, EncryptedFilesNeedThePassword) {
   }
   const auto test = RunStandIn(" -t -a -b -p\"s\xC3\xA9same\"" + Quoted(setup));
   EXPECT_EQ(test.exitCode, 0) << test.output;
+}
+
+// Up to 5.1.4 the loader keeps its offset table at the end of setup.exe, found through
+// the "Inno" mark at 0x30; each generation of the table has its own fields. Up to 4.1.5
+// the setup program it carries is a plain zlib stream.
+TEST(RealFormatLoaderTables, HeadersDataAndProgramAreFoundInSetupExe) {
+  const std::string program = "MZ" + Text('p', 9000);
+  for (const auto layout : {RealFormatLayout::k405, RealFormatLayout::k4010, RealFormatLayout::k426}) {
+    SCOPED_TRACE(RealFormatVersionName(layout));
+    const auto files = Files();
+    TempFolder work;
+    RealFormatOptions options;
+    options.layout = layout;
+    options.setupExe = true;
+    options.setupProgram = program;
+    const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
+    const auto test = RunStandIn(" -t -a -b" + Quoted(setup));
+    EXPECT_EQ(test.exitCode, 0) << test.output;
+    EXPECT_NE(test.output.find("{app}\\bass (copy 2).dll"), std::string::npos) << test.output;
+
+    const std::string out = work.Path() + "out";
+    const auto run = RunStandIn(" -x -a -m -y -b -d\"" + out + "\"" + Quoted(setup));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& w : kWritten) EXPECT_TRUE(ReadFile(out + "/" + w.path) == files[w.file].bytes) << w.path;
+    // 4.2's program is a header block of its own; none is written there.
+    if (layout != RealFormatLayout::k426) {
+      EXPECT_TRUE(ReadFile(out + "/embedded/uninstall.exe") == program);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, RealFormatLayouts, testing::ValuesIn(kLayouts),

@@ -1,5 +1,6 @@
 // Writes small installers in the real compiler's format for the cases the corpus lacks:
-// every layout from 5.1 to 7.0 (ANSI and Unicode), slices, encryption (ARC4 up to 6.3,
+// every layout from 5.1 to 7.0 (ANSI and Unicode), three of 4.0 to 4.2 (with their
+// loader's offset table at the end of a setup.exe when asked), slices, encryption (ARC4 up to 6.3,
 // XChaCha20 from 6.4), zlib, bzip2 and LZMA, solid or a chunk a file, and several files
 // for one destination name with their own versions and dates.
 #pragma once
@@ -17,6 +18,9 @@ struct RealFormatFile {
 
 // The setup data layouts written, by the version text each is stored under.
 enum class RealFormatLayout {
+  k405,    // "4.0.5": zlib header blocks with both sizes in their head, CRC-32 checks
+  k4010,   // "4.0.10": zlib header blocks with the later head, the language's own code page
+  k426,    // "4.2.6": LZMA header blocks, MD5 checks, custom messages and permissions
   k5100,   // "5.1.0", ANSI: MD5 checks, no 64-bit flags yet
   k5500,   // "5.5.0", ANSI
   k5501,   // "5.5.0 (u)" laid out as the 5.5.0.1 variant (one more byte, no decryption library)
@@ -40,10 +44,15 @@ struct RealFormatOptions {
   bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
   // As the script names them ("x64 arm64"): sets before 6.3, texts from then.
   std::string architecturesAllowed, architecturesInstallIn64BitMode;
+  // 4.x layouts only: a setup.exe whose loader table (found through the "Inno" mark at
+  // 0x30) points at the headers and the data inside it, with this setup program (4.0 only,
+  // where it is a plain zlib stream); no slice files.
+  bool setupExe = false;
+  std::string setupProgram;
 };
 
-// Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced) and returns the main
-// file's path. All files go into one chunk, or each into its own (one slice only).
+// Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced), or <folder>/setup.exe,
+// and returns the main file's path. All files go into one chunk, or each into its own (one slice only).
 std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
                                      const RealFormatOptions& options);
 

@@ -36,9 +36,14 @@ RealInstaller OpenRealInstaller(const std::string& path) {
       }
     }
     const bool wide = version->value >= V(6, 7, 0);
-    const HeaderBlock main = ReadHeaderBlock(file, blocks, wide);
+    // Up to 4.1.5 the blocks are zlib streams, before 4.0.9 with a head of their own.
+    const bool zlib = version->value < V(4, 1, 6), sizePair = version->value < V(4, 0, 9);
+    auto readBlock = [&](std::uint64_t at) {
+      return zlib ? ReadZlibHeaderBlock(file, at, sizePair) : ReadHeaderBlock(file, at, wide);
+    };
+    const HeaderBlock main = readBlock(blocks);
     result.failOffset = main.end;
-    const HeaderBlock locations = ReadHeaderBlock(file, main.end, wide);
+    const HeaderBlock locations = readBlock(main.end);
     result.info = ParseSetupInfo(*version, main.bytes, locations.bytes, encryption ? &*encryption : nullptr);
     result.status = newer ? OpenStatus::kNewer : OpenStatus::kOk;
   } catch (const DamagedDataError& e) {

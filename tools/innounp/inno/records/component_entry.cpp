@@ -7,16 +7,17 @@ ComponentEntry ReadComponentEntry(ByteReader& r, const RecordContext& c) {
   e.name = c.Text(r);
   e.description = c.Text(r);
   e.types = c.Text(r);
-  e.languages = c.Text(r);
+  if (c.version >= V(4, 0, 1)) e.languages = c.Text(r);
   e.check = c.Text(r);
   r.U64();  // extra disk space
   e.level = c.version >= V(6, 7, 0) ? r.U8() : r.I32();
   r.Bool();  // used
   e.windows = ReadWindowsVersions(r);
-  const auto flags = r.Flags(5);
+  const unsigned count = c.version >= V(4, 2, 3) ? 5 : 4;  // dontinheritcheck came in 4.2.3
+  const auto flags = r.Flags(count);
   static const char* const kNames[] = {"fixed", "restart", "disablenouninstallwarning", "exclusive",
                                        "dontinheritcheck"};
-  for (unsigned i = 0; i < 5; ++i)
+  for (unsigned i = 0; i < count; ++i)
     if (flags >> i & 1) e.flags.emplace_back(kNames[i]);
   r.U64();  // size
   return e;

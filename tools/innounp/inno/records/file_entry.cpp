@@ -1,5 +1,8 @@
 #include "innounp/inno/records/file_entry.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavrix::inno {
 
 namespace {
@@ -18,6 +21,13 @@ std::vector<const char*> FlagNames(const SetupVersion& v) {
   n[22] = "";  // ReplaceSameVersionIfContentsDiffer has no flag of its own
   if (v < V(5, 2, 0)) n.resize(28);  // ExternalSizePreset and the NTFS compression came in 5.2
   if (v < V(5, 1, 2)) n.resize(26);  // 32bit and 64bit came in 5.1.2
+  // Before: each flag from uninsremovereadonly to createallsubdirs came with a release.
+  const std::uint32_t introduced[] = {V(4, 0, 5), V(4, 1, 8), V(4, 2, 1), V(4, 2, 5), V(5, 0, 3), V(5, 1, 0)};
+  for (std::size_t i = 0; i < std::size(introduced); ++i)
+    if (v < introduced[i]) {
+      n.resize(std::min<std::size_t>(n.size(), 20 + i));
+      break;
+    }
   if (v >= V(5, 2, 5)) n.push_back("gacinstall");
   if (v >= V(6, 5, 0))
     for (const char* name : {"download", "extractarchive"}) n.push_back(name);
@@ -48,7 +58,7 @@ FileEntry ReadFileEntry(ByteReader& r, const RecordContext& c) {
   f.location = r.U32();
   f.attributes = r.U32();
   f.externalSize = r.U64();
-  r.I16();  // permissions entry
+  if (c.version >= V(4, 1, 0)) r.I16();  // permissions entry
   if (c.version >= V(7, 0, 0, 3)) {
     static const char* const kBitness[] = {"", "32bit", "64bit", "", ""};
     if (const char* bitness = kBitness[r.Enum(5, "file bitness")]; *bitness) f.flags.emplace_back(bitness);
@@ -61,7 +71,9 @@ FileEntry ReadFileEntry(ByteReader& r, const RecordContext& c) {
     if ((flags >> i & 1) && *names[i]) f.flags.emplace_back(names[i]);
   f.customDestName = flags >> kCustomDestName & 1;
   f.replaceIfContentsDiffer = flags >> kReplaceSameVersionIfContentsDiffer & 1;
-  f.uninstaller = r.Enum(2, "file type") == 1;
+  // Before 5.0 a third type marked the uninstaller's helper that registers files: like
+  // the uninstaller, a file of the setup program's own with no [Files] line.
+  f.uninstaller = r.Enum(c.version >= V(5, 0, 0) ? 2 : 3, "file type") != 0;
   return f;
 }
 

@@ -71,7 +71,11 @@ void ReadMainBlock(SetupInfo& s, const std::string& block) {
     if (images > r.Left() / kSmallestRecord) throw FormatError("too many wizard images");
     SkipTexts(r, images);
   }
-  if (h.compression == Compression::kBzip2 || h.compression == Compression::kZlib) r.String();
+  // The decompression library: for bzip2, for zlib from 4.2.6, and for LZMA in 4.1.5 only.
+  const bool library = h.compression == Compression::kBzip2 ||
+                       (h.compression == Compression::kZlib && s.version >= V(4, 2, 6)) ||
+                       (h.compression == Compression::kLzma1 && s.version == V(4, 1, 5));
+  if (library) r.String();
   if (!h.sevenZipLibrary.empty()) r.String();
   // The 5.5.0.1 variant sets the encryption flag without storing a decryption library.
   const bool variant = s.version == V(5, 5, 0, 1) || s.version == V(5, 4, 2, 1) || s.version == V(5, 3, 10, 1);
