@@ -100,7 +100,8 @@ TEST_P(OldInstallers, EveryFilePassesItsChecksum) {
 }
 
 // The script names the setup values, languages and files; the embedded files are the
-// language files and the setup program (4.0's a plain zlib stream, 4.2's a header block).
+// language files with their messages named and the setup program (4.0's a plain zlib
+// stream, 4.2's a header block).
 TEST_P(OldInstallers, ScriptAndEmbeddedFilesRead) {
   REQUIRE_OLD_CORPUS();
   const OldCase& c = GetParam();
@@ -118,7 +119,11 @@ TEST_P(OldInstallers, ScriptAndEmbeddedFilesRead) {
   for (const auto& e : fs::directory_iterator(work.Dir() / "embedded")) {
     if (e.path().extension() != ".isl") continue;
     ++languages;
-    EXPECT_EQ(ReadFile(e.path()).rfind("[LangOptions]\r\nLanguageName=", 0), 0u) << e.path();
+    const std::string isl = ReadFile(e.path());
+    EXPECT_EQ(isl.rfind("[LangOptions]\r\nLanguageName=", 0), 0u) << e.path();
+    // The messages by name: 4.0 and 4.1.4 to 4.2 have generations of their own.
+    EXPECT_NE(isl.find("\r\n[Messages]\r\nAboutSetupMenuItem="), std::string::npos) << e.path();
+    EXPECT_NE(isl.find("\r\nWizardUninstalling="), std::string::npos) << e.path();
   }
   EXPECT_GT(languages, 0);
   EXPECT_EQ(ReadFile(work.Dir() / "embedded/uninstall.exe").substr(0, 2), "MZ");
@@ -131,6 +136,27 @@ INSTANTIATE_TEST_SUITE_P(Corpus, OldInstallers, testing::ValuesIn(kOld), [](cons
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
 });
+
+// Names that differ between the two 4.x generations, with the English texts they hold.
+TEST(OldInstallers, EachGenerationsMessagesHaveTheirOwnNames) {
+  REQUIRE_OLD_CORPUS();
+  struct Case {
+    const char* file;
+    const char* line;
+  };
+  for (const Case c : {Case{"bubble-bobble-nostalgie-4.0.9.exe", "\r\nSelectDirectory=Select Directory\r\n"},
+                       Case{"bubble-bobble-nostalgie-4.0.9.exe", "\r\nSelectDirLabel=Select the folder where you "
+                                                                 "would like [name] to be installed, then click Next.\r\n"},
+                       Case{"geosan-regtool-4.2.6.exe", "\r\nBrowseDialogTitle=Browse For Folder\r\n"},
+                       Case{"geosan-regtool-4.2.6.exe", "\r\nWizardSelectDir=Select Destination Location\r\n"}}) {
+    TempFolder work;
+    const auto run = RunStandIn(" -x -m -y -b -d\"" + work.Path() + "\" \"" + (Corpus() / c.file).string() +
+                                "\" embedded\\default.isl");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string isl = ReadFile(work.Dir() / "embedded/default.isl");
+    EXPECT_NE(isl.find(c.line), std::string::npos) << c.file << ": " << c.line << isl;
+  }
+}
 
 // 4.0.10's script against the script it was built from (transformacija-4.0.10.iss): the
 // values, tasks, files with their flags, icons and run entries it names come back; the
