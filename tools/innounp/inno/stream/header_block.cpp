@@ -150,6 +150,11 @@ std::string Inflated(const std::string& plain, std::uint64_t limit) {
 
 }  // namespace
 
+std::string DecodeZlibHeaderBlock(const std::string& stored, bool compressed) {
+  std::string plain = Unframed(stored);
+  return compressed ? Inflated(plain, HeaderBlockLimit(stored.size())) : plain;
+}
+
 HeaderBlock ReadZlibHeaderBlock(const InputFile& file, std::uint64_t offset, bool sizePair) {
   // CRC-32 of what follows it, then the compressed size and the decoded size (the first
   // all ones when stored as it is), or from 4.0.9 the stored size and a compressed flag.
@@ -167,8 +172,7 @@ HeaderBlock ReadZlibHeaderBlock(const InputFile& file, std::uint64_t offset, boo
   }
   if (storedSize > file.Size() - offset - headSize) throw DamagedDataError("a header block runs past the file");
   HeaderBlock block;
-  std::string plain = Unframed(file.ReadAt(offset + headSize, static_cast<std::size_t>(storedSize)));
-  block.bytes = compressed ? Inflated(plain, HeaderBlockLimit(storedSize)) : std::move(plain);
+  block.bytes = DecodeZlibHeaderBlock(file.ReadAt(offset + headSize, static_cast<std::size_t>(storedSize)), compressed);
   block.end = offset + headSize + storedSize;
   return block;
 }
