@@ -199,6 +199,25 @@ TEST(RealFormatLoaderTables, HeadersDataAndProgramAreFoundInSetupExe) {
   }
 }
 
+// The tables before 4.0.10 carry no checksum: a damaged program size larger than its
+// stored bytes can hold is no program, and nothing is reserved for it.
+TEST(RealFormatLoaderTables, AnImpossibleProgramSizeIsNoProgram) {
+  TempFolder work;
+  RealFormatOptions options;
+  options.layout = RealFormatLayout::k405;
+  options.setupExe = true;
+  options.setupProgram = "MZ" + Text('p', 9000);
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), Files(), options);
+  std::string bytes = ReadFile(setup);
+  const std::size_t programSize = bytes.size() - 40 + 12 + 3 * 4;  // in the table that ends the file
+  bytes.replace(programSize, 4, "\xF0\xFF\xFF\xFF");
+  WriteFile(setup, bytes);
+  const auto listing = RunStandIn(" -v -m" + Quoted(setup));
+  EXPECT_EQ(listing.exitCode, 0) << listing.output;
+  EXPECT_NE(listing.output.find("{app}\\readme.txt\n"), std::string::npos) << listing.output;
+  EXPECT_EQ(listing.output.find("uninstall.exe"), std::string::npos) << listing.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(, RealFormatLayouts, testing::ValuesIn(kLayouts),
                          [](const testing::TestParamInfo<LayoutCase>& info) {
                            std::string name = "v" + RealFormatVersionName(info.param.layout);

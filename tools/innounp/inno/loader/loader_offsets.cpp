@@ -27,6 +27,7 @@ constexpr std::size_t kOldTableSize = 12 + 6 * 4 + 4;
 // checksum (Adler-32 in "04", CRC-32 later), headers, data; "06" adds the table's CRC.
 constexpr std::size_t kGenerationDigit = 7;
 constexpr std::size_t kTable4Size = 12 + 7 * 4;
+constexpr std::uint64_t kMostZlibRatio = 1032;
 // Revision 1 (5.1.5 to 6.4): ID, revision, total size, exe offset, exe size, exe CRC,
 // headers, data, table CRC, all 32-bit.
 constexpr std::size_t kTableSize1 = 12 + 7 * 4 + 4;
@@ -61,8 +62,11 @@ std::optional<LoaderOffsets> ReadTable4(const InputFile& file, std::uint64_t at,
   offsets.programAdler = generation == '4';
   offsets.headers = LoadU32(&table[12 + 5 * 4]);
   offsets.data = LoadU32(&table[12 + 6 * 4]);
+  // A program that is not there, or larger than its stored bytes can inflate to (zlib
+  // packs at most about 1032 to 1), is none: a damaged table claims no memory for it.
   if (offsets.programStoredSize == 0 || offsets.program > file.Size() ||
-      offsets.programStoredSize > file.Size() - offsets.program)
+      offsets.programStoredSize > file.Size() - offsets.program ||
+      offsets.programSize > std::uint64_t{offsets.programStoredSize} * kMostZlibRatio + 1024)
     offsets.programSize = 0;
   return Checked(file, offsets);
 }
