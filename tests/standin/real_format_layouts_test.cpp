@@ -1,4 +1,4 @@
-// Every layout of the setup data from 5.1 to 7.0 and three of 4.x, written here and read
+// Every layout of the setup data from 5.1 to 7.0, three of 4.x and two before, written here and read
 // back through the unpacker: the version line, the listing, the files written (copies for
 // one name included), the test run's checksums and passwords; and the 4.x loader's table.
 #include <gtest/gtest.h>
@@ -62,6 +62,8 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
+    {RealFormatLayout::k2018, "; Version detected: 2018\n", RealFormatOptions::Method::kBzip2, true},
+    {RealFormatLayout::k305, "; Version detected: 3005\n", RealFormatOptions::Method::kZlib, true},
     {RealFormatLayout::k405, "; Version detected: 4005\n", RealFormatOptions::Method::kZlib, false},
     {RealFormatLayout::k4010, "; Version detected: 4010\n", RealFormatOptions::Method::kBzip2, true},
     {RealFormatLayout::k426, "; Version detected: 4206\n", RealFormatOptions::Method::kLzma, false},
@@ -171,11 +173,13 @@ TEST_P(RealFormatLayouts, EncryptedFilesNeedThePassword) {
 }
 
 // Up to 5.1.4 the loader keeps its offset table at the end of setup.exe, found through
-// the "Inno" mark at 0x30; each generation of the table has its own fields. Up to 4.1.5
-// the setup program it carries is a plain zlib stream.
+// the "Inno" mark at 0x30; each generation of the table has its own fields (before 4.0
+// the offset of the messages the loader keeps). Up to 4.1.5 the setup program it carries
+// is a plain zlib stream.
 TEST(RealFormatLoaderTables, HeadersDataAndProgramAreFoundInSetupExe) {
   const std::string program = "MZ" + Text('p', 9000);
-  for (const auto layout : {RealFormatLayout::k405, RealFormatLayout::k4010, RealFormatLayout::k426}) {
+  for (const auto layout : {RealFormatLayout::k2018, RealFormatLayout::k305, RealFormatLayout::k405,
+                            RealFormatLayout::k4010, RealFormatLayout::k426}) {
     SCOPED_TRACE(RealFormatVersionName(layout));
     const auto files = Files();
     TempFolder work;

@@ -74,6 +74,8 @@ struct Layout {
 
 Layout Describe(RealFormatLayout layout) {
   switch (layout) {
+    case RealFormatLayout::k2018: return {V(2, 0, 18), false, "2.0.18"};
+    case RealFormatLayout::k305: return {V(3, 0, 5), false, "3.0.5"};
     case RealFormatLayout::k405: return {V(4, 0, 5), false, "4.0.5"};
     case RealFormatLayout::k4010: return {V(4, 0, 10), false, "4.0.10"};
     case RealFormatLayout::k426: return {V(4, 2, 6), false, "4.2.6"};
@@ -131,6 +133,10 @@ OptionBits SetupOptionBits(std::uint32_t v, bool unicode) {
   if (v >= V(5, 5, 0)) return {10, 37, unicode ? 46u : 47u};
   if (v >= V(5, 1, 0)) return {13, 41, 43};  // Uninstallable and the page switches are options still
   if (v >= V(4, 2, 6)) return {13, 41, 42};  // no ChangesEnvironment yet
+  // 3.0.5 ends with RestartIfNeededByRun; 2.0.18 has AdminPrivilegesRequired and
+  // AlwaysCreateUninstallIcon before ChangesAssociations and ends with AllowUNCPath.
+  if (v < V(3, 0, 0)) return {14, 0, 36, 34};
+  if (v < V(4, 0, 0)) return {14, 0, 38, 32};
   // 4.0: DisableAppendDir before Password, BzipUsed after AlwaysShowGroupOnReadyPage; 4.0.10
   // ends with AllowCancelDuringInstall, 4.0.5 with ShowLanguageDialog, DetectLanguageUsingLocale.
   return {14, 0, v >= V(4, 0, 10) ? 40u : 41u, 32};
@@ -201,16 +207,21 @@ std::string WriteSetupExe(const std::string& folder, std::uint32_t v, const std:
   file += headers;
   const auto tableAt = static_cast<std::uint32_t>(file.size());
   Out t;
-  const char generation = v >= V(4, 1, 6) ? '7' : v >= V(4, 0, 10) ? '6' : '5';
+  const char generation = v >= V(4, 1, 6) ? '7' : v >= V(4, 0, 10) ? '6' : v >= V(4, 0, 3) ? '5' : '2';
   t.Raw(std::string("rDlPtS0") + generation + "\x87" "eVx");
-  const std::size_t tableSize = generation == '6' ? 44 : 40;
+  const std::size_t tableSize = generation == '6' || generation == '2' ? 44 : 40;
   t.U32(static_cast<std::uint32_t>(file.size() + tableSize));  // the whole file
   t.U32(static_cast<std::uint32_t>(stored.empty() ? 0 : programAt));
   if (generation != '7') t.U32(static_cast<std::uint32_t>(stored.size()));
   t.U32(static_cast<std::uint32_t>(stored.empty() ? 0 : program.size()));
-  t.U32(stored.empty() ? 0 : static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(program.data()), program.size())));
+  // The program's CRC-32, Adler-32 in the table of 2.0 and 3.0.
+  const auto* programBytes = reinterpret_cast<const Bytef*>(program.data());
+  t.U32(stored.empty() ? 0
+                       : static_cast<std::uint32_t>(generation == '2' ? adler32(1, programBytes, program.size())
+                                                                       : crc32(0, programBytes, program.size())));
+  if (generation == '2') t.U32(0);  // the loader's messages: none written
   t.U32(static_cast<std::uint32_t>(headersAt)), t.U32(static_cast<std::uint32_t>(dataAt));
-  if (generation != '5')
+  if (generation == '6' || generation == '7')
     t.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(t.s.data()), t.s.size())));
   file += t.s;
   Out mark;
@@ -283,7 +294,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   };
   std::vector<Placed> placed;
   std::string chunk;  // all chunks back to back, as they lie after the slice header
-  if (o.chunkPerFile) {
+  if (o.chunkPerFile || v < V(4, 0, 1)) {
     for (const auto& f : files) {
       std::uint64_t size = 0;
       const std::uint64_t offset = dataStart + chunk.size();
@@ -306,13 +317,15 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   for (const char* key : {"AppName", "AppVerName", "AppId", "AppCopyright", "AppPublisher", "AppPublisherURL"})
     setupText(key);
   if (v >= V(5, 1, 13)) setupText("AppSupportPhone");
-  for (const char* key : {"AppSupportURL", "AppUpdatesURL", "AppVersion", "DefaultDirName", "DefaultGroupName",
-                          "OutputBaseFilename"})
+  for (const char* key : {"AppSupportURL", "AppUpdatesURL", "AppVersion", "DefaultDirName", "DefaultGroupName"})
     setupText(key);
+  if (v < V(3, 0, 0)) setupText("UninstallIconName");
+  setupText("OutputBaseFilename");
   const bool textsLast = v >= V(5, 2, 5);  // licence, info texts and compiled code after the others
   if (!textsLast) h.Str(""), h.Str(""), h.Str("");  // licence, info before/after
-  for (int i = 0; i < 7; ++i) h.Str("");            // uninstall files dir .. user info serial
-  if (!textsLast) h.Str("");                        // compiled code
+  // uninstall files dir .. app mutex, user info name and organisation (3.0), serial (4.0)
+  for (int i = 0; i < (v >= V(4, 0, 0) ? 7 : v >= V(3, 0, 0) ? 6 : 4); ++i) h.Str("");
+  if (!textsLast && v >= V(4, 0, 0)) h.Str("");     // compiled code
   if (v >= V(4, 2, 4))
     for (int i = 0; i < 4; ++i) h.Str("");          // readme .. modify path
   int more = 0;
@@ -329,8 +342,9 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   if (v >= V(6, 7, 0)) more += 5;                   // the five UsePrevious... switches
   for (int i = 0; i < more; ++i) h.Str("");
   if (textsLast) h.Str(""), h.Str(""), h.Str(""), h.Str("");  // licence, info before/after, compiled code
-  if (!u) h.Zeros(32);                              // the code page's lead bytes
-  std::vector<std::uint32_t> counts = {1};          // languages
+  if (!u && v >= V(2, 0, 6)) h.Zeros(32);           // the code page's lead bytes
+  std::vector<std::uint32_t> counts;
+  if (v >= V(4, 0, 0)) counts.push_back(1);         // languages; before, always one
   if (v >= V(4, 2, 1)) counts.push_back(0);         // custom messages
   if (v >= V(4, 1, 0)) counts.push_back(0);         // permissions
   for (int i = 0; i < 4; ++i) counts.push_back(0);  // types, components, tasks, dirs
@@ -366,12 +380,13 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
     h.Raw(encrypted ? checkHash : std::string(sha1 ? 20 : 16, '\0'));
     h.Raw(salt);
   }
-  h.U64(0);                                         // extra disk space
-  h.U32(1);                                         // slices per disk
+  if (v >= V(4, 0, 0)) h.U64(0), h.U32(1);          // extra disk space, slices per disk
+  else h.U32(0);                                    // extra disk space, 32-bit
   if (v < V(5, 0, 0)) h.U8(0);                      // install mode
   h.U8(1);                                          // log mode
   if (v < V(5, 0, 0)) h.U8(1);                      // uninstall style
-  h.U8(0), h.U8(2);                                 // dir exists warning, privileges
+  h.U8(0);                                          // dir exists warning
+  if (v >= V(3, 0, 4)) h.U8(2);                     // privileges
   if (v >= V(5, 7, 0)) h.U8(0);                     // privilege overrides
   if (v >= V(4, 0, 10)) h.U8(1), h.U8(0);           // language dialog, detection
   if (v >= V(4, 2, 6))                              // compression; before 4.1.5 an option
@@ -395,10 +410,10 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   const bool from66 = v >= V(6, 6, 0);
   // Before 4.2.2 the language's name is in its code page, which its identifier implies.
   const bool storedCodepage = v >= V(4, 2, 2);
-  h.Str(text("english"));
+  if (v >= V(4, 0, 0)) h.Str(text("english"));  // before, the one language had no name
   h.Str(storedCodepage ? tavrix::inno::PasswordBytes(o.languageName, true) : Latin1(o.languageName));
   for (int i = 0; i < (from66 ? 2 : 4); ++i) h.Str(text("Tahoma"));
-  h.Str("");                                   // messages
+  if (v >= V(4, 0, 0)) h.Str("");              // messages; before, in the loader
   if (v >= V(4, 0, 1)) h.Str(""), h.Str(""), h.Str("");  // license, info before/after
   if (from66) h.U16(0x0409);
   else h.U32(0x0409);
@@ -408,20 +423,38 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   else h.U32(8), h.U32(12), h.U32(12), h.U32(8);
   if (v >= V(5, 2, 3)) h.U8(0);                // right to left
 
+  // No wizard images, and the decompressor library (bzip2's, zlib's from 4.2.6) and the
+  // decryption library: after the entries from 4.0, before them until then.
+  auto imagesAndLibraries = [&] {
+    const int imageLists = v >= V(6, 7, 0) ? 6 : v >= V(6, 6, 0) ? 4 : 2;
+    for (int k = 0; k < imageLists; ++k) {
+      if (v >= V(5, 6, 0)) h.U32(0);
+      else h.Str("");
+    }
+    if (o.method == RealFormatOptions::Method::kBzip2 || (o.method == RealFormatOptions::Method::kZlib && v >= V(4, 2, 6)))
+      h.Str("");
+    if (encrypted && !derivedKey && v != V(5, 5, 0, 1)) h.Str("");
+  };
+  if (v < V(4, 0, 0)) imagesAndLibraries();
+
   // The [Files] entries: one for each file, each with a location of its own.
-  const unsigned flagBytes = wideBlocks ? 8 : v >= V(6, 5, 0) ? 5 : 4;
+  // 2.0.18 stores sixteen flags, two bytes.
+  const unsigned flagBytes = wideBlocks ? 8 : v >= V(6, 5, 0) ? 5 : v < V(3, 0, 0) ? 2 : 4;
   for (std::size_t i = 0; i < files.size(); ++i) {
     h.Str(""), h.Str(text(files[i].destination)), h.Str("");  // source, destination, font
     if (v >= V(5, 2, 5)) h.Str("");                            // assembly name
     // components, tasks, languages (from 4.0.1), check, after and before install (from 4.1)
-    for (int k = 0; k < (v >= V(4, 1, 0) ? 6 : v >= V(4, 0, 1) ? 4 : 3); ++k) h.Str("");
+    for (int k = 0; k < (v >= V(4, 1, 0) ? 6 : v >= V(4, 0, 1) ? 4 : v >= V(4, 0, 0) ? 3 : 2); ++k) h.Str("");
     if (v >= V(6, 5, 0)) {
       for (int k = 0; k < 5; ++k) h.Str("");  // excludes, download source, user, password, archive password
       h.Str(""), h.Zeros(32), h.U8(0);        // verification: allowed keys, SHA-256, none
     }
     h.Zeros(20);
     h.U32(static_cast<std::uint32_t>(i));
-    h.U32(0), h.U64(0);                        // attributes, external size
+    h.U32(0);                                  // attributes
+    if (v >= V(4, 0, 0)) h.U64(0);             // external size
+    else h.U32(0);
+    if (v < V(3, 0, 5)) h.U8(3);               // copy mode: always skip if same or older, no flags
     if (v >= V(4, 1, 0)) h.U16(0xFFFF);        // no permissions
     if (v >= V(7, 0, 0, 3)) h.U8(0);           // bitness: the install's default
     std::uint64_t flags = 0;
@@ -429,30 +462,25 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
     for (unsigned k = 0; k < flagBytes; ++k) h.U8((flags >> (8 * k)) & 0xFF);
     h.U8(0);                                   // user file
   }
-  const int imageLists = v >= V(6, 7, 0) ? 6 : v >= V(6, 6, 0) ? 4 : 2;
-  for (int k = 0; k < imageLists; ++k) {
-    if (v >= V(5, 6, 0)) h.U32(0);  // no wizard images
-    else h.Str("");
-  }
-  // The decompressor library: bzip2's, zlib's from 4.2.6.
-  if (o.method == RealFormatOptions::Method::kBzip2 || (o.method == RealFormatOptions::Method::kZlib && v >= V(4, 2, 6)))
-    h.Str("");
-  if (encrypted && !derivedKey && v != V(5, 5, 0, 1)) h.Str("");  // decryption library
+  if (v >= V(4, 0, 0)) imagesAndLibraries();
 
   const std::size_t sliceSize = (chunk.size() + o.slices - 1) / std::max<std::size_t>(o.slices, 1);
   Out l;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto& f = files[i];
     const std::uint32_t last = static_cast<std::uint32_t>((chunk.size() - 1) / sliceSize);
-    l.U32(firstSlice), l.U32(last);
+    const std::uint32_t base = v < V(4, 0, 0) ? 1 : 0;  // slices counted from 1 before 4.0
+    l.U32(firstSlice + base), l.U32(last + base);
     if (wideOffset) l.U64(placed[i].chunkOffset);
     else l.U32(static_cast<std::uint32_t>(placed[i].chunkOffset));
     if (v >= V(4, 0, 1)) l.U64(placed[i].offsetInChunk);
-    l.U64(f.bytes.size()), l.U64(placed[i].chunkSize);
+    if (v >= V(4, 0, 0)) l.U64(f.bytes.size()), l.U64(placed[i].chunkSize);
+    else l.U32(static_cast<std::uint32_t>(f.bytes.size())), l.U32(static_cast<std::uint32_t>(placed[i].chunkSize));
     if (md5) {
       l.Raw(Digest(derivedKey ? EVP_sha256() : sha1 ? EVP_sha1() : EVP_md5(), f.bytes));
     } else {
-      l.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(f.bytes.data()), f.bytes.size())));
+      const auto* bytes = reinterpret_cast<const Bytef*>(f.bytes.data());
+      l.U32(static_cast<std::uint32_t>(v >= V(4, 0, 1) ? crc32(0, bytes, f.bytes.size()) : adler32(1, bytes, f.bytes.size())));
     }
     l.U64(static_cast<std::uint64_t>(f.fileTime));
     l.U32(static_cast<std::uint32_t>(f.version >> 32)), l.U32(static_cast<std::uint32_t>(f.version));

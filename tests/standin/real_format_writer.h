@@ -1,6 +1,6 @@
 // Writes small installers in the real compiler's format for the cases the corpus lacks:
-// every layout from 5.1 to 7.0 (ANSI and Unicode), three of 4.0 to 4.2 (with their
-// loader's offset table at the end of a setup.exe when asked), slices, encryption (ARC4 up to 6.3,
+// every layout from 5.1 to 7.0 (ANSI and Unicode), two of 2.0 and 3.0 and three of 4.0 to
+// 4.2 (with their loader's offset table at the end of a setup.exe when asked), slices, encryption (ARC4 up to 6.3,
 // XChaCha20 from 6.4), zlib, bzip2 and LZMA, solid or a chunk a file, and several files
 // for one destination name with their own versions and dates.
 #pragma once
@@ -18,6 +18,8 @@ struct RealFormatFile {
 
 // The setup data layouts written, by the version text each is stored under.
 enum class RealFormatLayout {
+  k2018,   // "2.0.18": a chunk a file, 32-bit sizes, Adler-32 checks, the copy mode
+  k305,    // "3.0.5": the privileges a value, the copy mode three flags; images before entries
   k405,    // "4.0.5": zlib header blocks with both sizes in their head, CRC-32 checks
   k4010,   // "4.0.10": zlib header blocks with the later head, the language's own code page
   k426,    // "4.2.6": LZMA header blocks, MD5 checks, custom messages and permissions
@@ -44,9 +46,10 @@ struct RealFormatOptions {
   bool chunkPerFile = false;          // no solid compression: a chunk of its own for each file
   // As the script names them ("x64 arm64"): sets before 6.3, texts from then.
   std::string architecturesAllowed, architecturesInstallIn64BitMode;
-  // 4.x layouts only: a setup.exe whose loader table (found through the "Inno" mark at
+  // 2.0 to 4.2 layouts only: a setup.exe whose loader table (found through the "Inno" mark at
   // 0x30) points at the headers and the data inside it, with this setup program (4.0 only,
   // where it is a plain zlib stream); no slice files.
+  // Before 4.0.1 every file has a chunk of its own whatever chunkPerFile says.
   bool setupExe = false;
   std::string setupProgram;
 };

@@ -7,7 +7,7 @@ DirEntry ReadDirEntry(ByteReader& r, const RecordContext& c) {
   d.name = c.Text(r);
   d.conditions = ReadConditions(r, c);
   if (c.version >= V(4, 0, 11) && c.version < V(4, 1, 0)) r.String();  // permissions, stored in place
-  d.attributes = r.U32();
+  if (c.version >= V(2, 0, 11)) d.attributes = r.U32();
   d.windows = ReadWindowsVersions(r);
   if (c.version >= V(4, 1, 0)) r.I16();  // permissions entry
   const auto flags = r.Flags(c.version >= V(5, 2, 0) ? 5 : 3);  // NTFS compression came in 5.2

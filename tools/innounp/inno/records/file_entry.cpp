@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace tavrix::inno {
 
@@ -21,11 +22,14 @@ std::vector<const char*> FlagNames(const SetupVersion& v) {
   n[22] = "";  // ReplaceSameVersionIfContentsDiffer has no flag of its own
   if (v < V(5, 2, 0)) n.resize(28);  // ExternalSizePreset and the NTFS compression came in 5.2
   if (v < V(5, 1, 2)) n.resize(26);  // 32bit and 64bit came in 5.1.2
-  // Before: each flag from uninsremovereadonly to createallsubdirs came with a release.
-  const std::uint32_t introduced[] = {V(4, 0, 5), V(4, 1, 8), V(4, 2, 1), V(4, 2, 5), V(5, 0, 3), V(5, 1, 0)};
-  for (std::size_t i = 0; i < std::size(introduced); ++i)
-    if (v < introduced[i]) {
-      n.resize(std::min<std::size_t>(n.size(), 20 + i));
+  // Before: each flag from noregerror to createallsubdirs came with a release (the three
+  // of 3.0.5 together), so a release stores those before it.
+  const std::pair<std::uint32_t, std::size_t> introduced[] = {
+      {V(2, 0, 5), 14}, {V(3, 0, 1), 15}, {V(3, 0, 5), 16}, {V(4, 0, 0), 19}, {V(4, 0, 5), 20},
+      {V(4, 1, 8), 21}, {V(4, 2, 1), 22}, {V(4, 2, 5), 23}, {V(5, 0, 3), 24}, {V(5, 1, 0), 25}};
+  for (const auto& [release, index] : introduced)
+    if (v < release) {
+      n.resize(std::min(n.size(), index));
       break;
     }
   if (v >= V(5, 2, 5)) n.push_back("gacinstall");
@@ -57,7 +61,14 @@ FileEntry ReadFileEntry(ByteReader& r, const RecordContext& c) {
   f.windows = ReadWindowsVersions(r);
   f.location = r.U32();
   f.attributes = r.U32();
-  f.externalSize = r.U64();
+  f.externalSize = c.version >= V(4, 0, 0) ? r.U64() : r.U32();
+  if (c.version < V(3, 0, 5)) {
+    // The copy mode, later three flags: normal, if it doesn't exist, always overwrite,
+    // always skip if same or older.
+    static const std::vector<const char*> kModes[] = {
+        {"promptifolder"}, {"onlyifdoesntexist", "promptifolder"}, {"ignoreversion", "promptifolder"}, {}};
+    for (const char* flag : kModes[r.Enum(4, "copy mode")]) f.flags.emplace_back(flag);
+  }
   if (c.version >= V(4, 1, 0)) r.I16();  // permissions entry
   if (c.version >= V(7, 0, 0, 3)) {
     static const char* const kBitness[] = {"", "32bit", "64bit", "", ""};

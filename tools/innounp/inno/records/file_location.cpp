@@ -16,11 +16,15 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
   FileLocation f;
   f.firstSlice = r.U32();
   f.lastSlice = r.U32();
+  if (v < V(4, 0, 0)) {  // counted from 1 then
+    if (f.firstSlice == 0 || f.lastSlice == 0) throw FormatError("a file location's slice is 0");
+    --f.firstSlice, --f.lastSlice;
+  }
   f.wideOffset = v >= V(6, 5, 2);
   f.chunkOffset = f.wideOffset ? r.U64() : r.U32();
   if (v >= V(4, 0, 1)) f.offsetInChunk = r.U64();  // before, each file had a chunk of its own
-  f.size = r.U64();
-  f.chunkSize = r.U64();
+  f.size = v >= V(4, 0, 0) ? r.U64() : r.U32();
+  f.chunkSize = v >= V(4, 0, 0) ? r.U64() : r.U32();
   if (v >= V(6, 4, 0)) {
     f.checksumKind = ChecksumKind::kSha256;
     f.checksum = r.Bytes(32);
@@ -51,7 +55,7 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
     // Before ChunkCompressed came every chunk was compressed.
     enum Bit { kValid, kOther, kCall, kEncrypted, kCompressed };
     std::vector<Bit> bits = {kValid, kOther};
-    if (v < V(4, 0, 1)) bits.push_back(kOther);
+    if (v >= V(2, 0, 17) && v < V(4, 0, 1)) bits.push_back(kOther);  // BZipped
     if (v >= V(4, 0, 10)) bits.push_back(kOther);
     if (v >= V(4, 1, 0)) bits.push_back(kOther);
     if (v >= V(4, 1, 8)) bits.push_back(kCall);

@@ -18,7 +18,7 @@ IconEntry ReadIconEntry(ByteReader& r, const RecordContext& c) {
   e.iconIndex = r.I32();
   r.I32();  // show command
   r.Enum(3, "CloseOnExit");
-  r.U16();  // hot key
+  if (v >= V(2, 0, 7)) r.U16();  // hot key
   std::vector<const char*> names = {"uninsneveruninstall", "createonlyiffileexists", "useapppaths"};
   if (v >= V(5, 0, 3) && v < V(6, 3, 0)) names.push_back("foldershortcut");
   if (v >= V(5, 4, 2)) names.push_back("excludefromshowinnewinstall");

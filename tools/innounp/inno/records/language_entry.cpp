@@ -33,7 +33,7 @@ LanguageEntry ReadLanguageEntry(ByteReader& r, const RecordContext& c) {
   // size it was designed for.
   const bool from66 = c.version >= V(6, 6, 0);
   LanguageEntry l;
-  l.name = r.String();
+  if (c.version >= V(4, 0, 0)) l.name = r.String();  // before, the one language had no name
   // Always UTF-16 from 4.2.2, even in ANSI installers; before in the language's code page.
   const bool wideName = c.version >= V(4, 2, 2);
   std::string languageName = r.String();
@@ -41,7 +41,7 @@ LanguageEntry ReadLanguageEntry(ByteReader& r, const RecordContext& c) {
   if (!from66) l.titleFont = r.String();
   l.welcomeFont = r.String();
   if (!from66) l.copyrightFont = r.String();
-  l.messages = r.String();
+  if (c.version >= V(4, 0, 0)) l.messages = r.String();  // before, in the loader
   if (c.version >= V(4, 0, 1)) {
     l.licenseText = r.String();
     l.infoBeforeText = r.String();

@@ -47,7 +47,7 @@ Conditions ReadConditions(ByteReader& r, const RecordContext& c) {
   k.components = c.Text(r);
   k.tasks = c.Text(r);
   if (c.version >= V(4, 0, 1)) k.languages = c.Text(r);
-  k.check = c.Text(r);
+  if (c.version >= V(4, 0, 0)) k.check = c.Text(r);
   if (c.version >= V(4, 1, 0)) {
     k.afterInstall = c.Text(r);
     k.beforeInstall = c.Text(r);
