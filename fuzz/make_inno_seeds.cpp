@@ -1,5 +1,5 @@
 // Writes starting inputs for fuzz_inno_headers and fuzz_inno_blocks from real installers,
-// and from installers of the test writer in every layout it knows (4.0 to 7.0, each
+// and from installers of the test writer in every layout it knows (2.0 to 7.0, each
 // method, plain and encrypted):
 //   fuzz_inno_seeds <headers-folder> <blocks-folder> [installer...]
 // Headers: the version byte, the main block's size, the two decoded header blocks; two
@@ -29,6 +29,8 @@ namespace {
 // The index fuzz_inno_headers gives each version text of its table.
 // The index of the version in fuzz_inno_headers' list.
 int VersionIndex(const SetupVersion& v) {
+  if (v.value < V(3, 0, 0)) return 26;
+  if (v.value < V(4, 0, 0)) return 25;
   if (v.value < V(4, 0, 9)) return 19;
   if (v.value < V(4, 0, 10)) return 20;
   if (v.value < V(4, 1, 5)) return 21;
@@ -40,6 +42,8 @@ int VersionIndex(const SetupVersion& v) {
   if (v.value >= V(6, 7, 0)) return 15;
   if (v.value >= V(6, 6, 0)) return 14;
   if (v.value >= V(6, 5, 0)) return 13;
+  if (v.value >= V(6, 4, 3)) return 8;
+  if (v.value >= V(6, 4, 2)) return 9;
   if (v.value >= V(6, 4, 0)) return 6;
   if (v.value >= V(6, 3, 0)) return 5;
   if (v.value >= V(6, 0, 0)) return 4;
@@ -134,12 +138,12 @@ void WriteWrittenInstallerSeeds(const std::string& headers, const std::string& b
                                              {"{app}\\bass.dll", "MZ older", 1ull << 48}};
   using Layout = RealFormatLayout;
   using Method = RealFormatOptions::Method;
-  for (const Layout layout : {Layout::k405, Layout::k4010, Layout::k426, Layout::k5100, Layout::k5500,
+  for (const Layout layout : {Layout::k2018, Layout::k305, Layout::k405, Layout::k4010, Layout::k426, Layout::k5100, Layout::k5500,
                               Layout::k5501, Layout::k6100, Layout::k6401, Layout::k643, Layout::k652,
                               Layout::k670, Layout::k7003})
     for (const Method method : {Method::kZlib, Method::kBzip2, Method::kLzma})
       for (const bool encrypted : {false, true}) {
-        // 4.0 knows neither LZMA nor encryption.
+        // Before 4.1 neither LZMA nor encryption.
         if (layout < Layout::k426 && (method == Method::kLzma || encrypted)) continue;
         fs::remove_all(folder);
         fs::create_directories(folder);
