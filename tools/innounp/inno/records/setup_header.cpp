@@ -142,10 +142,11 @@ SetupHeader ReadSetupHeader(ByteReader& r, const RecordContext& c) {
   if (v >= V(5, 2, 5)) h.compiledCode = r.String();
   if (!v.unicode && v >= V(2, 0, 6)) r.Skip(32);  // the lead bytes of the code page
 
-  // Before 4.0 an installer has one language (its messages live in the loader), not counted.
+  // Before 4.0 an installer has one language (its messages live in the loader), not
+  // counted; 2.0.0 stores none.
   std::vector<std::uint32_t*> counts;
   if (v >= V(4, 0, 0)) counts.push_back(&h.languages);
-  else h.languages = 1;
+  else h.languages = v >= V(2, 0, 1) ? 1 : 0;
   if (v >= V(4, 2, 1)) counts.push_back(&h.customMessages);
   if (v >= V(4, 1, 0)) counts.push_back(&h.permissions);
   for (std::uint32_t* count : {&h.types, &h.components, &h.tasks, &h.dirs}) counts.push_back(count);
