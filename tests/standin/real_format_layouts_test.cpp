@@ -118,6 +118,11 @@ TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
             std::string::npos) << script;
   EXPECT_NE(script.find("Source: \"{app}\\bass.dll\"; DestDir: \"{app}\"\r\n"), std::string::npos) << script;
   EXPECT_EQ(script.find("Architectures"), std::string::npos) << script;  // any, as the compiler's default
+  // Before 4.0 the one language is unnamed in the data: the compiler's default.
+  const std::string language = c.layout < RealFormatLayout::k405 ? "default" : "english";
+  EXPECT_NE(script.find("\r\n[Languages]\r\nName: \"" + language + "\"; MessagesFile: \"embedded\\" + language +
+                        ".isl\"\r\n"),
+            std::string::npos) << script;
 
   const auto test = RunStandIn(" -t -a -b" + Quoted(setup));
   EXPECT_EQ(test.exitCode, 0) << test.output;

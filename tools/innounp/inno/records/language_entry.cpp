@@ -33,7 +33,8 @@ LanguageEntry ReadLanguageEntry(ByteReader& r, const RecordContext& c) {
   // size it was designed for.
   const bool from66 = c.version >= V(6, 6, 0);
   LanguageEntry l;
-  if (c.version >= V(4, 0, 0)) l.name = r.String();  // before, the one language had no name
+  // Before 4.0 the one language had no name: it is the compiler's default one.
+  l.name = c.version >= V(4, 0, 0) ? r.String() : std::string("default");
   // Always UTF-16 from 4.2.2, even in ANSI installers; before in the language's code page.
   const bool wideName = c.version >= V(4, 2, 2);
   std::string languageName = r.String();
