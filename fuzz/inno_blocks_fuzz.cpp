@@ -1,6 +1,6 @@
-// Fuzz target: the header-block framing with its LZMA1 stream, and the chunk
-// decompressors (zlib, bzip2, LZMA1, LZMA2, Zstandard) with the call-instruction decoder, on
-// arbitrary stored bytes. The first byte picks what is read.
+// Fuzz target: the header-block framing with its LZMA1 stream (or, up to 4.1.5, its zlib
+// stream), and the chunk decompressors (zlib, bzip2, LZMA1, LZMA2, Zstandard) with the
+// call-instruction decoder, on arbitrary stored bytes. The first byte picks what is read.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,14 +30,15 @@ static void NarrowLiteralContexts(std::string& stored, std::size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const unsigned mode = data[0] % 8;
+  const unsigned mode = data[0] % 9;
   std::string stored(reinterpret_cast<const char*>(data) + 1, size - 1);
   // Compressed header blocks start with a four-byte checksum, LZMA1 chunks with the properties.
   if (mode == 1) NarrowLiteralContexts(stored, 4);
   if (mode == 2 + static_cast<unsigned>(Compression::kLzma1)) NarrowLiteralContexts(stored, 0);
-  if (mode < 2) {
+  if (mode < 2 || mode == 8) {
     try {
-      (void)DecodeHeaderBlock(stored, mode == 1);
+      if (mode == 8) (void)DecodeZlibHeaderBlock(stored, true);
+      else (void)DecodeHeaderBlock(stored, mode == 1);
     } catch (const FormatError&) {
     }
     return 0;

@@ -39,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "Inno Setup Setup Data (5.5.7)",     "Inno Setup Setup Data (6.5.2)",
       "Inno Setup Setup Data (6.6.1)",     "Inno Setup Setup Data (6.7.0)",
       "Inno Setup Setup Data (7.0.0.3)",   "Inno Setup Setup Data (7.0.0.1)",
-      "Inno Setup Setup Data (5.1.0)",     "Inno Setup Setup Data (7.2.0)"};
+      "Inno Setup Setup Data (5.1.0)",     "Inno Setup Setup Data (7.2.0)",
+      "Inno Setup Setup Data (4.0.5)",
+      "Inno Setup Setup Data (4.0.9)",     "Inno Setup Setup Data (4.0.10)",
+      "Inno Setup Setup Data (4.1.5)",     "Inno Setup Setup Data (4.2.5)",
+      "Inno Setup Setup Data (4.2.6)",     "Inno Setup Setup Data (3.0.5)",
+      "Inno Setup Setup Data (2.0.18)"};
   const auto version = ParseSetupVersion(kVersions[data[0] % (sizeof kVersions / sizeof kVersions[0])]);
   const std::size_t split = std::min<std::size_t>(size - 4, data[1] | (data[2] << 8) | (data[3] << 16));
   const std::string main(reinterpret_cast<const char*>(data) + 4, split);

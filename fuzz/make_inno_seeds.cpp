@@ -1,10 +1,10 @@
 // Writes starting inputs for fuzz_inno_headers and fuzz_inno_blocks from real installers,
-// and from installers of the test writer in every layout it knows (5.1 to 7.2, each
+// and from installers of the test writer in every layout it knows (2.0 to 7.2, each
 // method, plain and encrypted):
 //   fuzz_inno_seeds <headers-folder> <blocks-folder> [installer...]
 // Headers: the version byte, the main block's size, the two decoded header blocks; two
 // small messages blocks; the encryption headers (from 6.5).
-// Blocks: each stored header block (modes 0 and 1) and the start of each installer's
+// Blocks: each stored header block (modes 0 and 1, 8 for zlib blocks) and the start of each installer's
 // first chunk under its own method's mode.
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 
 #include "real_format_writer.h"
 
+#include "innounp/inno/stream/byte_reader.h"
 #include "innounp/inno/stream/header_block.h"
 #include "innounp/inno/loader/loader_offsets.h"
 #include "innounp/inno/records/setup_info.h"
@@ -27,12 +28,22 @@ namespace {
 
 // The index fuzz_inno_headers gives each version text of its table.
 int VersionIndex(const SetupVersion& v) {
+  if (v.value < V(3, 0, 0)) return 26;
+  if (v.value < V(4, 0, 0)) return 25;
+  if (v.value < V(4, 0, 9)) return 19;
+  if (v.value < V(4, 0, 10)) return 20;
+  if (v.value < V(4, 1, 5)) return 21;
+  if (v.value < V(4, 2, 5)) return 22;
+  if (v.value < V(4, 2, 6)) return 23;
+  if (v.value < V(5, 0, 0)) return 24;
   if (v.value < V(5, 1, 2)) return 18;
   if (v.value >= V(7, 2, 0)) return 19;
   if (v.value >= V(7, 0, 0, 3)) return 16;
   if (v.value >= V(6, 7, 0)) return 15;
   if (v.value >= V(6, 6, 0)) return 14;
   if (v.value >= V(6, 5, 0)) return 13;
+  if (v.value >= V(6, 4, 3)) return 8;
+  if (v.value >= V(6, 4, 2)) return 9;
   if (v.value >= V(6, 4, 0)) return 6;
   if (v.value >= V(6, 3, 0)) return 5;
   if (v.value >= V(6, 0, 0)) return 4;
@@ -80,9 +91,14 @@ void WriteSeeds(const std::string& path, const std::string& name, const std::str
       Write(headers + "/" + name + "-encryption",
             "\xE0" + file.ReadAt(offsets->headers + kVersionTextSize, kEncryptionHeaderSize));
     const bool wide = version->value >= V(6, 7, 0);
-    const std::size_t headSize = wide ? 13 : 9;
-    const HeaderBlock main = ReadHeaderBlock(file, first, wide);
-    const HeaderBlock locations = ReadHeaderBlock(file, main.end, wide);
+    // Up to 4.1.5 zlib blocks, before 4.0.9 with both sizes in their head.
+    const bool zlib = version->value < V(4, 1, 6), sizePair = version->value < V(4, 0, 9);
+    const std::size_t headSize = wide ? 13 : sizePair ? 12 : 9;
+    auto readBlock = [&](std::uint64_t at) {
+      return zlib ? ReadZlibHeaderBlock(file, at, sizePair) : ReadHeaderBlock(file, at, wide);
+    };
+    const HeaderBlock main = readBlock(first);
+    const HeaderBlock locations = readBlock(main.end);
     const auto size = static_cast<std::uint32_t>(main.bytes.size());
     std::string seed(1, static_cast<char>(VersionIndex(*version)));
     for (int k = 0; k < 3; ++k) seed.push_back(static_cast<char>(size >> (8 * k)));
@@ -90,7 +106,8 @@ void WriteSeeds(const std::string& path, const std::string& name, const std::str
 
     for (const auto& [at, end] : {std::pair{first, main.end}, std::pair{main.end, locations.end}}) {
       const std::string head = file.ReadAt(at, headSize);
-      const std::string mode(1, static_cast<char>(head[headSize - 1] != 0 ? 1 : 0));
+      const bool compressed = sizePair ? LoadU32(&head[4]) != 0xFFFFFFFFu : head[headSize - 1] != 0;
+      const std::string mode(1, static_cast<char>(!compressed ? 0 : zlib ? 8 : 1));
       Write(blocks + "/" + name + "-block" + std::to_string(at), mode + file.ReadAt(at + headSize, end - at - headSize));
     }
     const SetupInfo info = ParseSetupInfo(*version, main.bytes, locations.bytes);
@@ -121,11 +138,14 @@ void WriteWrittenInstallerSeeds(const std::string& headers, const std::string& b
                                              {"{app}\\bass.dll", "MZ older", 1ull << 48}};
   using Layout = RealFormatLayout;
   using Method = RealFormatOptions::Method;
-  for (const Layout layout : {Layout::k5100, Layout::k5500, Layout::k5501, Layout::k6100, Layout::k6401,
-                              Layout::k643, Layout::k652, Layout::k670, Layout::k7003, Layout::k720})
+  for (const Layout layout : {Layout::k2018, Layout::k305, Layout::k405, Layout::k4010, Layout::k426, Layout::k5100,
+                              Layout::k5500, Layout::k5501, Layout::k6100, Layout::k6401, Layout::k643,
+                              Layout::k652, Layout::k670, Layout::k7003, Layout::k720})
     for (const Method method : {Method::kZlib, Method::kBzip2, Method::kLzma, Method::kZstd})
       for (const bool encrypted : {false, true}) {
         if (method == Method::kZstd && layout != Layout::k720) continue;  // Zstandard came in 7.2
+        // Before 4.1 neither LZMA nor encryption.
+        if (layout < Layout::k426 && (method == Method::kLzma || encrypted)) continue;
         fs::remove_all(folder);
         fs::create_directories(folder);
         RealFormatOptions options;

@@ -2,6 +2,7 @@
 // primitives: the values must be those of the .iss source the installer was built from.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ using namespace tavrix;
 
 namespace {
 
+// TAVRIX_REAL_INSTALLERS names the corpus where it does not lie beside the repository.
 fs::path Corpus() {
+  if (const char* folder = std::getenv("TAVRIX_REAL_INSTALLERS")) return folder;
   return fs::weakly_canonical(fs::path(TAVRIX_TEST_DATA_DIR) / "../../../shared/real-installers");
 }
 
@@ -69,6 +72,9 @@ const ScriptCase kCases[] = {
     {"is-sample.exe", "InnoSetup\xe3\x82\xb5\xe3\x83\xb3\xe3\x83\x97\xe3\x83\xab\xe3\x82\xa2\xe3\x83\x97\xe3\x83\xaa",
      "InnoSetup\xe3\x82\xb5\xe3\x83\xb3\xe3\x83\x97\xe3\x83\xab\xe3\x82\xa2\xe3\x83\x97\xe3\x83\xaa version 0.0",
      "{localappdata}\\InnoSetup-Sample", {"jp"}, {"{app}", "{app}"}, {}},
+    // A 4.0.10 installer (from Proba2.iss, its one language the default one).
+    {"old/transformacija-4.0.10.exe", "Transform", "Transform 1.0.0.0", "{pf}\\Transform", {"default"},
+     {"{sys}", "{sys}", "{sys}", "{sys}", "{sys}", "{sys}", "{sys}", "{sys}", "{app}"}, {}},
 };
 
 class CorpusScript : public ::testing::TestWithParam<ScriptCase> {};
@@ -93,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScript, ::testing::ValuesIn(kCases), [](c
   std::string name = info.param.file;
   name = name.substr(0, name.find('.'));
   for (auto& ch : name)
-    if (ch == '-') ch = '_';
+    if (ch == '-' || ch == '/') ch = '_';
   return name;
 });
 

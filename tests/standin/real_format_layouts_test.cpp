@@ -1,6 +1,7 @@
-// Every layout of the setup data from 5.1 to 7.2, written here and read back through the
-// unpacker: the version line, the listing, the files written (copies for one name
-// included), the test run's checksums and passwords.
+// Every layout of the setup data from 5.1 to 7.2, three of 4.x and two before, written here
+// and read back through the unpacker: the version line, the listing, the files written
+// (copies for one name included), the test run's checksums and passwords; and the 4.x
+// loader's table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +63,11 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
+    {RealFormatLayout::k2018, "; Version detected: 2018\n", RealFormatOptions::Method::kBzip2, true},
+    {RealFormatLayout::k305, "; Version detected: 3005\n", RealFormatOptions::Method::kZlib, true},
+    {RealFormatLayout::k405, "; Version detected: 4005\n", RealFormatOptions::Method::kZlib, false},
+    {RealFormatLayout::k4010, "; Version detected: 4010\n", RealFormatOptions::Method::kBzip2, true},
+    {RealFormatLayout::k426, "; Version detected: 4206\n", RealFormatOptions::Method::kLzma, false},
     {RealFormatLayout::k5100, "; Version detected: 5100\n", RealFormatOptions::Method::kZlib, false},
     {RealFormatLayout::k5500, "; Version detected: 5500\n", RealFormatOptions::Method::kBzip2, false},
     {RealFormatLayout::k5501, "; Version detected: 5500 (Unicode)\n", RealFormatOptions::Method::kLzma, false},
@@ -117,6 +123,11 @@ TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
   const char* const kMethodNames[] = {"zip", "bzip", "lzma", "zstd"};
   EXPECT_NE(script.find("\r\nCompression=" + std::string(kMethodNames[static_cast<int>(c.method)]) + "\r\n"),
             std::string::npos) << script;
+  // Before 4.0 the one language is unnamed in the data: the compiler's default.
+  const std::string language = c.layout < RealFormatLayout::k405 ? "default" : "english";
+  EXPECT_NE(script.find("\r\n[Languages]\r\nName: \"" + language + "\"; MessagesFile: \"embedded\\" + language +
+                        ".isl\"\r\n"),
+            std::string::npos) << script;
 
   const auto test = RunStandIn(" -t -a -b" + Quoted(setup));
   EXPECT_EQ(test.exitCode, 0) << test.output;
@@ -125,6 +136,7 @@ TEST_P(RealFormatLayouts, ListedWrittenAndTestedWithEveryCopy) {
 
 // The processor architectures: sets in the header before 6.3, texts from then.
 TEST_P(RealFormatLayouts, ArchitecturesReachTheScript) {
+  if (GetParam().layout < RealFormatLayout::k5100) GTEST_SKIP() << "architectures came in 5.1";
   TempFolder work;
   RealFormatOptions options = OptionsOf(GetParam());
   options.architecturesAllowed = "x86 x64";
@@ -141,6 +153,7 @@ TEST_P(RealFormatLayouts, ArchitecturesReachTheScript) {
 // everything with the right one.
 TEST_P(RealFormatLayouts, EncryptedFilesNeedThePassword) {
   const LayoutCase& c = GetParam();
+  if (c.layout < RealFormatLayout::k426) GTEST_SKIP() << "encryption came in 4.2.2";
   const auto files = Files();
   TempFolder work;
   RealFormatOptions options = OptionsOf(c);
@@ -167,6 +180,56 @@ TEST_P(RealFormatLayouts, EncryptedFilesNeedThePassword) {
   }
   const auto test = RunStandIn(" -t -a -b -p\"s\xC3\xA9same\"" + Quoted(setup));
   EXPECT_EQ(test.exitCode, 0) << test.output;
+}
+
+// Up to 5.1.4 the loader keeps its offset table at the end of setup.exe, found through
+// the "Inno" mark at 0x30; each generation of the table has its own fields (before 4.0
+// the offset of the messages the loader keeps). Up to 4.1.5 the setup program it carries
+// is a plain zlib stream.
+TEST(RealFormatLoaderTables, HeadersDataAndProgramAreFoundInSetupExe) {
+  const std::string program = "MZ" + Text('p', 9000);
+  for (const auto layout : {RealFormatLayout::k2018, RealFormatLayout::k305, RealFormatLayout::k405,
+                            RealFormatLayout::k4010, RealFormatLayout::k426}) {
+    SCOPED_TRACE(RealFormatVersionName(layout));
+    const auto files = Files();
+    TempFolder work;
+    RealFormatOptions options;
+    options.layout = layout;
+    options.setupExe = true;
+    options.setupProgram = program;
+    const std::string setup = WriteRealFormatInstaller(work.Dir().string(), files, options);
+    const auto test = RunStandIn(" -t -a -b" + Quoted(setup));
+    EXPECT_EQ(test.exitCode, 0) << test.output;
+    EXPECT_NE(test.output.find("{app}\\bass (copy 2).dll"), std::string::npos) << test.output;
+
+    const std::string out = work.Path() + "out";
+    const auto run = RunStandIn(" -x -a -m -y -b -d\"" + out + "\"" + Quoted(setup));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const auto& w : kWritten) EXPECT_TRUE(ReadFile(out + "/" + w.path) == files[w.file].bytes) << w.path;
+    // 4.2's program is a header block of its own; none is written there.
+    if (layout != RealFormatLayout::k426) {
+      EXPECT_TRUE(ReadFile(out + "/embedded/uninstall.exe") == program);
+    }
+  }
+}
+
+// The tables before 4.0.10 carry no checksum: a damaged program size larger than its
+// stored bytes can hold is no program, and nothing is reserved for it.
+TEST(RealFormatLoaderTables, AnImpossibleProgramSizeIsNoProgram) {
+  TempFolder work;
+  RealFormatOptions options;
+  options.layout = RealFormatLayout::k405;
+  options.setupExe = true;
+  options.setupProgram = "MZ" + Text('p', 9000);
+  const std::string setup = WriteRealFormatInstaller(work.Dir().string(), Files(), options);
+  std::string bytes = ReadFile(setup);
+  const std::size_t programSize = bytes.size() - 40 + 12 + 3 * 4;  // in the table that ends the file
+  bytes.replace(programSize, 4, "\xF0\xFF\xFF\xFF");
+  WriteFile(setup, bytes);
+  const auto listing = RunStandIn(" -v -m" + Quoted(setup));
+  EXPECT_EQ(listing.exitCode, 0) << listing.output;
+  EXPECT_NE(listing.output.find("{app}\\readme.txt\n"), std::string::npos) << listing.output;
+  EXPECT_EQ(listing.output.find("uninstall.exe"), std::string::npos) << listing.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(, RealFormatLayouts, testing::ValuesIn(kLayouts),

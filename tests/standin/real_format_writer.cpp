@@ -42,10 +42,8 @@ std::string Digest(const EVP_MD* md, const std::string& data) {
 
 using tavrix::inno::V;
 
-// A header block stored without compression (or LZMA-compressed: `compressed`), in
-// checksummed 4096-byte chunks. Its head (checksum, stored size, compressed flag) has a
-// 64-bit size from 6.7.
-std::string Block(const std::string& data, bool wideSize, bool compressed = false) {
+// A header block's bytes in 4096-byte chunks, each led by its CRC-32.
+std::string Framed(const std::string& data) {
   std::string framed;
   for (std::size_t at = 0; at < data.size(); at += 4096) {
     const std::string part = data.substr(at, 4096);
@@ -53,6 +51,14 @@ std::string Block(const std::string& data, bool wideSize, bool compressed = fals
     crc.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(part.data()), part.size())));
     framed += crc.s + part;
   }
+  return framed;
+}
+
+// A header block stored without compression (or LZMA-compressed: `compressed`), in
+// checksummed 4096-byte chunks. Its head (checksum, stored size, compressed flag) has a
+// 64-bit size from 6.7.
+std::string Block(const std::string& data, bool wideSize, bool compressed = false) {
+  const std::string framed = Framed(data);
   Out head;
   if (wideSize) head.U64(framed.size());
   else head.U32(static_cast<std::uint32_t>(framed.size()));
@@ -70,6 +76,11 @@ struct Layout {
 
 Layout Describe(RealFormatLayout layout) {
   switch (layout) {
+    case RealFormatLayout::k2018: return {V(2, 0, 18), false, "2.0.18"};
+    case RealFormatLayout::k305: return {V(3, 0, 5), false, "3.0.5"};
+    case RealFormatLayout::k405: return {V(4, 0, 5), false, "4.0.5"};
+    case RealFormatLayout::k4010: return {V(4, 0, 10), false, "4.0.10"};
+    case RealFormatLayout::k426: return {V(4, 2, 6), false, "4.2.6"};
     case RealFormatLayout::k5100: return {V(5, 1, 0), false, "5.1.0"};
     case RealFormatLayout::k5500: return {V(5, 5, 0), false, "5.5.0"};
     case RealFormatLayout::k5501: return {V(5, 5, 0, 1), true, "5.5.0 (u)"};
@@ -114,10 +125,10 @@ std::string Compressed(const std::string& plain, RealFormatOptions::Method metho
   return packed;
 }
 
-// The [Setup] options' bits that say "a password" and (up to 6.4) "files encrypted", and
-// how many options the layout stores (from 6.7 padded to 57).
+// The [Setup] options' bits that say "a password", (4.2.2 to 6.4) "files encrypted" and
+// (before 4.1.5) "bzip2", and how many options the layout stores (from 6.7 padded to 57).
 struct OptionBits {
-  unsigned password, encryption, count;
+  unsigned password, encryption, count, bzip = 0;
 };
 
 OptionBits SetupOptionBits(std::uint32_t v, bool unicode) {
@@ -126,7 +137,39 @@ OptionBits SetupOptionBits(std::uint32_t v, bool unicode) {
   if (v >= V(6, 4, 0, 1)) return {6, 31, 44};
   if (v >= V(6, 0, 0)) return {10, 36, 48};
   if (v >= V(5, 5, 0)) return {10, 37, unicode ? 46u : 47u};
-  return {13, 41, 43};  // 5.1.0: Uninstallable and the page switches are options still
+  if (v >= V(5, 1, 0)) return {13, 41, 43};  // Uninstallable and the page switches are options still
+  if (v >= V(4, 2, 6)) return {13, 41, 42};  // no ChangesEnvironment yet
+  // 3.0.5 ends with RestartIfNeededByRun; 2.0.18 has AdminPrivilegesRequired and
+  // AlwaysCreateUninstallIcon before ChangesAssociations and ends with AllowUNCPath.
+  if (v < V(3, 0, 0)) return {14, 0, 36, 34};
+  if (v < V(4, 0, 0)) return {14, 0, 38, 32};
+  // 4.0: DisableAppendDir before Password, BzipUsed after AlwaysShowGroupOnReadyPage; 4.0.10
+  // ends with AllowCancelDuringInstall, 4.0.5 with ShowLanguageDialog, DetectLanguageUsingLocale.
+  return {14, 0, v >= V(4, 0, 10) ? 40u : 41u, 32};
+}
+
+// The head of a header block before 4.0.9: CRC-32, compressed size (all ones when stored
+// as it is) and decoded size; the stored bytes are framed as later.
+std::string SizePairBlock(const std::string& data) {
+  const std::string packed = Compressed(data, RealFormatOptions::Method::kZlib);
+  const std::string framed = Framed(packed);
+  Out head;
+  head.U32(static_cast<std::uint32_t>(packed.size()));
+  head.U32(static_cast<std::uint32_t>(data.size()));
+  Out out;
+  out.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(head.s.data()), head.s.size())));
+  return out.s + head.s + framed;
+}
+
+// A header block of 4.0.9 to 4.1.5: the later head, its stream zlib.
+std::string ZlibBlock(const std::string& data) {
+  const std::string framed = Framed(Compressed(data, RealFormatOptions::Method::kZlib));
+  Out head;
+  head.U32(static_cast<std::uint32_t>(framed.size()));
+  head.U8(1);
+  Out out;
+  out.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(head.s.data()), head.s.size())));
+  return out.s + head.s + framed;
 }
 
 // An ANSI installer hashes the password in its code page. Written here for letters up to
@@ -152,6 +195,49 @@ unsigned ArchitectureSet(const std::string& names) {
   return set;
 }
 
+// The loader of 4.x: "Inno", the table's offset and its complement at 0x30; the data, the
+// setup program, the headers, then the offset table at the end ("rDlPtS05" from 4.0.3,
+// "06" with the table's CRC-32 from 4.0.10, "07" without the program's stored size from
+// 4.1.6, its program then a header block: none written).
+std::string WriteSetupExe(const std::string& folder, std::uint32_t v, const std::string& data,
+                          const std::string& headers, const std::string& program) {
+  std::string file(0x40, '\0');
+  file.replace(0, 2, "MZ");
+  const std::uint64_t dataAt = file.size();
+  file += data;
+  std::string stored;
+  if (!program.empty() && v < V(4, 1, 6)) stored = Compressed(program, RealFormatOptions::Method::kZlib);
+  const std::uint64_t programAt = file.size();
+  file += stored;
+  const std::uint64_t headersAt = file.size();
+  file += headers;
+  const auto tableAt = static_cast<std::uint32_t>(file.size());
+  Out t;
+  const char generation = v >= V(4, 1, 6) ? '7' : v >= V(4, 0, 10) ? '6' : v >= V(4, 0, 3) ? '5' : '2';
+  t.Raw(std::string("rDlPtS0") + generation + "\x87" "eVx");
+  const std::size_t tableSize = generation == '6' || generation == '2' ? 44 : 40;
+  t.U32(static_cast<std::uint32_t>(file.size() + tableSize));  // the whole file
+  t.U32(static_cast<std::uint32_t>(stored.empty() ? 0 : programAt));
+  if (generation != '7') t.U32(static_cast<std::uint32_t>(stored.size()));
+  t.U32(static_cast<std::uint32_t>(stored.empty() ? 0 : program.size()));
+  // The program's CRC-32, Adler-32 in the table of 2.0 and 3.0.
+  const auto* programBytes = reinterpret_cast<const Bytef*>(program.data());
+  t.U32(stored.empty() ? 0
+                       : static_cast<std::uint32_t>(generation == '2' ? adler32(1, programBytes, program.size())
+                                                                       : crc32(0, programBytes, program.size())));
+  if (generation == '2') t.U32(0);  // the loader's messages: none written
+  t.U32(static_cast<std::uint32_t>(headersAt)), t.U32(static_cast<std::uint32_t>(dataAt));
+  if (generation == '6' || generation == '7')
+    t.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(t.s.data()), t.s.size())));
+  file += t.s;
+  Out mark;
+  mark.Raw("Inno"), mark.U32(tableAt), mark.U32(~tableAt);
+  file.replace(0x30, 12, mark.s);
+  const std::string path = folder + "/setup.exe";
+  std::ofstream(path, std::ios::binary) << file;
+  return path;
+}
+
 }  // namespace
 
 std::string RealFormatVersionName(RealFormatLayout layout) { return Describe(layout).name; }
@@ -172,7 +258,10 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   const bool encryptionHeader = v >= V(6, 5, 0);    // the key derivation before the blocks
   const bool wideOffset = v >= V(6, 5, 2);          // 64-bit chunk offsets
   const bool wideBlocks = v >= V(6, 7, 0);          // 64-bit block sizes, eight-byte flag sets
-  const bool sha1 = v >= V(5, 3, 9);                // SHA-1 checks; MD5 before
+  const bool sha1 = v >= V(5, 3, 9);                // SHA-1 checks; MD5 before, CRC-32 before 4.2
+  const bool md5 = v >= V(4, 2, 0);
+  const bool exe = o.setupExe && v < V(5, 0, 0);    // the data inside setup.exe, no slices
+  const std::uint64_t dataStart = exe ? 0 : 12;     // chunks count from the data's start
   // 6.4: a key derived from the password, a random base nonce, a check value.
   const std::string keySalt = "key-salt-16bytes", baseNonce = "base-nonce-of-24-bytes!!";
   std::string key(32, '\0');
@@ -226,7 +315,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   const std::uint64_t dataStart = sliceHead + o.dataGap;
   std::vector<Placed> placed;
   std::string chunk;  // all chunks back to back, as they lie after the slice header
-  if (o.chunkPerFile) {
+  if (o.chunkPerFile || v < V(4, 0, 1)) {
     for (const auto& f : stored) {
       std::uint64_t size = 0;
       const std::uint64_t offset = dataStart + chunk.size();
@@ -249,14 +338,17 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   for (const char* key : {"AppName", "AppVerName", "AppId", "AppCopyright", "AppPublisher", "AppPublisherURL"})
     setupText(key);
   if (v >= V(5, 1, 13)) setupText("AppSupportPhone");
-  for (const char* key : {"AppSupportURL", "AppUpdatesURL", "AppVersion", "DefaultDirName", "DefaultGroupName",
-                          "OutputBaseFilename"})
+  for (const char* key : {"AppSupportURL", "AppUpdatesURL", "AppVersion", "DefaultDirName", "DefaultGroupName"})
     setupText(key);
+  if (v < V(3, 0, 0)) setupText("UninstallIconName");
+  setupText("OutputBaseFilename");
   const bool textsLast = v >= V(5, 2, 5);  // licence, info texts and compiled code after the others
   if (!textsLast) h.Str(""), h.Str(""), h.Str("");  // licence, info before/after
-  for (int i = 0; i < 7; ++i) h.Str("");            // uninstall files dir .. user info serial
-  if (!textsLast) h.Str("");                        // compiled code
-  for (int i = 0; i < 4; ++i) h.Str("");            // readme .. modify path
+  // uninstall files dir .. app mutex, user info name and organisation (3.0), serial (4.0)
+  for (int i = 0; i < (v >= V(4, 0, 0) ? 7 : v >= V(3, 0, 0) ? 6 : 4); ++i) h.Str("");
+  if (!textsLast && v >= V(4, 0, 0)) h.Str("");     // compiled code
+  if (v >= V(4, 2, 4))
+    for (int i = 0; i < 4; ++i) h.Str("");          // readme .. modify path
   int more = 0;
   if (v >= V(5, 3, 8)) ++more;                      // CreateUninstallRegKey
   if (v >= V(5, 3, 10)) ++more;                     // Uninstallable
@@ -271,8 +363,12 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   if (v >= V(6, 7, 0)) more += 5;                   // the five UsePrevious... switches
   for (int i = 0; i < more; ++i) h.Str("");
   if (textsLast) h.Str(""), h.Str(""), h.Str(""), h.Str("");  // licence, info before/after, compiled code
-  if (!u) h.Zeros(32);                              // the code page's lead bytes
-  std::vector<std::uint32_t> counts = {1, 0, 0, 0, 0, 0, 0};  // languages .. dirs
+  if (!u && v >= V(2, 0, 6)) h.Zeros(32);           // the code page's lead bytes
+  std::vector<std::uint32_t> counts;
+  if (v >= V(4, 0, 0)) counts.push_back(1);         // languages; before, always one
+  if (v >= V(4, 2, 1)) counts.push_back(0);         // custom messages
+  if (v >= V(4, 1, 0)) counts.push_back(0);         // permissions
+  for (int i = 0; i < 4; ++i) counts.push_back(0);  // types, components, tasks, dirs
   if (v >= V(6, 5, 0)) counts.push_back(0);                   // signature keys
   for (const std::uint32_t count : {static_cast<std::uint32_t>(files.size()), static_cast<std::uint32_t>(stored.size()),
                                     0u, 0u, 0u, 0u, 0u, 0u, 0u})
@@ -282,6 +378,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   h.Zeros(20);                                      // Windows versions
   if (v < V(6, 4, 0, 1)) h.Zeros(8);                // background colours
   if (v < V(5, 5, 7)) h.Zeros(4);                   // wizard image background colour
+  if (v < V(5, 0, 4)) h.Zeros(4);                   // small image background colour
   if (v >= V(6, 6, 0)) h.Zeros(8), h.U8(0);         // wizard sizes, dark style
   else if (v >= V(6, 0, 0)) h.U8(1), h.Zeros(8);    // wizard style (modern), sizes
   if (v >= V(5, 5, 7)) h.U8(0);                     // image alpha format
@@ -297,19 +394,26 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
     h.Raw(keySalt);
     h.U32(static_cast<std::uint32_t>(o.iterations));
     h.Raw(baseNonce);
+  } else if (!md5) {
+    h.Zeros(4);                                     // the password's CRC-32: no password here
   } else {
     const std::string checkHash = Digest(sha1 ? EVP_sha1() : EVP_md5(), "PasswordCheckHash" + salt + passwordBytes);
     h.Raw(encrypted ? checkHash : std::string(sha1 ? 20 : 16, '\0'));
     h.Raw(salt);
   }
-  h.U64(0);                                         // extra disk space
-  h.U32(1);                                         // slices per disk
-  h.U8(1), h.U8(0), h.U8(2);                        // log mode, dir exists warning, privileges
+  if (v >= V(4, 0, 0)) h.U64(0), h.U32(1);          // extra disk space, slices per disk
+  else h.U32(0);                                    // extra disk space, 32-bit
+  if (v < V(5, 0, 0)) h.U8(0);                      // install mode
+  h.U8(1);                                          // log mode
+  if (v < V(5, 0, 0)) h.U8(1);                      // uninstall style
+  h.U8(0);                                          // dir exists warning
+  if (v >= V(3, 0, 4)) h.U8(2);                     // privileges
   if (v >= V(5, 7, 0)) h.U8(0);                     // privilege overrides
-  h.U8(1), h.U8(0);                                 // language dialog, detection
+  if (v >= V(4, 0, 10)) h.U8(1), h.U8(0);           // language dialog, detection
   using Method = RealFormatOptions::Method;
-  h.U8(o.method == Method::kZlib ? 1 : o.method == Method::kBzip2 ? 2 : o.method == Method::kZstd ? 5 : 3);
-  if (v < V(6, 3, 0))                               // architectures, allowed and in 64-bit mode
+  if (v >= V(4, 2, 6))                              // compression; before 4.1.5 an option
+    h.U8(o.method == Method::kZlib ? 1 : o.method == Method::kBzip2 ? 2 : o.method == Method::kZstd ? 5 : 3);
+  if (v >= V(5, 1, 0) && v < V(6, 3, 0))            // architectures, allowed and in 64-bit mode
     h.U8(ArchitectureSet(o.architecturesAllowed)), h.U8(ArchitectureSet(o.architecturesInstallIn64BitMode));
   if (v >= V(5, 3, 3)) h.U8(0), h.U8(0);            // disable dir page, group page
   if (v >= V(5, 5, 0)) h.U64(0);                    // uninstall display size
@@ -321,64 +425,94 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
     options |= 1ull << bits.password;
     if (bits.encryption) options |= 1ull << bits.encryption;
   }
+  if (bits.bzip && o.method == RealFormatOptions::Method::kBzip2) options |= 1ull << bits.bzip;
   for (unsigned i = 0; i < (bits.count + 7) / 8; ++i) h.U8((options >> (8 * i)) & 0xFF);
 
   // The language; from 6.6 without the title and copyright fonts.
   const bool from66 = v >= V(6, 6, 0);
-  h.Str(text("english"));
-  h.Str(tavrix::inno::PasswordBytes(o.languageName, true));
+  // Before 4.2.2 the language's name is in its code page, which its identifier implies.
+  const bool storedCodepage = v >= V(4, 2, 2);
+  if (v >= V(4, 0, 0)) h.Str(text("english"));  // before, the one language had no name
+  h.Str(storedCodepage ? tavrix::inno::PasswordBytes(o.languageName, true) : Latin1(o.languageName));
   for (int i = 0; i < (from66 ? 2 : 4); ++i) h.Str(text("Tahoma"));
-  h.Str(""), h.Str(""), h.Str(""), h.Str("");  // messages, license, info before/after
+  if (v >= V(4, 0, 0)) h.Str("");              // messages; before, in the loader
+  if (v >= V(4, 0, 1)) h.Str(""), h.Str(""), h.Str("");  // license, info before/after
   if (from66) h.U16(0x0409);
   else h.U32(0x0409);
-  if (!u) h.U32(o.codepage);
+  if (!u && storedCodepage) h.U32(o.codepage);
   if (from66) h.U32(8), h.U32(0), h.U32(0), h.U32(12);  // dialog font size, its base scale, welcome
+  else if (v < V(4, 1, 0)) h.U32(8), h.U32(13), h.U32(12), h.U32(12), h.U32(8);  // with its standard height
   else h.U32(8), h.U32(12), h.U32(12), h.U32(8);
   if (v >= V(5, 2, 3)) h.U8(0);                // right to left
 
+  // No wizard images, and the decompressor library (bzip2's, zlib's from 4.2.6) and the
+  // decryption library: after the entries from 4.0, before them until then.
+  auto imagesAndLibraries = [&] {
+    const int imageLists = v >= V(6, 7, 0) ? 6 : v >= V(6, 6, 0) ? 4 : 2;
+    for (int k = 0; k < imageLists; ++k) {
+      if (v >= V(5, 6, 0)) h.U32(0);
+      else h.Str("");
+    }
+    if (o.method == RealFormatOptions::Method::kBzip2 || (o.method == RealFormatOptions::Method::kZlib && v >= V(4, 2, 6)))
+      h.Str("");
+    if (encrypted && !derivedKey && v != V(5, 5, 0, 1)) h.Str("");
+  };
+  if (v < V(4, 0, 0)) imagesAndLibraries();
+
   // The [Files] entries: one for each file, each with a location of its own.
-  const unsigned flagBytes = wideBlocks ? 8 : v >= V(6, 5, 0) ? 5 : 4;
+  // 2.0.18 stores sixteen flags, two bytes.
+  const unsigned flagBytes = wideBlocks ? 8 : v >= V(6, 5, 0) ? 5 : v < V(3, 0, 0) ? 2 : 4;
   for (std::size_t i = 0; i < files.size(); ++i) {
     h.Str(""), h.Str(text(files[i].destination)), h.Str("");  // source, destination, font
     if (v >= V(5, 2, 5)) h.Str("");                            // assembly name
-    for (int k = 0; k < 6; ++k) h.Str("");                     // components .. before install
+    // components, tasks, languages (from 4.0.1), check, after and before install (from 4.1)
+    for (int k = 0; k < (v >= V(4, 1, 0) ? 6 : v >= V(4, 0, 1) ? 4 : v >= V(4, 0, 0) ? 3 : 2); ++k) h.Str("");
     if (v >= V(6, 5, 0)) {
       for (int k = 0; k < 5; ++k) h.Str("");  // excludes, download source, user, password, archive password
       h.Str(""), h.Zeros(32), h.U8(0);        // verification: allowed keys, SHA-256, none
     }
     h.Zeros(20);
     h.U32(locationOf[i]);
-    h.U32(0), h.U64(0), h.U16(0xFFFF);
+    h.U32(0);                                  // attributes
+    if (v >= V(4, 0, 0)) h.U64(0);             // external size
+    else h.U32(0);
+    if (v < V(3, 0, 5)) h.U8(3);               // copy mode: always skip if same or older, no flags
+    if (v >= V(4, 1, 0)) h.U16(0xFFFF);        // no permissions
     if (v >= V(7, 0, 0, 3)) h.U8(0);           // bitness: the install's default
     std::uint64_t flags = 0;
     if (files[i].compareTimestamp) flags |= 1u << 7;
     for (unsigned k = 0; k < flagBytes; ++k) h.U8((flags >> (8 * k)) & 0xFF);
     h.U8(0);                                   // user file
   }
-  const int imageLists = v >= V(6, 7, 0) ? 6 : v >= V(6, 6, 0) ? 4 : 2;
-  for (int k = 0; k < imageLists; ++k) {
-    if (v >= V(5, 6, 0)) h.U32(0);  // no wizard images
-    else h.Str("");
-  }
-  if (o.method != RealFormatOptions::Method::kLzma) h.Str("");  // decompressor library
-  if (encrypted && !derivedKey && v != V(5, 5, 0, 1)) h.Str("");  // decryption library
+  if (v >= V(4, 0, 0)) imagesAndLibraries();
 
   const std::size_t sliceSize = (chunk.size() + o.slices - 1) / std::max<std::size_t>(o.slices, 1);
   Out l;
   for (std::size_t i = 0; i < stored.size(); ++i) {
     const auto& f = stored[i];
     const std::uint32_t last = static_cast<std::uint32_t>((chunk.size() - 1) / sliceSize);
-    l.U32(firstSlice), l.U32(last);
+    const std::uint32_t base = v < V(4, 0, 0) ? 1 : 0;  // slices counted from 1 before 4.0
+    l.U32(firstSlice + base), l.U32(last + base);
     if (wideOffset) l.U64(placed[i].chunkOffset);
     else l.U32(static_cast<std::uint32_t>(placed[i].chunkOffset));
-    l.U64(placed[i].offsetInChunk), l.U64(f.bytes.size()), l.U64(placed[i].chunkSize);
-    l.Raw(Digest(derivedKey ? EVP_sha256() : sha1 ? EVP_sha1() : EVP_md5(), f.bytes));
+    if (v >= V(4, 0, 1)) l.U64(placed[i].offsetInChunk);
+    if (v >= V(4, 0, 0)) l.U64(f.bytes.size()), l.U64(placed[i].chunkSize);
+    else l.U32(static_cast<std::uint32_t>(f.bytes.size())), l.U32(static_cast<std::uint32_t>(placed[i].chunkSize));
+    if (md5) {
+      l.Raw(Digest(derivedKey ? EVP_sha256() : sha1 ? EVP_sha1() : EVP_md5(), f.bytes));
+    } else {
+      const auto* bytes = reinterpret_cast<const Bytef*>(f.bytes.data());
+      l.U32(static_cast<std::uint32_t>(v >= V(4, 0, 1) ? crc32(0, bytes, f.bytes.size()) : adler32(1, bytes, f.bytes.size())));
+    }
     l.U64(static_cast<std::uint64_t>(f.fileTime));
     l.U32(static_cast<std::uint32_t>(f.version >> 32)), l.U32(static_cast<std::uint32_t>(f.version));
     const bool versioned = f.version != 0;
     if (v >= V(6, 4, 3)) {
       // VersionInfoValid, TimeStampInUTC, CallInstructionOptimized, ChunkEncrypted, ChunkCompressed.
       l.U8((versioned ? 1u : 0u) | (1u << 1) | (1u << 4) | (encrypted ? 1u << 3 : 0u));
+    } else if (v < V(4, 2, 0)) {
+      // VersionInfoValid, VersionInfoNotValid, TimeStampInUTC (from 4.0.10); every chunk compressed.
+      l.U8((versioned ? 1u : 2u) | (v >= V(4, 0, 10) ? 1u << 2 : 0u));
     } else {
       // VersionInfoValid, VersionInfoNotValid, TimeStampInUTC, IsUninstallerExe, CallInstructionOptimized,
       // Touch, ChunkEncrypted, ChunkCompressed, then SolidBreak (from 5.1.13) and two sign flags.
@@ -406,7 +540,10 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
     crc.U32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(e.s.data()), e.s.size())));
     main += crc.s + e.s;
   }
-  main += Block(h.s, wideBlocks) + Block(l.s, wideBlocks);
+  if (v < V(4, 0, 9)) main += SizePairBlock(h.s) + SizePairBlock(l.s);
+  else if (v < V(4, 1, 6)) main += ZlibBlock(h.s) + ZlibBlock(l.s);
+  else main += Block(h.s, wideBlocks) + Block(l.s, wideBlocks);
+  if (exe) return WriteSetupExe(folder, v, chunk, main, o.setupProgram);
   const std::string path = folder + "/setup-0.bin";
   std::ofstream(path, std::ios::binary) << main;
   for (std::size_t at = 0, n = 1; at < chunk.size(); at += sliceSize, ++n) {

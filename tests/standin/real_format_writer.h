@@ -1,7 +1,9 @@
 // Writes small installers in the real compiler's format for the cases the corpus lacks:
-// every layout from 5.1 to 7.2 (ANSI and Unicode), slices, encryption (ARC4 up to 6.3,
-// XChaCha20 from 6.4), zlib, bzip2, LZMA and (from 7.2) Zstandard, solid or a chunk a
-// file, and several files for one destination name with their own versions and dates.
+// every layout from 5.1 to 7.2 (ANSI and Unicode), two of 2.0 and 3.0 and three of 4.0 to
+// 4.2 (with their loader's offset table at the end of a setup.exe when asked), slices,
+// encryption (ARC4 up to 6.3, XChaCha20 from 6.4), zlib, bzip2, LZMA and (from 7.2)
+// Zstandard, solid or a chunk a file, and several files for one destination name with their
+// own versions and dates.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +20,11 @@ struct RealFormatFile {
 
 // The setup data layouts written, by the version text each is stored under.
 enum class RealFormatLayout {
+  k2018,   // "2.0.18": a chunk a file, 32-bit sizes, Adler-32 checks, the copy mode
+  k305,    // "3.0.5": the privileges a value, the copy mode three flags; images before entries
+  k405,    // "4.0.5": zlib header blocks with both sizes in their head, CRC-32 checks
+  k4010,   // "4.0.10": zlib header blocks with the later head, the language's own code page
+  k426,    // "4.2.6": LZMA header blocks, MD5 checks, custom messages and permissions
   k5100,   // "5.1.0", ANSI: MD5 checks, no 64-bit flags yet
   k5500,   // "5.5.0", ANSI
   k5501,   // "5.5.0 (u)" laid out as the 5.5.0.1 variant (one more byte, no decryption library)
@@ -44,11 +51,18 @@ struct RealFormatOptions {
   // As the script names them ("x64 arm64"): sets before 6.3, texts from then.
   std::string architecturesAllowed, architecturesInstallIn64BitMode;
   std::string versionText;            // non-empty: stored instead of the layout's own version text
+  // 2.0 to 4.2 layouts only: a setup.exe whose loader table (found through the "Inno" mark at
+  // 0x30) points at the headers and the data inside it, with this setup program (4.0 only,
+  // where it is a plain zlib stream); no slice files.
+  // Before 4.0.1 every file has a chunk of its own whatever chunkPerFile says.
+  bool setupExe = false;
+  std::string setupProgram;
 };
 
-// Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced) and returns the main
-// file's path. All files go into one chunk, or each into its own (one slice only). A data
-// gap is left unwritten: the slice file is sparse where its file system allows.
+// Writes <folder>/setup-0.bin (and setup-1.bin ... when sliced), or <folder>/setup.exe,
+// and returns the main file's path. All files go into one chunk, or each into its own (one
+// slice only). A data gap is left unwritten: the slice file is sparse where its file system
+// allows.
 std::string WriteRealFormatInstaller(const std::string& folder, const std::vector<RealFormatFile>& files,
                                      const RealFormatOptions& options);
 

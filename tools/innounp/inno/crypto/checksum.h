@@ -1,4 +1,4 @@
-// The digest a file location records (MD5, SHA-1 or SHA-256, by version), computed as
+// The digest a file location records (Adler-32, CRC-32, MD5, SHA-1 or SHA-256, by version), computed as
 // the file's bytes pass.
 #pragma once
 #include <memory>

@@ -21,6 +21,14 @@ constexpr char kTableId[12] = {'r', 'D', 'l', 'P', 't', 'S', '\xcd', '\xe6', '\x
 constexpr char kOldTableId[12] = {'r', 'D', 'l', 'P', 't', 'S', '0', '7', '\x87', 'e', 'V', 'x'};
 // Up to 5.1.4: ID, total size, exe offset, exe size, exe CRC, headers, data, table CRC.
 constexpr std::size_t kOldTableSize = 12 + 6 * 4 + 4;
+// The older tables: the same mark with the generation's digits "02" (up to 3.0), "04"
+// (4.0.0 to 4.0.2), "05" (4.0.3 to 4.0.9) and "06" (4.0.10 to 4.1.5). They hold the
+// program's stored (zlib) size as well: ID, total size, exe offset, exe stored size, exe
+// size, exe checksum (Adler-32 up to "04", CRC-32 later), ("02": the offset of the
+// messages the loader keeps,) headers, data; "06" adds the table's CRC.
+constexpr std::size_t kGenerationDigit = 7;
+constexpr std::size_t kTable4Size = 12 + 7 * 4;
+constexpr std::uint64_t kMostZlibRatio = 1032;
 // Revision 1 (5.1.5 to 6.4): ID, revision, total size, exe offset, exe size, exe CRC,
 // headers, data, table CRC, all 32-bit.
 constexpr std::size_t kTableSize1 = 12 + 7 * 4 + 4;
@@ -42,10 +50,39 @@ std::optional<LoaderOffsets> Checked(const InputFile& file, LoaderOffsets offset
   return offsets;
 }
 
+// An older table (see kTable4Size); `generation` is its second digit, '2' to '6'.
+std::optional<LoaderOffsets> ReadTable4(const InputFile& file, std::uint64_t at, char generation) {
+  const bool checked = generation == '6';
+  const std::size_t messages = generation == '2' ? 4 : 0;  // the messages' offset
+  const std::size_t size = kTable4Size + messages + (checked ? 4 : 0);
+  const std::string table = file.ReadAt(at, size);
+  if (table.size() != size || (checked && !TableCrcHolds(table))) return std::nullopt;
+  LoaderOffsets offsets;
+  offsets.program = LoadU32(&table[12 + 1 * 4]);
+  offsets.programStoredSize = LoadU32(&table[12 + 2 * 4]);
+  offsets.programSize = LoadU32(&table[12 + 3 * 4]);
+  offsets.programCrc = LoadU32(&table[12 + 4 * 4]);
+  offsets.programAdler = generation <= '4';
+  offsets.headers = LoadU32(&table[12 + 5 * 4 + messages]);
+  offsets.data = LoadU32(&table[12 + 6 * 4 + messages]);
+  // A program that is not there, or larger than its stored bytes can inflate to (zlib
+  // packs at most about 1032 to 1), is none: a damaged table claims no memory for it.
+  if (offsets.programStoredSize == 0 || offsets.program > file.Size() ||
+      offsets.programStoredSize > file.Size() - offsets.program ||
+      offsets.programSize > std::uint64_t{offsets.programStoredSize} * kMostZlibRatio + 1024)
+    offsets.programSize = 0;
+  return Checked(file, offsets);
+}
+
 std::optional<LoaderOffsets> ReadTable(const InputFile& file, std::uint64_t at) {
   const std::string head = file.ReadAt(at, 16);
   if (head.size() != 16) return std::nullopt;
   LoaderOffsets offsets;
+  const char generation = head[kGenerationDigit];
+  if (std::memcmp(head.data(), kOldTableId, kGenerationDigit) == 0 &&
+      (generation == '2' || (generation >= '4' && generation <= '6')) &&
+      std::memcmp(head.data() + 8, kOldTableId + 8, 4) == 0)
+    return ReadTable4(file, at, generation);
   if (std::memcmp(head.data(), kOldTableId, 12) == 0) {
     const std::string table = file.ReadAt(at, kOldTableSize);
     if (table.size() != kOldTableSize || !TableCrcHolds(table)) return std::nullopt;
@@ -98,14 +135,14 @@ std::optional<LoaderOffsets> LocateSetupData(const InputFile& file) {
   if (IsVersionText(start)) {
     // A first slice file: what follows the version text at once is checksummed. That is
     // the first header block's head (its size 32-bit, from 6.7 64-bit), or from 6.5 the
-    // encryption header.
+    // encryption header; before 4.0.9 the head holds two 32-bit sizes.
     auto checksumHolds = [&file](std::size_t size) {
       const std::string bytes = file.ReadAt(64, size);
       return bytes.size() == size &&
              crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 4), static_cast<uInt>(size - 4)) ==
                  LoadU32(bytes.data());
     };
-    if (checksumHolds(9) || checksumHolds(13) || checksumHolds(kEncryptionHeaderSize)) return LoaderOffsets{0, 0};
+    if (checksumHolds(9) || checksumHolds(13) || checksumHolds(12) || checksumHolds(kEncryptionHeaderSize)) return LoaderOffsets{0, 0};
     return std::nullopt;
   }
   const std::string fixed = file.ReadAt(kFixedPointer, 12);

@@ -15,6 +15,10 @@ struct LoaderOffsets {
   // programSize 0: none (a setup-0.bin file).
   std::uint64_t program = 0;
   std::uint32_t programSize = 0, programCrc = 0;
+  // Before 4.1.6 the program is a plain zlib stream of this many bytes (0: a header
+  // block), checked by Adler-32 instead of CRC-32 before 4.0.3.
+  std::uint32_t programStoredSize = 0;
+  bool programAdler = false;
 };
 
 // Reads the setup loader's offset table (at its fixed place or in the RCDATA resource

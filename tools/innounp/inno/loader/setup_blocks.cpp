@@ -18,9 +18,14 @@ SetupBlocks ReadSetupBlocks(const InputFile& file, std::uint64_t at, std::uint32
     }
   }
   const bool wide = layout >= V(6, 7, 0);  // 64-bit block sizes
-  blocks.main = ReadHeaderBlock(file, at, wide);
+  // Up to 4.1.5 the blocks are zlib streams, before 4.0.9 with a head of their own.
+  const bool zlib = layout < V(4, 1, 6), sizePair = layout < V(4, 0, 9);
+  auto readBlock = [&](std::uint64_t blockAt) {
+    return zlib ? ReadZlibHeaderBlock(file, blockAt, sizePair) : ReadHeaderBlock(file, blockAt, wide);
+  };
+  blocks.main = readBlock(at);
   reached = blocks.main.end;
-  blocks.locations = ReadHeaderBlock(file, blocks.main.end, wide);
+  blocks.locations = readBlock(blocks.main.end);
   return blocks;
 }
 

@@ -1,5 +1,7 @@
 #include "innounp/inno/output/message_names.h"
 
+#include "innounp/inno/output/old_message_names.h"
+
 namespace tavrix::inno {
 
 namespace {
@@ -313,6 +315,7 @@ constexpr Name kNames[] = {
 }  // namespace
 
 std::vector<std::string_view> MessageNames(std::size_t count) {
+  if (auto old = OldMessageNames(count); !old.empty()) return old;
   for (int g = 0; g < kGenerations; ++g) {
     if (kCounts[g] != count) continue;
     std::vector<std::string_view> names;

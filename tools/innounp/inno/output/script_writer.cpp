@@ -125,7 +125,8 @@ std::string NameOf(const std::string& path) {
 bool IsInternal(std::string_view option) {
   for (const char* name : {"Password", "EncryptionUsed", "ForceCloseApplications", "AppNameHasConsts",
                            "WizardModern", "WizardBorderStyled", "WizardLightButtonsUnstyled",
-                           "WizardBevelsHidden", "SignedUninstaller"})
+                           "WizardBevelsHidden", "SignedUninstaller", "BzipUsed", "DetectLanguageUsingLocale",
+                           "AdminPrivilegesRequired"})
     if (option == name) return true;
   return false;
 }

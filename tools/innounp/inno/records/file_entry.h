@@ -21,7 +21,7 @@ struct FileEntry {
   std::vector<std::string> flags;  // script flag names
   bool customDestName = false;
   bool replaceIfContentsDiffer = false;  // a same version is replaced when the contents differ
-  bool uninstaller = false;
+  bool uninstaller = false;  // the uninstaller (before 5.0 also its registering helper)
 };
 
 FileEntry ReadFileEntry(ByteReader& r, const RecordContext& c);

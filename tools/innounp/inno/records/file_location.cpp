@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace tavrix::inno {
 
@@ -15,20 +16,27 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
   FileLocation f;
   f.firstSlice = r.U32();
   f.lastSlice = r.U32();
+  if (v < V(4, 0, 0)) {  // counted from 1 then
+    if (f.firstSlice == 0 || f.lastSlice == 0) throw FormatError("a file location's slice is 0");
+    --f.firstSlice, --f.lastSlice;
+  }
   f.wideOffset = v >= V(6, 5, 2);
   f.chunkOffset = f.wideOffset ? r.U64() : r.U32();
-  f.offsetInChunk = r.U64();
-  f.size = r.U64();
-  f.chunkSize = r.U64();
+  if (v >= V(4, 0, 1)) f.offsetInChunk = r.U64();  // before, each file had a chunk of its own
+  f.size = v >= V(4, 0, 0) ? r.U64() : r.U32();
+  f.chunkSize = v >= V(4, 0, 0) ? r.U64() : r.U32();
   if (v >= V(6, 4, 0)) {
     f.checksumKind = ChecksumKind::kSha256;
     f.checksum = r.Bytes(32);
   } else if (v >= V(5, 3, 9)) {
     f.checksumKind = ChecksumKind::kSha1;
     f.checksum = r.Bytes(20);
-  } else {
+  } else if (v >= V(4, 2, 0)) {
     f.checksumKind = ChecksumKind::kMd5;
     f.checksum = r.Bytes(16);
+  } else {
+    f.checksumKind = v >= V(4, 0, 1) ? ChecksumKind::kCrc32 : ChecksumKind::kAdler32;
+    f.checksum = r.Bytes(4);
   }
   f.fileTime = static_cast<std::int64_t>(r.U64());
   const std::uint32_t versionHigh = r.U32(), versionLow = r.U32();
@@ -41,18 +49,32 @@ FileLocation ReadFileLocation(ByteReader& r, const RecordContext& c) {
     f.encrypted = flags >> 3 & 1;
     f.compressed = flags >> 4 & 1;
   } else {
-    // VersionInfoValid, VersionInfoNotValid, TimeStampInUTC, IsUninstallerExe,
-    // CallInstructionOptimized, Touch, ChunkEncrypted, ChunkCompressed, SolidBreak,
-    // then from 5.5.7 until 6.3 Sign and SignOnce.
-    // SolidBreak came in 5.1.13.
-    const bool signFlags = v >= V(5, 5, 7) && v < V(6, 3, 0);
-    const std::uint64_t flags = r.Flags(signFlags ? 11 : v >= V(5, 1, 13) ? 9 : 8);
+    // VersionInfoValid, VersionInfoNotValid, (before 4.0.1 BZipped,) TimeStampInUTC,
+    // IsUninstallerExe, CallInstructionOptimized, Touch, ChunkEncrypted, ChunkCompressed,
+    // SolidBreak, then from 5.5.7 until 6.3 Sign and SignOnce; each from its release on.
+    // Before ChunkCompressed came every chunk was compressed.
+    enum Bit { kValid, kOther, kCall, kEncrypted, kCompressed };
+    std::vector<Bit> bits = {kValid, kOther};
+    if (v >= V(2, 0, 17) && v < V(4, 0, 1)) bits.push_back(kOther);  // BZipped
+    if (v >= V(4, 0, 10)) bits.push_back(kOther);
+    if (v >= V(4, 1, 0)) bits.push_back(kOther);
+    if (v >= V(4, 1, 8)) bits.push_back(kCall);
+    if (v >= V(4, 2, 0)) bits.push_back(kOther);
+    if (v >= V(4, 2, 2)) bits.push_back(kEncrypted);
+    if (v >= V(4, 2, 5)) bits.push_back(kCompressed);
+    if (v >= V(5, 1, 13)) bits.push_back(kOther);
+    if (v >= V(5, 5, 7) && v < V(6, 3, 0)) bits.insert(bits.end(), 2, kOther);
+    const std::uint64_t flags = r.Flags(static_cast<unsigned>(bits.size()));
     if (v >= V(6, 3, 0)) r.Enum(4, "sign mode");
-    if (flags & 1) f.fileVersion = static_cast<std::uint64_t>(versionHigh) << 32 | versionLow;
-    if (flags >> 4 & 1)
-      f.filter = v >= V(5, 3, 9) ? CallFilter::k5309 : v >= V(5, 2, 0) ? CallFilter::k5200 : CallFilter::k4108;
-    f.encrypted = flags >> 6 & 1;
-    f.compressed = flags >> 7 & 1;
+    f.compressed = v < V(4, 2, 5);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+      if (!(flags >> i & 1)) continue;
+      if (bits[i] == kValid) f.fileVersion = static_cast<std::uint64_t>(versionHigh) << 32 | versionLow;
+      if (bits[i] == kCall)
+        f.filter = v >= V(5, 3, 9) ? CallFilter::k5309 : v >= V(5, 2, 0) ? CallFilter::k5200 : CallFilter::k4108;
+      if (bits[i] == kEncrypted) f.encrypted = true;
+      if (bits[i] == kCompressed) f.compressed = true;
+    }
   }
   if (f.firstSlice > f.lastSlice) throw FormatError("a file location's slices are out of order");
   // Sizes no installer can hold are damage; below the limit no sum of them wraps round.

@@ -8,7 +8,8 @@
 
 namespace tavrix::inno {
 
-enum class ChecksumKind { kMd5, kSha1, kSha256 };
+// Adler-32 before 4.0.1, CRC-32 before 4.2, both stored as 4 little-endian bytes.
+enum class ChecksumKind { kMd5, kSha1, kSha256, kCrc32, kAdler32 };
 enum class CallFilter { kNone, k4108, k5200, k5309 };
 
 struct FileLocation {

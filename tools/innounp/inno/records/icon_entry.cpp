@@ -18,9 +18,9 @@ IconEntry ReadIconEntry(ByteReader& r, const RecordContext& c) {
   e.iconIndex = r.I32();
   r.I32();  // show command
   r.Enum(3, "CloseOnExit");
-  r.U16();  // hot key
+  if (v >= V(2, 0, 7)) r.U16();  // hot key
   std::vector<const char*> names = {"uninsneveruninstall", "createonlyiffileexists", "useapppaths"};
-  if (v < V(6, 3, 0)) names.push_back("foldershortcut");
+  if (v >= V(5, 0, 3) && v < V(6, 3, 0)) names.push_back("foldershortcut");
   if (v >= V(5, 4, 2)) names.push_back("excludefromshowinnewinstall");
   if (v >= V(5, 5, 0)) names.push_back("preventpinning");
   if (v >= V(6, 1, 0)) names.push_back("");  // has a toast activator CLSID

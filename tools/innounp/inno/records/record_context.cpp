@@ -46,10 +46,12 @@ Conditions ReadConditions(ByteReader& r, const RecordContext& c) {
   Conditions k;
   k.components = c.Text(r);
   k.tasks = c.Text(r);
-  k.languages = c.Text(r);
-  k.check = c.Text(r);
-  k.afterInstall = c.Text(r);
-  k.beforeInstall = c.Text(r);
+  if (c.version >= V(4, 0, 1)) k.languages = c.Text(r);
+  if (c.version >= V(4, 0, 0)) k.check = c.Text(r);
+  if (c.version >= V(4, 1, 0)) {
+    k.afterInstall = c.Text(r);
+    k.beforeInstall = c.Text(r);
+  }
   return k;
 }
 

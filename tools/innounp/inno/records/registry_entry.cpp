@@ -50,9 +50,10 @@ RegistryEntry ReadRegistryEntry(ByteReader& r, const RecordContext& c) {
   e.valueName = c.Text(r);
   const std::string storedData = r.String();
   e.conditions = ReadConditions(r, c);
+  if (c.version >= V(4, 0, 11) && c.version < V(4, 1, 0)) r.String();  // permissions, stored in place
   e.windows = ReadWindowsVersions(r);
   e.root = RootName(r.U32());
-  r.I16();  // permissions entry
+  if (c.version >= V(4, 1, 0)) r.I16();  // permissions entry
   static const char* const kTypes[] = {"none", "string", "expandsz", "dword", "binary", "multisz", "qword"};
   e.valueType = kTypes[r.Enum(7, "registry value type")];
   e.valueData = e.valueType == "binary" ? BinaryText(storedData, c.text.unicode) : c.text(storedData);
@@ -65,7 +66,7 @@ RegistryEntry ReadRegistryEntry(ByteReader& r, const RecordContext& c) {
       if (flags >> i & 1) e.flags.emplace_back(kFlagNames[i]);
     return e;
   }
-  const auto flags = r.Flags(12);
+  const auto flags = r.Flags(c.version >= V(5, 1, 0) ? 12 : 10);  // 32- and 64-bit keys came in 5.1
   for (unsigned i = 0; i < 10; ++i)
     if (flags >> i & 1) e.flags.emplace_back(kFlagNames[i]);
   if (flags >> 11 & 1) e.root += "64";

@@ -9,7 +9,7 @@ RunEntry ReadRunEntry(ByteReader& r, const RecordContext& c) {
   e.parameters = c.Text(r);
   e.workingDir = c.Text(r);
   e.runOnceId = c.Text(r);
-  e.statusMsg = c.Text(r);
+  if (v >= V(2, 0, 2)) e.statusMsg = c.Text(r);
   if (v >= V(5, 1, 13)) e.verb = c.Text(r);
   e.description = c.Text(r);
   e.conditions = ReadConditions(r, c);
@@ -25,6 +25,7 @@ RunEntry ReadRunEntry(ByteReader& r, const RecordContext& c) {
   }
   std::vector<const char*> names = {"shellexec", "skipifdoesntexist", "postinstall", "unchecked",
                                     "skipifsilent", "skipifnotsilent", "hidewizard"};
+  if (v < V(2, 0, 8)) names.pop_back();  // hidewizard came in 2.0.8
   // 32bit and 64bit came in 5.1.10 and became the entry's bitness in 7.0.0.3.
   if (v >= V(5, 1, 10) && v < V(7, 0, 0, 3))
     for (const char* name : {"32bit", "64bit"}) names.push_back(name);

@@ -26,6 +26,28 @@ void SkipTexts(ByteReader& r, std::uint32_t count) {
   for (std::uint32_t i = 0; i < count; ++i) r.String();
 }
 
+// Wizard images (large, then small; from 6.6 again for dark mode; from 6.7 with the
+// background images) and the helper libraries.
+void SkipImagesAndLibraries(SetupInfo& s, ByteReader& r) {
+  const SetupHeader& h = s.header;
+  const int imageLists = s.version >= V(6, 7, 0) ? 6 : s.version >= V(6, 6, 0) ? 4 : 2;
+  for (int kind = 0; kind < imageLists; ++kind) {
+    const std::uint32_t images = s.version >= V(5, 6, 0) ? r.U32() : 1;
+    if (images > r.Left() / kSmallestRecord) throw FormatError("too many wizard images");
+    SkipTexts(r, images);
+  }
+  // The decompression library: for bzip2, for zlib from 4.2.6, for LZMA in 4.1.5 only, and
+  // for Zstandard.
+  const bool library = h.compression == Compression::kBzip2 || h.compression == Compression::kZstd ||
+                       (h.compression == Compression::kZlib && s.version >= V(4, 2, 6)) ||
+                       (h.compression == Compression::kLzma1 && s.version == V(4, 1, 5));
+  if (library) r.String();
+  if (!h.sevenZipLibrary.empty()) r.String();
+  // The 5.5.0.1 variant sets the encryption flag without storing a decryption library.
+  const bool variant = s.version == V(5, 5, 0, 1) || s.version == V(5, 4, 2, 1) || s.version == V(5, 3, 10, 1);
+  if (h.encryptionUsed && s.version < V(6, 4, 0) && !variant) r.String();
+}
+
 void ReadMainBlock(SetupInfo& s, const std::string& block) {
   ByteReader r(block);
   RecordContext c{s.version, {s.version.unicode, 1252}};
@@ -44,6 +66,9 @@ void ReadMainBlock(SetupInfo& s, const std::string& block) {
   for (auto& l : s.languages) DecodeLanguageEntry(l, c.text);
   for (const auto& [key, stored] : h.storedTexts) s.setupValues.emplace_back(key, c.text(stored));
 
+  // Before 4.0 the images and libraries come before the entries, later they close the block.
+  const bool imagesFirst = s.version < V(4, 0, 0);
+  if (imagesFirst) SkipImagesAndLibraries(s, r);
   ReadRecords(r, c, h.customMessages, s.customMessages, ReadCustomMessage);
   if (h.permissions > r.Left() / kSmallestRecord) throw FormatError("too many permission records");
   SkipTexts(r, h.permissions);
@@ -62,23 +87,7 @@ void ReadMainBlock(SetupInfo& s, const std::string& block) {
   ReadRecords(r, c, h.uninstallDeletes, s.uninstallDeletes, ReadDeleteEntry);
   ReadRecords(r, c, h.runs, s.runs, ReadRunEntry);
   ReadRecords(r, c, h.uninstallRuns, s.uninstallRuns, ReadRunEntry);
-
-  // Wizard images (large, then small; from 6.6 again for dark mode; from 6.7 with the
-  // background images) and the helper libraries close the block.
-  const int imageLists = s.version >= V(6, 7, 0) ? 6 : s.version >= V(6, 6, 0) ? 4 : 2;
-  for (int kind = 0; kind < imageLists; ++kind) {
-    const std::uint32_t images = s.version >= V(5, 6, 0) ? r.U32() : 1;
-    if (images > r.Left() / kSmallestRecord) throw FormatError("too many wizard images");
-    SkipTexts(r, images);
-  }
-  // The decompression library of the methods the installer does not carry built in.
-  if (h.compression == Compression::kBzip2 || h.compression == Compression::kZlib ||
-      h.compression == Compression::kZstd)
-    r.String();
-  if (!h.sevenZipLibrary.empty()) r.String();
-  // The 5.5.0.1 variant sets the encryption flag without storing a decryption library.
-  const bool variant = s.version == V(5, 5, 0, 1) || s.version == V(5, 4, 2, 1) || s.version == V(5, 3, 10, 1);
-  if (h.encryptionUsed && s.version < V(6, 4, 0) && !variant) r.String();
+  if (!imagesFirst) SkipImagesAndLibraries(s, r);
   if (!r.AtEnd()) throw FormatError("unknown data follows the setup headers");
 }
 

@@ -34,6 +34,8 @@ std::optional<SetupVersion> ParseSetupVersion(std::string_view raw) {
     }
     break;
   }
+  // Early releases carry a letter after their number: "4.0.0a", "2.0.6a".
+  if (count == 3 && i < text.size() && text[i] >= 'a' && text[i] <= 'z') ++i;
   if (count < 3 || i >= text.size() || text[i] != ')') return std::nullopt;
   SetupVersion version;
   version.value = V(parts[0], parts[1], parts[2], parts[3]);

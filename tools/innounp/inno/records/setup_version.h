@@ -30,7 +30,7 @@ struct SetupVersion {
 };
 
 inline constexpr std::size_t kVersionTextSize = 64;
-inline constexpr std::uint32_t kOldestReadable = V(5, 1, 0);
+inline constexpr std::uint32_t kOldestReadable = V(2, 0, 0);
 inline constexpr std::uint32_t kNewestKnown = V(7, 2, 0);
 
 // Reads "Inno Setup Setup Data (5.5.7) (u)"; nothing when the text is not such a header.

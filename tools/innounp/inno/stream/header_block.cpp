@@ -122,4 +122,59 @@ HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset, bool wi
   return block;
 }
 
+namespace {
+
+// A zlib stream decoded whole, up to the block's limit.
+std::string Inflated(const std::string& plain, std::uint64_t limit) {
+  auto zlib = MakeDecompressor(Compression::kZlib, limit);
+  std::string out;
+  const char* in = plain.data();
+  std::size_t inSize = plain.size();
+  for (;;) {
+    if (out.size() > limit) throw FormatError("a header block decodes to too much data");
+    const std::size_t have = out.size();
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, have + kChunk * 16)));
+    char* o = out.data() + have;
+    std::size_t room = out.size() - have;
+    const std::size_t roomBefore = room;
+    const auto r = zlib->Run(in, inSize, o, room);
+    out.resize(have + (roomBefore - room));
+    if (r == Decompressor::Result::kError) throw FormatError("a header block is damaged");
+    if (r == Decompressor::Result::kEnd) break;
+    if (room > 0 && inSize == 0) throw DamagedDataError("a header block is cut short");
+  }
+  if (out.size() > limit) throw FormatError("a header block decodes to too much data");
+  if (out.empty()) throw FormatError("a header block holds no data");
+  return out;
+}
+
+}  // namespace
+
+std::string DecodeZlibHeaderBlock(const std::string& stored, bool compressed) {
+  std::string plain = Unframed(stored);
+  return compressed ? Inflated(plain, HeaderBlockLimit(stored.size())) : plain;
+}
+
+HeaderBlock ReadZlibHeaderBlock(const InputFile& file, std::uint64_t offset, bool sizePair) {
+  // CRC-32 of what follows it, then the compressed size and the decoded size (the first
+  // all ones when stored as it is), or from 4.0.9 the stored size and a compressed flag.
+  const std::size_t headSize = sizePair ? 12 : 9;
+  const std::string head = file.ReadAt(offset, headSize);
+  if (head.size() != headSize) throw DamagedDataError("the setup headers are cut short");
+  if (crc32(0, reinterpret_cast<const Bytef*>(head.data() + 4), static_cast<uInt>(headSize - 4)) != LoadU32(head.data()))
+    throw DamagedDataError("a header block's size fails its checksum");
+  std::uint64_t storedSize = LoadU32(&head[4]);
+  bool compressed = head[8] != 0;
+  if (sizePair) {
+    compressed = storedSize != 0xFFFFFFFFu;
+    if (!compressed) storedSize = LoadU32(&head[8]);
+    storedSize += (storedSize + kChunk - 1) / kChunk * 4;  // the chunks' checksums come on top
+  }
+  if (storedSize > file.Size() - offset - headSize) throw DamagedDataError("a header block runs past the file");
+  HeaderBlock block;
+  block.bytes = DecodeZlibHeaderBlock(file.ReadAt(offset + headSize, static_cast<std::size_t>(storedSize)), compressed);
+  block.end = offset + headSize + storedSize;
+  return block;
+}
+
 }  // namespace tavrix::inno

@@ -24,4 +24,12 @@ std::string DecodeHeaderBlock(const std::string& stored, bool compressed);
 // (`wideSize`). Throws FormatError.
 HeaderBlock ReadHeaderBlock(const InputFile& file, std::uint64_t offset, bool wideSize = false);
 
+// Decodes the chunk framing of a block of 4.0.0 to 4.1.5 and inflates its zlib stream.
+// Throws FormatError.
+std::string DecodeZlibHeaderBlock(const std::string& stored, bool compressed);
+
+// The blocks of 4.0.0 to 4.1.5: zlib instead of LZMA, and before 4.0.9 (`sizePair`) a
+// head that holds the compressed and the decoded size. Throws FormatError.
+HeaderBlock ReadZlibHeaderBlock(const InputFile& file, std::uint64_t offset, bool sizePair);
+
 }  // namespace tavrix::inno
