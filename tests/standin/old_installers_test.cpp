@@ -28,21 +28,18 @@ struct OldCase {
   const char* file;
   const char* versionLine;
   const char* appName;
-  // Entries of different destinations share one stored file: plain -x writes only one of
-  // them today (see the note in the report of this work), -a writes every destination.
-  bool sharedStoredFiles;
 };
 
 void PrintTo(const OldCase& c, std::ostream* os) { *os << c.file; }
 
 const OldCase kOld[] = {
-    {"bubble-bobble-nostalgie-4.0.9.exe", "; Version detected: 4009\n", "AppName=Bubble Bobble Nostalgie\r\n", false},
-    {"transformacija-4.0.10.exe", "; Version detected: 4010\n", "AppName=Transform\r\n", false},
-    {"geosan-regtool-4.2.6.exe", "; Version detected: 4206\n", "AppName=Emsa DLL Register Tool\r\n", false},
-    {"converters-firebird-1.5.6-4.2.6.exe", "; Version detected: 4206\n", "AppName={cm:MyAppName}\r\n", true},
-    {"decoder-5.1.2.exe", "; Version detected: 5102\n", "AppName=(De)Coder\r\n", false},
-    {"dbportal-bison-5.2.3.exe", "; Version detected: 5203\n", "AppName=Bison\r\n", false},
-    {"heliumproject-ispack-5.2.4.exe", "; Version detected: 5204\n", "AppName=Inno Setup QuickStart Pack\r\n", true},
+    {"bubble-bobble-nostalgie-4.0.9.exe", "; Version detected: 4009\n", "AppName=Bubble Bobble Nostalgie\r\n"},
+    {"transformacija-4.0.10.exe", "; Version detected: 4010\n", "AppName=Transform\r\n"},
+    {"geosan-regtool-4.2.6.exe", "; Version detected: 4206\n", "AppName=Emsa DLL Register Tool\r\n"},
+    {"converters-firebird-1.5.6-4.2.6.exe", "; Version detected: 4206\n", "AppName={cm:MyAppName}\r\n"},
+    {"decoder-5.1.2.exe", "; Version detected: 5102\n", "AppName=(De)Coder\r\n"},
+    {"dbportal-bison-5.2.3.exe", "; Version detected: 5203\n", "AppName=Bison\r\n"},
+    {"heliumproject-ispack-5.2.4.exe", "; Version detected: 5204\n", "AppName=Inno Setup QuickStart Pack\r\n"},
 };
 
 std::string Installer(const OldCase& c) { return (Corpus() / c.file).string(); }
@@ -77,9 +74,8 @@ TEST_P(OldInstallers, FilesEqualInnoextracts) {
   const auto run = RunStandIn(" -x -y -b -d\"" + plain.Path() + "\" \"" + Installer(c) + "\"");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto written = Contents(plain.Dir(), false);
-  if (!c.sharedStoredFiles) {
-    EXPECT_EQ(written.size(), expected.size());
-  }
+  // Every destination is written without -a, also where entries share one stored file.
+  EXPECT_EQ(written.size(), expected.size());
   for (const auto& [path, bytes] : written) {
     const auto found = expected.find(path);
     ASSERT_NE(found, expected.end()) << path;
