@@ -183,6 +183,9 @@ void MainWindow::BuildWidgets() {
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({240, 535});
   layout->addWidget(splitter_, 1);
+  // Tab goes from the tree to the list and on; rows are chosen whole, so the list's own Tab
+  // (from cell to cell) is of no use.
+  list_->setTabKeyNavigation(false);
   QWidget::setTabOrder(folderView_, list_);
 
   selection_ = std::make_unique<ListSelection>(list_, filter_, files_);

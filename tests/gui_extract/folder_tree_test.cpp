@@ -7,9 +7,11 @@
 #include <QTreeView>
 
 #include "app/ui/folder_tree_commands.h"
+#include "app/ui/list_search_commands.h"
 #include "app/ui/list_selection.h"
 #include "app/ui/window_services.h"
 #include "contents/file_list.h"
+#include "contents/ui/file_list_model.h"
 #include "contents/ui/folder_filter_model.h"
 #include "contents/ui/folder_tree_model.h"
 #include "extract_window_fixture.h"
@@ -60,6 +62,15 @@ TEST_F(FolderTreeWindow, AChosenFolderIsWhatTheSelectionAndExtractSelectedTake) 
   for (const auto& [path, bytes] : FilesBelow(out_)) written.push_back(path);
   EXPECT_EQ(written, (std::vector<std::string>{"{app}/docs/license.txt", "{app}/docs/manual.txt"}));
 
+  // The list search finds among the rows shown only.
+  w.Menus().toggleSearchBar->trigger();
+  for (const auto& [phrase, found] : std::vector<std::pair<QString, std::vector<std::string>>>{
+           {"manual", {"{app}\\docs\\manual.txt"}}, {"dll", {}}}) {
+    w.SearchBox()->setText(phrase);
+    w.ListSearch().FindInFileList(false);
+    EXPECT_EQ(SelectedEntries(), found) << phrase.toStdString();
+  }
+
   // Extract all takes the whole installer whatever the list shows.
   fs::remove_all(out_);
   ASSERT_TRUE(ExtractWithButton([&] { Control<QRadioButton>("RadioButton1")->setChecked(true); }));
@@ -71,6 +82,8 @@ TEST_F(FolderTreeWindow, KeysGoUpAndTheChoiceFollowsSubfoldersAndTheTreesPlace) 
   const int all = static_cast<int>(w.Files().Count());
   w.Menus().folderTree->trigger();
   Choose("{app}\\docs\\");
+  w.Model()->ClickColumn(ColumnName);  // a sort keeps the folder's rows
+  EXPECT_EQ(ShownRows(), 2);
   w.ListView()->setFocus();
   QTest::keyClick(w.ListView(), Qt::Key_Backspace);
   EXPECT_EQ(Current(), Tree().Tree().Find("{app}\\"));
@@ -98,6 +111,20 @@ TEST_F(FolderTreeWindow, KeysGoUpAndTheChoiceFollowsSubfoldersAndTheTreesPlace) 
   EXPECT_EQ(ShownRows(), 1);
   w.Menus().folderTree->trigger();
   EXPECT_EQ(ShownRows(), all);
+}
+
+TEST_F(FolderTreeWindow, TabGoesBetweenTheTreeAndTheList) {
+  ui::MainWindow& w = StartOn(kDemo);
+  w.Menus().folderTree->trigger();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(WaitFor([&] { return w.isActiveWindow(); }));
+  w.FolderView()->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return w.FolderView()->hasFocus(); }));
+  QTest::keyClick(w.FolderView(), Qt::Key_Tab);
+  EXPECT_TRUE(w.ListView()->hasFocus());
+  QTest::keyClick(w.ListView(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(w.FolderView()->hasFocus());
 }
 
 TEST_F(FolderTreeWindow, ANewListingRebuildsTheTreeAndShowsEveryFile) {
