@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
   timed("tree built", [&] { folders.Rebuild(); });
   const auto& tree = qobject_cast<tavrix::ui::FolderTreeModel*>(w.FolderView()->model())->Tree();
   auto choose = [&](const char* path) { folders.Choose(path ? tree.Find(path) : tavrix::FolderTree::kRoot); };
+  timed("expand {app}", [&] { w.FolderView()->expand(w.FolderView()->model()->index(0, 0, w.FolderView()->model()->index(0, 0))); });
   timed("one folder", [&] { choose("{app}\\folder0001\\"); });
   timed("another folder", [&] { choose("{app}\\folder0002\\"); });
   timed("select all", [&] { m.selectAll->trigger(); });

@@ -32,14 +32,17 @@ std::optional<std::size_t> FindRowContaining(const FileList& list, const ShownRo
   const std::size_t rows = std::min(shown.Count(), list.Count());
   if (EqualsNoCase(phrase, "#bundled")) {
     for (std::size_t row = start; row < rows; ++row) {
-      if (list.ItemAt(shown.ListRow(row)).Bundled() == BundledState::Bundled) return row;
+      const std::size_t entry = shown.ListRow(row);
+      if (entry < list.Count() && list.ItemAt(entry).Bundled() == BundledState::Bundled) return row;
     }
     return std::nullopt;
   }
   const std::string wanted = caseSensitive ? std::string(phrase) : AsciiLower(phrase);
   std::string text;
   for (std::size_t row = start; row < rows; ++row) {
-    SearchedText(list, shown.ListRow(row), range, caseSensitive, text);
+    const std::size_t entry = shown.ListRow(row);
+    if (entry >= list.Count()) continue;  // rows of a listing still being replaced
+    SearchedText(list, entry, range, caseSensitive, text);
     if (text.find(wanted) != std::string::npos) return row;
   }
   return std::nullopt;

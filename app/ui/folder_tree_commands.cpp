@@ -25,8 +25,11 @@ FolderTreeCommands::FolderTreeCommands(WindowServices& services, QTreeView* tree
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->header()->setStretchLastSection(false);
   tree_->header()->setSectionResizeMode(FolderTreeModel::ColumnFolder, QHeaderView::Stretch);
-  tree_->header()->setSectionResizeMode(FolderTreeModel::ColumnFiles, QHeaderView::ResizeToContents);
-  tree_->header()->setSectionResizeMode(FolderTreeModel::ColumnBytes, QHeaderView::ResizeToContents);
+  // Widths from the font, not from the contents: measuring thousands of folders as one
+  // opens would cost more than the folder switch itself.
+  const QFontMetrics metrics = tree_->fontMetrics();
+  tree_->header()->resizeSection(FolderTreeModel::ColumnFiles, metrics.horizontalAdvance(QStringLiteral("0000000")) + 12);
+  tree_->header()->resizeSection(FolderTreeModel::ColumnBytes, metrics.horizontalAdvance(QStringLiteral("0000.00 MB")) + 12);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ApplyChoice(); });
 
   // A new listing replaces the folders: the tree goes until the listing is done.

@@ -149,6 +149,9 @@ void MainWindow::UpdateViewMenu() {
   menus_->setupProperties->setEnabled(rules.setupInfo);
   menus_->detectEncryptedFiles->setEnabled(rules.detectEncrypted);
   menus_->detectBundledInstallers->setEnabled(rules.detectBundled);
+  // While a job runs the list keeps the rows it shows.
+  menus_->folderTree->setEnabled(!s.busy);
+  menus_->includeSubfolders->setEnabled(!s.busy);
 }
 
 void MainWindow::UpdateOptionsMenu() {
@@ -433,7 +436,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (key->key() == Qt::Key_F9 && mods == Qt::NoModifier) {
-    menus_->folderTree->trigger();
+    // While a job runs the list keeps the rows it shows.
+    if (!state_.BusyFlag) menus_->folderTree->trigger();
     return true;
   }
   // Backspace and Alt+Up go up a folder from the list or the tree (the search box keeps them).

@@ -83,7 +83,10 @@ QModelIndexList FolderFilterModel::match(const QModelIndex& start, int role, con
   const std::string text = value.toString().toStdString();
   const std::size_t rows = std::min(shown_.Count(), list_.Count());
   const auto from = static_cast<std::size_t>(start.row());
-  auto found = [&](std::size_t row) { return StartsWithNoCase(list_.Caption(ListRow(static_cast<int>(row))), text); };
+  auto found = [&](std::size_t row) {
+    const std::size_t entry = ListRow(static_cast<int>(row));
+    return entry < list_.Count() && StartsWithNoCase(list_.Caption(entry), text);
+  };
   for (std::size_t row = from; row < rows; ++row)
     if (found(row)) return {index(static_cast<int>(row), start.column())};
   if (flags.testFlag(Qt::MatchWrap) && from != 0)
