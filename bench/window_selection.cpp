@@ -1,13 +1,15 @@
 // Times the main window's selection commands on a large list: select by type, by folder,
 // invert and select all on 100,000 mixed rows, each followed by a menu open (the menus
 // ask how many rows are selected), all in the window's own thread. Then the commands that
-// read the view's selection back (Ctrl+N, the Wrap box, Ctrl+B) on 50,000 ranges.
+// read the view's selection back (Ctrl+N, the Wrap box, Ctrl+B) on 50,000 ranges. Last the
+// folder tree: built from the list, and folder switches in it.
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QTableView>
+#include <QTreeView>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -18,10 +20,12 @@
 #include <functional>
 #include <string>
 
+#include "app/ui/folder_tree_commands.h"
 #include "app/ui/list_search_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/status_bar.h"
+#include "contents/ui/folder_tree_model.h"
 #include "contents/ui/list_search_bar.h"
 
 namespace fs = std::filesystem;
@@ -157,6 +161,18 @@ int main(int argc, char** argv) {
   timed("Ctrl+N", [&] { w.ListSearch().ShowNextSelected(); });
   if (bar) timed("Wrap box", [&] { bar->WrapBox()->toggle(); });
   timed("Ctrl+B", [&] { w.ListSearch().SelectNextBundled(false); });
+
+  m.folderTree->setChecked(true);
+  tavrix::ui::FolderTreeCommands& folders = w.FolderTree();
+  timed("tree built", [&] { folders.Rebuild(); });
+  const auto& tree = qobject_cast<tavrix::ui::FolderTreeModel*>(w.FolderView()->model())->Tree();
+  auto choose = [&](const char* path) { folders.Choose(path ? tree.Find(path) : tavrix::FolderTree::kRoot); };
+  timed("expand {app}", [&] { w.FolderView()->expand(w.FolderView()->model()->index(0, 0, w.FolderView()->model()->index(0, 0))); });
+  timed("one folder", [&] { choose("{app}\\folder0001\\"); });
+  timed("another folder", [&] { choose("{app}\\folder0002\\"); });
+  timed("select all", [&] { m.selectAll->trigger(); });
+  timed("{app} and below", [&] { choose("{app}\\"); });
+  timed("All files", [&] { choose(nullptr); });
   window->close();
   window.reset();
   fs::remove_all(temp);

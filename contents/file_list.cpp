@@ -51,6 +51,7 @@ void FileList::Clear() {
   folderIndex_.clear();
   folders_.clear();
   lastFolder_ = UINT32_MAX;
+  ++listing_;
   Notify(Rows);
 }
 

@@ -39,6 +39,9 @@ class FileList {
            BundledState bundled, int icon);
 
   std::size_t Count() const { return entries_.size(); }
+  // Counts the clears: rows and folder indexes of one listing keep their meaning
+  // (a sort moves rows, never folders) until it changes.
+  std::uint64_t Listing() const { return listing_; }
   const FileEntry& ItemAt(std::size_t row) const { return entries_[row]; }
 
   // The row's texts as the columns and the other parts of the program read them.
@@ -94,6 +97,7 @@ class FileList {
   std::deque<std::string> folders_;   // stable addresses for the index below
   std::unordered_map<std::string_view, std::uint32_t> folderIndex_;
   std::uint32_t lastFolder_ = UINT32_MAX;
+  std::uint64_t listing_ = 0;
 
   SizeUnit unit_ = SizeUnit::Mixed;
   char decimalSeparator_ = '.';

@@ -1,5 +1,7 @@
 #include "contents/list_search.h"
 
+#include <algorithm>
+
 #include "core/ascii_text.h"
 
 namespace tavrix {
@@ -21,17 +23,26 @@ void SearchedText(const FileList& list, std::size_t row, SearchRange range, bool
 
 std::optional<std::size_t> FindRowContaining(const FileList& list, std::string_view phrase, SearchRange range,
                                              bool caseSensitive, std::size_t start) {
+  return FindRowContaining(list, ShownRows::All(list.Count()), phrase, range, caseSensitive, start);
+}
+
+std::optional<std::size_t> FindRowContaining(const FileList& list, const ShownRows& shown, std::string_view phrase,
+                                             SearchRange range, bool caseSensitive, std::size_t start) {
   if (phrase.empty()) return std::nullopt;
+  const std::size_t rows = std::min(shown.Count(), list.Count());
   if (EqualsNoCase(phrase, "#bundled")) {
-    for (std::size_t row = start; row < list.Count(); ++row) {
-      if (list.ItemAt(row).Bundled() == BundledState::Bundled) return row;
+    for (std::size_t row = start; row < rows; ++row) {
+      const std::size_t entry = shown.ListRow(row);
+      if (entry < list.Count() && list.ItemAt(entry).Bundled() == BundledState::Bundled) return row;
     }
     return std::nullopt;
   }
   const std::string wanted = caseSensitive ? std::string(phrase) : AsciiLower(phrase);
   std::string text;
-  for (std::size_t row = start; row < list.Count(); ++row) {
-    SearchedText(list, row, range, caseSensitive, text);
+  for (std::size_t row = start; row < rows; ++row) {
+    const std::size_t entry = shown.ListRow(row);
+    if (entry >= list.Count()) continue;  // rows of a listing still being replaced
+    SearchedText(list, entry, range, caseSensitive, text);
     if (text.find(wanted) != std::string::npos) return row;
   }
   return std::nullopt;
@@ -49,7 +60,7 @@ ListSearchResult ListSearch::Find(const FileList& list, SelectionModel& selectio
   result.colour = SearchBoxColour::NotFound;
   selection.Clear();
   const std::size_t start = next ? nextRow_ : 0;
-  result.row = FindRowContaining(list, phrase, options.range, options.caseSensitive, start);
+  result.row = FindRowContaining(list, selection.Shown(), phrase, options.range, options.caseSensitive, start);
   if (result.row) {
     result.colour = SearchBoxColour::Found;
     selection.SelectOnly(*result.row);
@@ -68,7 +79,7 @@ void ListSearch::FollowSelection(const SelectionModel& selection) {
 }
 
 void ListSearch::WrapSwitched(bool wrapOn, const FileList& list, const SelectionModel& selection) {
-  if (selection.Count() == 0 && list.Count() > 0) nextRow_ = wrapOn ? 0 : list.Count();
+  if (selection.Count() == 0 && list.Count() > 0) nextRow_ = wrapOn ? 0 : selection.RowCount();
 }
 
 }  // namespace tavrix

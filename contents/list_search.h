@@ -19,6 +19,9 @@ enum class SearchRange { PathName = 1, Path = 2, Name = 3 };
 // One pass over the rows, with no allocation per row.
 std::optional<std::size_t> FindRowContaining(const FileList& list, std::string_view phrase, SearchRange range,
                                              bool caseSensitive, std::size_t start);
+// The same among the rows shown; start and the row found count shown rows.
+std::optional<std::size_t> FindRowContaining(const FileList& list, const ShownRows& shown, std::string_view phrase,
+                                             SearchRange range, bool caseSensitive, std::size_t start);
 
 enum class SearchBoxColour { Normal, NotFound, Found };
 
@@ -43,8 +46,9 @@ class ListSearch {
   // A new script was loaded.
   void Reset() { nextRow_ = 0; }
 
-  // A search from the top (next false, every key typed) or Find next (next true). It
-  // deselects all, selects the row found, and moves the next start behind it.
+  // A search from the top (next false, every key typed) or Find next (next true) among the
+  // rows the selection counts (those shown). It deselects all, selects the row found, and
+  // moves the next start behind it.
   ListSearchResult Find(const FileList& list, SelectionModel& selection, std::string_view phrase,
                         const ListSearchOptions& options, bool next, bool busy);
 

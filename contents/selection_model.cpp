@@ -8,9 +8,13 @@
 
 namespace tavrix {
 
-void SelectionModel::Reset(const FileList& list) {
-  prefix_.assign(list.Count() + 1, 0);
-  for (std::size_t row = 0; row < list.Count(); ++row) prefix_[row + 1] = prefix_[row] + list.Bytes(row);
+void SelectionModel::Reset(const FileList& list) { Reset(list, ShownRows::All(list.Count())); }
+
+void SelectionModel::Reset(const FileList& list, ShownRows shown) {
+  shown_ = std::move(shown);
+  const std::size_t rows = std::min(shown_.Count(), list.Count());
+  prefix_.assign(rows + 1, 0);
+  for (std::size_t row = 0; row < rows; ++row) prefix_[row + 1] = prefix_[row] + list.Bytes(shown_.ListRow(row));
   Clear();
   anchor_ = 0;
 }
@@ -171,7 +175,7 @@ void SelectionModel::SelectFolder(const FileList& list, std::string_view folderP
   for (std::size_t i = 0; i < matches.size(); ++i) {
     matches[i] = list.Folder(i).find(folderPath) != std::string_view::npos;
   }
-  SelectWhere(list.Count(), [&](std::size_t row) { return matches[list.ItemAt(row).folder] != 0; });
+  SelectWhere(list.Count(), [&](std::size_t row) { return matches[list.ItemAt(ListRow(row)).folder] != 0; });
 }
 
 void SelectionModel::SelectType(const FileList& list, std::string_view extension) {
@@ -179,10 +183,11 @@ void SelectionModel::SelectType(const FileList& list, std::string_view extension
   // Rows of one type share one icon number, so each number is judged once.
   std::vector<signed char> byIcon;
   SelectWhere(list.Count(), [&](std::size_t row) {
-    const int icon = list.ItemAt(row).icon;
-    if (icon < 0) return LowerExtension(list.Name(row)) == wanted;
+    const std::size_t entry = ListRow(row);
+    const int icon = list.ItemAt(entry).icon;
+    if (icon < 0) return LowerExtension(list.Name(entry)) == wanted;
     if (static_cast<std::size_t>(icon) >= byIcon.size()) byIcon.resize(icon + 1, -1);
-    if (byIcon[icon] < 0) byIcon[icon] = LowerExtension(list.Name(row)) == wanted;
+    if (byIcon[icon] < 0) byIcon[icon] = LowerExtension(list.Name(entry)) == wanted;
     return byIcon[icon] == 1;
   });
 }
@@ -191,7 +196,7 @@ std::optional<std::size_t> SelectionModel::SelectNextBundled(const FileList& lis
   const std::size_t start = First() ? *First() + 1 : 0;
   Clear();
   for (std::size_t row = start; row < std::min(list.Count(), RowCount()); ++row) {
-    if (list.ItemAt(row).Bundled() == BundledState::Bundled) {
+    if (list.ItemAt(ListRow(row)).Bundled() == BundledState::Bundled) {
       SelectOnly(row);
       return row;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contents/file_list.h"
+#include "contents/shown_rows.h"
 
 namespace tavrix {
 
@@ -18,13 +19,19 @@ struct RowRange {
   bool operator==(const RowRange&) const = default;
 };
 
+// Rows here are the rows the view shows (every row of the list, or those of the folder the
+// tree chose); ListRow turns one into the list's row of its entry.
 // Every operation costs O(ranges) or one pass over the rows; none is quadratic. The count
 // and the byte total are kept with the ranges, so the status panels never walk the rows.
 class SelectionModel {
  public:
-  // Takes the row count and sizes of the list and clears the selection; call after the list
-  // was filled or sorted.
+  // Takes the rows shown (all of the list's by default) and their sizes and clears the
+  // selection; call after the list was filled, sorted or filtered.
   void Reset(const FileList& list);
+  void Reset(const FileList& list, ShownRows shown);
+
+  const ShownRows& Shown() const { return shown_; }
+  std::size_t ListRow(std::size_t row) const { return shown_.ListRow(row); }
 
   std::size_t RowCount() const { return prefix_.empty() ? 0 : prefix_.size() - 1; }
   std::size_t Count() const { return count_; }
@@ -50,6 +57,7 @@ class SelectionModel {
   // Ctrl click; Shift without Ctrl keeps its range behaviour.
   void Click(std::size_t row, bool ctrl, bool shift, bool selectionMode);
 
+  // These select among the rows shown.
   // Selects only the rows whose folder caption contains folderPath ("{app}\sub\").
   void SelectFolder(const FileList& list, std::string_view folderPath);
   // Selects only the rows whose lower-cased extension (with its dot, empty for none) is extension.
@@ -67,6 +75,7 @@ class SelectionModel {
   template <typename Test>
   void SelectWhere(std::size_t rows, Test test);
 
+  ShownRows shown_;
   std::vector<RowRange> ranges_;
   std::vector<std::uint64_t> prefix_;  // prefix_[i]: bytes of the rows before row i
   std::size_t count_ = 0;

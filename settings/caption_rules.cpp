@@ -8,7 +8,7 @@ namespace tavrix {
 std::string_view ShortcutOf(std::string_view key) {
   static constexpr std::pair<std::string_view, std::string_view> shortcuts[] = {
       {"MainMmA1", "Ctrl+O"},  {"MainMmA7", "Alt+F4"},   {"MainMmB1", "Ctrl+L"},
-      {"MainMmB6", "Ctrl+I"},  {"MainMmB12", "Ctrl+F"},  {"MainPm5", "Ctrl+E"},
+      {"MainMmB6", "Ctrl+I"},  {"MainMmB12", "Ctrl+F"},  {"MainMmB13", "F9"},  {"MainPm5", "Ctrl+E"},
       {"MainPm12", "Ctrl+A"},  {"MainPm17", "Ctrl+Q"},   {"MainPm18", "Ctrl+F"},
       {"ViewerMmA2", "Ctrl+S"}, {"ViewerMmA4", "Alt+F4"}, {"ViewerMmA5", "Shift+F4"},
       {"ViewerMmC6", "Ctrl+F"}, {"ViewerPm1", "Ctrl+F"},

@@ -60,6 +60,8 @@ constexpr std::pair<const char*, bool MainSettings::*> kPlainFlags[] = {
     {"AutodetectEncFiles", &MainSettings::AutodetectEncFiles},
     {"ListViewGridlines", &MainSettings::ListViewGridlines},
     {"SelectionMode", &MainSettings::SelectionMode},
+    {"MainFolderTree", &MainSettings::MainFolderTree},
+    {"MainFolderTreeSubfolders", &MainSettings::MainFolderTreeSubfolders},
 };
 
 void ReadEditors(const SettingReader& r, ExtEditorSettings& e) {

@@ -70,6 +70,9 @@ struct MainSettings {
        ProcessEmbeddedFiles = true, DumpRegSection = true, DumpCodeSection = false,
        DumpINISection = false, AutodetectEncFiles = false, ListViewGridlines = true,
        SelectionMode = false;
+  // The folder tree beside the list (off: the flat list), and whether a folder chosen in it
+  // shows the files of the folders below it too.
+  bool MainFolderTree = false, MainFolderTreeSubfolders = true;
 };
 
 // What the loading needs to know about the host.

@@ -35,6 +35,8 @@ const std::vector<SettingKeyInfo>& SettingKeys() {
       {O, "ListViewUnits", K::Integer, "0"},
       {O, "ListViewGridlines", K::FlagOnAt1, "1"},
       {O, "SelectionMode", K::FlagOnAt1, "0"},
+      {O, "MainFolderTree", K::FlagOnAt1, "0"},
+      {O, "MainFolderTreeSubfolders", K::FlagUnless0, "1"},
       {O, "MainWindowTitle", K::Integer, "3"},
       {O, "ChildWindowsOnTop", K::Integer, "0"},
       {O, "DefaultDnDBehavior", K::FlagUnless0, "0"},

@@ -4,26 +4,26 @@
 #include <QTableView>
 
 #include "contents/file_list.h"
-#include "contents/ui/file_list_model.h"
+#include "contents/ui/folder_filter_model.h"
 
 namespace tavrix::ui {
 
-ListSelection::ListSelection(QTableView* view, FileListModel* model, const FileList& files)
+ListSelection::ListSelection(QTableView* view, FolderFilterModel* model, const FileList& files)
     : view_(view), model_(model), files_(files) {
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     TakeFromView();
     emit changed();
   });
-  connect(model_, &FileListModel::rowsReplaced, this, [this] {
-    selection_.Reset(files_);
+  connect(model_, &FolderFilterModel::rowsReplaced, this, [this] {
+    selection_.Reset(files_, model_->Shown());
     TakeFromView();
     emit changed();
   });
 }
 
 void ListSelection::FollowRows() {
-  if (selection_.RowCount() == files_.Count()) return;
-  selection_.Reset(files_);
+  if (selection_.RowCount() == model_->Shown().Count()) return;
+  selection_.Reset(files_, model_->Shown());
   TakeFromView();
 }
 
@@ -32,11 +32,17 @@ const SelectionModel& ListSelection::Model() {
   return selection_;
 }
 
+std::optional<std::size_t> ListSelection::First() {
+  const auto first = Model().First();
+  if (!first) return std::nullopt;
+  return selection_.ListRow(*first);
+}
+
 std::vector<std::size_t> ListSelection::Rows() {
   std::vector<std::size_t> rows;
   rows.reserve(Model().Count());
   for (const RowRange& range : selection_.Ranges())
-    for (std::size_t row = range.begin; row < range.end; ++row) rows.push_back(row);
+    for (std::size_t row = range.begin; row < range.end; ++row) rows.push_back(selection_.ListRow(row));
   return rows;
 }
 

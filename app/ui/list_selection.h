@@ -1,6 +1,7 @@
 // The file list's selection: the one place the window's commands read which rows are
 // selected and set a selection of their own. The view's ranges are taken over as the user
-// selects; a selection made here is handed to the view.
+// selects; a selection made here is handed to the view. Its rows are the rows the view
+// shows (the folder tree may show one folder only); Rows() gives the entries' list rows.
 #pragma once
 #include <QObject>
 #include <cstddef>
@@ -17,18 +18,19 @@ class FileList;
 
 namespace tavrix::ui {
 
-class FileListModel;
+class FolderFilterModel;
 
 class ListSelection : public QObject {
   Q_OBJECT
  public:
-  ListSelection(QTableView* view, FileListModel* model, const FileList& files);
+  ListSelection(QTableView* view, FolderFilterModel* model, const FileList& files);
 
   // The selection as it stands (for the logic that reads it).
   const SelectionModel& Model();
   std::size_t Count() { return Model().Count(); }
-  std::optional<std::size_t> First() { return Model().First(); }
-  // The selected rows, ascending.
+  // The list row of the first selected entry.
+  std::optional<std::size_t> First();
+  // The list rows of the selected entries, ascending (a folder's rows keep the list's order).
   std::vector<std::size_t> Rows();
 
   // A selection made by a command: changed through Edit, then handed to the view by Show.
@@ -50,11 +52,11 @@ class ListSelection : public QObject {
   // The view's ranges into the model, counted from the ranges. (The view's selectedRows()
   // tests every selected row against every range: minutes for a large list selected by type.)
   void TakeFromView();
-  // The model follows the list's rows: after a fill or sort the list has other rows.
+  // The model follows the rows shown: after a fill, a sort or a folder choice they are others.
   void FollowRows();
 
   QTableView* view_;
-  FileListModel* model_;
+  FolderFilterModel* model_;
   const FileList& files_;
   SelectionModel selection_;
   bool showing_ = false;

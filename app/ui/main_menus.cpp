@@ -92,6 +92,8 @@ MainMenus::MainMenus(QMainWindow* window) {
   detectBundledInstallers = Item(viewMenu, "Detectbundledinstallers1");
   viewMenu->addSeparator();
   toggleSearchBar = Item(viewMenu, "Search2");
+  folderTree = Item(viewMenu, "Foldertree1", true);
+  includeSubfolders = Item(viewMenu, "Includesubfolders1", true);
 
   // Options.
   optionsMenu = Popup(window, "PopupMenu2");
@@ -234,6 +236,7 @@ void MainMenus::ApplyTexts(const LanguageTexts& t) {
       {setupProperties, "MainMmB6"}, {registryView, "MainMmB7"}, {codeView, "MainMmB8"},
       {iniView, "MainMmB9"}, {detectEncryptedFiles, "MainMmB10"},
       {detectBundledInstallers, "MainMmB11"}, {toggleSearchBar, "MainMmB12"},
+      {folderTree, "MainMmB13"}, {includeSubfolders, "MainMmB14"},
       {shellIntegration, "MainMmC1"}, {associateWithExeFiles, "MainMmC2"}, {generalOptions, "MainMmC4"},
       {loadFolderNames, "MainMmC5"}, {processEmbeddedFiles, "MainMmC6"},
       {dumpRegistry, "MainMmC7"}, {dumpCode, "MainMmC8"}, {dumpIni, "MainMmC9"},

@@ -45,6 +45,7 @@ struct MainMenus {
   QMenu* viewMenu;
   QAction *showLog, *scriptInViewer, *scriptInAssociatedProgram, *scriptInEditor, *setupProperties, *registryView,
       *codeView, *iniView, *detectEncryptedFiles, *detectBundledInstallers, *toggleSearchBar;
+  QAction *folderTree, *includeSubfolders;  // the folder tree beside the list, and what a folder shows
 
   // Options (PopupMenu2).
   QMenu *optionsMenu, *shellMenu, *generalMenu, *listMenu, *editorsMenu, *languageMenu;

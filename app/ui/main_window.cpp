@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -24,6 +26,7 @@
 #include "app/ui/drag_out_commands.h"
 #include "app/ui/entry_action_commands.h"
 #include "app/ui/extraction_commands.h"
+#include "app/ui/folder_tree_commands.h"
 #include "app/ui/window_jobs.h"
 #include "app/ui/window_services.h"
 #include "app/ui/closing_messages.h"
@@ -33,6 +36,8 @@
 #include "app/ui/taskbar_progress.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
+#include "contents/ui/folder_filter_model.h"
+#include "contents/ui/folder_tree_model.h"
 #include "contents/ui/list_search_bar.h"
 #include "app/ui/list_search_commands.h"
 #include "app/ui/list_selection.h"
@@ -138,8 +143,11 @@ MainWindow::~MainWindow() {
   closeRequested_ = true;
   if (jobs_) jobs_->Unwind();
   qApp->removeEventFilter(this);
-  // The model talks to the file list, a member that is gone before the children are.
+  // The models talk to the file list, a member that is gone before the children are.
+  folderView_->setModel(nullptr);
   list_->setModel(nullptr);
+  delete treeModel_;
+  delete filter_;
   delete model_;
 }
 
@@ -153,16 +161,34 @@ void MainWindow::BuildWidgets() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  list_ = new QTableView(central);
+  // The folder tree (hidden unless chosen) left of the list.
+  splitter_ = new QSplitter(Qt::Horizontal, central);
+  splitter_->setObjectName("Splitter1");
+  splitter_->setChildrenCollapsible(false);
+  folderView_ = new QTreeView(splitter_);
+  folderView_->setObjectName("FolderTree1");
+  treeModel_ = new FolderTreeModel(files_, texts_, this);
+
+  list_ = new QTableView(splitter_);
   list_->setObjectName("ListView1");
   model_ = new FileListModel(files_, icons_, this);
-  AttachFileListView(list_, model_);
+  filter_ = new FolderFilterModel(model_, this);
+  AttachFileListView(list_, model_, filter_);
   delegate_ = new FileRowDelegate(list_);
   list_->setItemDelegate(delegate_);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  layout->addWidget(list_, 1);
+  splitter_->addWidget(folderView_);
+  splitter_->addWidget(list_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({240, 535});
+  layout->addWidget(splitter_, 1);
+  // Tab goes from the tree to the list and on; rows are chosen whole, so the list's own Tab
+  // (from cell to cell) is of no use.
+  list_->setTabKeyNavigation(false);
+  QWidget::setTabOrder(folderView_, list_);
 
-  selection_ = std::make_unique<ListSelection>(list_, model_, files_);
+  selection_ = std::make_unique<ListSelection>(list_, filter_, files_);
 
   // The list-search bar; its commands are the list search's.
   searchBar_ = new ListSearchBar(central);

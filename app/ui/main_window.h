@@ -24,8 +24,10 @@
 #include "settings/settings_file.h"
 
 class QLineEdit;
+class QSplitter;
 class QTableView;
 class QTimer;
+class QTreeView;
 
 namespace tavrix {
 class InterfaceLanguage;
@@ -39,6 +41,9 @@ class EntryActionCommands;
 class ExtractionCommands;
 class FileListModel;
 class FileRowDelegate;
+class FolderFilterModel;
+class FolderTreeCommands;
+class FolderTreeModel;
 class ListSearchBar;
 class ListSearchCommands;
 class ListSelection;
@@ -99,12 +104,16 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   MainStatusBar* StatusPanels() const { return status_; }
   QTableView* ListView() const { return list_; }
   FileListModel* Model() const { return model_; }
+  // What the list view shows of the model: all of it, or the folder chosen in the tree.
+  FolderFilterModel* ShownModel() const { return filter_; }
+  QTreeView* FolderView() const { return folderView_; }
   LogWindow* Log() const { return logWindow_; }
   QLineEdit* SearchBox() const { return searchBox_; }
   // What every controller works with (its desktop hooks are what tests replace).
   WindowServices& Services() { return *services_; }
   // The controllers, wired in main_window_wiring.cpp.
   ListSearchCommands& ListSearch() { return *listSearch_; }
+  FolderTreeCommands& FolderTree() { return *folderTree_; }
   EntryActionCommands& EntryActions() { return *entryActions_; }
   DragOutCommands& DragOut() { return *dragOut_; }
   ScriptViewCommands& Views() { return *views_; }
@@ -214,8 +223,12 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   std::unique_ptr<MainMenus> menus_;
   LanguageMenu* languageMenu_ = nullptr;
 
+  QSplitter* splitter_ = nullptr;  // the folder tree, then the list
+  QTreeView* folderView_ = nullptr;
+  FolderTreeModel* treeModel_ = nullptr;
   QTableView* list_ = nullptr;
   FileListModel* model_ = nullptr;
+  FolderFilterModel* filter_ = nullptr;
   FileRowDelegate* delegate_ = nullptr;
   ListSearchBar* searchBar_ = nullptr;
   QLineEdit* searchBox_ = nullptr;
@@ -243,6 +256,7 @@ class MainWindow : public QMainWindow, public OpenWindowPort {
   std::unique_ptr<WindowServices> services_;
   std::unique_ptr<ExtractionCommands> extraction_;
   std::unique_ptr<ListSearchCommands> listSearch_;
+  std::unique_ptr<FolderTreeCommands> folderTree_;
   std::unique_ptr<EntryActionCommands> entryActions_;
   std::unique_ptr<DragOutCommands> dragOut_;
   std::unique_ptr<ScriptViewCommands> views_;

@@ -23,6 +23,7 @@
 #include "app/ui/list_search_commands.h"
 #include "app/ui/list_selection.h"
 #include "app/ui/extraction_commands.h"
+#include "app/ui/folder_tree_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
 #include "app/ui/window_jobs.h"
@@ -118,8 +119,8 @@ MenuState MainWindow::CurrentMenuState() const {
   s.rowCount = static_cast<int>(files_.Count());
   const SelectionModel& selection = selection_->Model();
   s.selectedRows = static_cast<int>(selection.Count());
-  if (selection.Count() == 1 && *selection.First() < files_.Count()) {
-    const std::size_t row = *selection.First();
+  if (selection.Count() == 1 && *selection_->First() < files_.Count()) {
+    const std::size_t row = *selection_->First();
     s.selectedName = std::string(files_.Name(row));
     s.selectedBundled = files_.SubValue(row, 5);
   }
@@ -148,6 +149,9 @@ void MainWindow::UpdateViewMenu() {
   menus_->setupProperties->setEnabled(rules.setupInfo);
   menus_->detectEncryptedFiles->setEnabled(rules.detectEncrypted);
   menus_->detectBundledInstallers->setEnabled(rules.detectBundled);
+  // While a job runs the list keeps the rows it shows.
+  menus_->folderTree->setEnabled(!s.busy);
+  menus_->includeSubfolders->setEnabled(!s.busy);
 }
 
 void MainWindow::UpdateOptionsMenu() {
@@ -431,7 +435,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, menus_->fileButton, &QToolButton::showMenu);
     return true;
   }
-  return false;
+  if (key->key() == Qt::Key_F9 && mods == Qt::NoModifier) {
+    // While a job runs the list keeps the rows it shows.
+    if (!state_.BusyFlag) menus_->folderTree->trigger();
+    return true;
+  }
+  // Backspace and Alt+Up go up a folder from the list or the tree (the search box keeps them).
+  return folderTree_ && folderTree_->HandleKey(*key, widget);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

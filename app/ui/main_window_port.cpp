@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "app/ui/extraction_commands.h"
+#include "app/ui/folder_tree_commands.h"
 #include "app/ui/list_search_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
@@ -20,7 +21,10 @@
 
 namespace tavrix::ui {
 
-void MainWindow::EnableList(bool enabled) { list_->setEnabled(enabled); }
+void MainWindow::EnableList(bool enabled) {
+  list_->setEnabled(enabled);
+  if (folderTree_) folderTree_->SetEnabled(enabled);
+}
 
 void MainWindow::DeselectAll() {
   list_->clearSelection();
@@ -62,6 +66,7 @@ void MainWindow::ApplyScriptMenus(const ScriptMenuState& menus) {
 
 void MainWindow::ApplyListing(const ListingResult& result) {
   if (result.menusBuilt) BuildSelectionMenus(result);
+  folderTree_->Rebuild();
   mayHoldBundled_ = result.mayHoldBundled;
   if (result.enableExtract) menus_->extractButton->setEnabled(true);
   UpdateSelectionPanels();

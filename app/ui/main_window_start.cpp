@@ -117,6 +117,8 @@ void MainWindow::StoreWindowState() {
   s.RecentFiles = recent_.Paths();
   s.MainSearchVisible = !searchBar_->isHidden();
   s.MainSearchPhrase = searchBox_->text().toStdString();
+  s.MainFolderTree = menus_->folderTree->isChecked();
+  s.MainFolderTreeSubfolders = menus_->includeSubfolders->isChecked();
   const QAction* units[] = {menus_->sizesMixed, menus_->sizesInBytes, menus_->sizesInKb, menus_->sizesInMb};
   for (int i = 0; i < 4; ++i)
     if (units[i]->isChecked()) s.ListViewUnits = i;

@@ -11,6 +11,7 @@
 #include "app/ui/drag_out_commands.h"
 #include "app/ui/entry_action_commands.h"
 #include "app/ui/extraction_commands.h"
+#include "app/ui/folder_tree_commands.h"
 #include "app/ui/list_search_commands.h"
 #include "app/ui/list_selection.h"
 #include "app/ui/main_menus.h"
@@ -85,6 +86,7 @@ void MainWindow::BuildControllers() {
   windowCommands_->Connect();
   extraction_ = std::make_unique<ExtractionCommands>(services);
   listSearch_ = std::make_unique<ListSearchCommands>(services, searchBar_);
+  folderTree_ = std::make_unique<FolderTreeCommands>(services, folderView_, treeModel_, model_, filter_);
   // Single-entry runs and detections take the password from the Extract dialog's box.
   entryActions_ = std::make_unique<EntryActionCommands>(services, *extraction_);
   dragOut_ = std::make_unique<DragOutCommands>(services, *entryActions_);

@@ -118,8 +118,8 @@ void FileListModel::OnListChanged(unsigned changes) {
   }
 }
 
-void AttachFileListView(QTableView* view, FileListModel* model) {
-  view->setModel(model);
+void AttachFileListView(QTableView* view, FileListModel* model, QAbstractItemModel* shown) {
+  view->setModel(shown ? shown : model);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);

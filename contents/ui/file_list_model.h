@@ -56,6 +56,7 @@ class FileListModel : public QAbstractTableModel {
 
 // Puts the model into a table view the way the main list works: whole rows, several
 // selected, no editing, fixed row height, sorting through the model on header clicks.
-void AttachFileListView(QTableView* view, FileListModel* model);
+// The view shows shown when given (a filter on top of the model), else the model itself.
+void AttachFileListView(QTableView* view, FileListModel* model, QAbstractItemModel* shown = nullptr);
 
 }  // namespace tavrix::ui

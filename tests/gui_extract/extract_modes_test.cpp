@@ -63,7 +63,7 @@ TEST_P(DemoModes, GiveExactlyTheListedFilesByteForByte) {
   for (std::size_t row = 0; row < w.Files().Count(); ++row)
     for (const std::string& name : c.selectNames)
       if (w.Files().Name(row) == name)
-        w.ListView()->selectionModel()->select(w.Model()->index(static_cast<int>(row), 0),
+        w.ListView()->selectionModel()->select(w.ListView()->model()->index(static_cast<int>(row), 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
   ASSERT_TRUE(ExtractWithButton([&] {

@@ -88,3 +88,15 @@ TEST_F(Search, StartFollowsTheSelectionAndTheWrapBox) {
   search.WrapSwitched(true, list, selection);
   EXPECT_EQ(search.Find(list, selection, ".exe", options, true, false).row, 0u);
 }
+
+// Filtered to {app}\ (rows 0, 2, 4), the search skips the other rows and counts shown rows.
+TEST_F(Search, FindsAmongTheRowsShown) {
+  std::vector<char> app(list.FolderCount(), 0);
+  app[list.ItemAt(0).folder] = 1;
+  selection.Reset(list, ShownRows::OfFolders(list, app));
+  ListSearchOptions options;
+  EXPECT_EQ(search.Find(list, selection, "dll", options, false, false).row, 1u);  // core.dll, not dll\readme.txt
+  EXPECT_EQ(search.Find(list, selection, "dll", options, true, false).row, 2u);   // extra.DLL
+  EXPECT_EQ(search.Find(list, selection, "setup", options, false, false).row, std::nullopt);
+  EXPECT_EQ(search.Find(list, selection, "#bundled", options, false, false).row, std::nullopt);
+}

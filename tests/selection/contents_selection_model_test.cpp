@@ -153,3 +153,28 @@ TEST_F(Selection, AssignedRangesFromTheViewAreMergedAndCounted) {
     for (std::size_t row = 0; row <= list.Count(); ++row) EXPECT_EQ(byRanges.NextAfter(row), selection.NextAfter(row));
   }
 }
+
+// With the list filtered to one folder, every command selects among the rows shown, counts
+// their bytes, and names the entries by their list rows.
+TEST_F(Selection, CommandsWorkOnTheRowsShown) {
+  std::vector<char> app(list.FolderCount(), 0);
+  app[list.ItemAt(0).folder] = 1;  // {app}\ without its subfolders: rows 0 and 3
+  selection.Reset(list, ShownRows::OfFolders(list, app));
+  ASSERT_EQ(selection.RowCount(), 2u);
+  selection.SelectAll();
+  EXPECT_EQ(selection.Count(), 2u);
+  EXPECT_EQ(selection.Bytes(), 1u + 8);
+  EXPECT_EQ(selection.ListRow(1), 3u);
+  selection.Toggle(0);
+  selection.Invert();
+  EXPECT_EQ(selection.Ranges(), (std::vector<RowRange>{{0, 1}}));
+  EXPECT_EQ(selection.Bytes(), 1u);
+  selection.SelectType(list, ".dll");
+  EXPECT_EQ(selection.Ranges(), (std::vector<RowRange>{{0, 1}}));  // b.dll and e.dll are hidden
+  selection.SelectFolder(list, "{app}\\");
+  EXPECT_EQ(selection.Count(), 2u);
+  list.SetBundled(5, BundledState::Bundled);  // hidden
+  list.SetBundled(3, BundledState::Bundled);
+  EXPECT_EQ(selection.SelectNextBundled(list), 1u);
+  EXPECT_EQ(selection.SelectNextBundled(list), std::nullopt);
+}
