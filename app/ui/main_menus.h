@@ -11,6 +11,7 @@ class QAction;
 class QActionGroup;
 class QMainWindow;
 class QMenu;
+class QPalette;
 class QToolBar;
 class QToolButton;
 
@@ -24,6 +25,8 @@ struct MainMenus {
   // Toolbar layout from ToolBarDisplayMode (captions below the icons) and
   // ToolBarArrowVisible (the drop-down arrows).
   void ApplyToolBarMode(bool captionsBelow, bool arrowsVisible);
+  // The toolbar's icons for the window's palette: turned light on a dark theme.
+  void ApplyPaletteToIcons(const QPalette& palette);
   // Where the view-file commands stand (CascadedExtEditors, with editors offered): in the
   // "View file" submenu, fifth item of the context menu, or each in the context menu itself.
   void GatherViewFileCommands(bool gathered);

@@ -437,6 +437,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) ApplyChildWindowsOnTop();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    menus_->ApplyPaletteToIcons(palette());
 }
 
 }  // namespace tavrix::ui

@@ -133,6 +133,9 @@ void AttachFileListView(QTableView* view, FileListModel* model) {
   header->setSectionsClickable(true);
   header->setSortIndicatorShown(false);
   header->setStretchLastSection(false);
+  // The Name column takes whatever width the others leave, so the list fills the window;
+  // the others keep the widths the user gives them.
+  header->setSectionResizeMode(ColumnName, QHeaderView::Stretch);
   QObject::connect(header, &QHeaderView::sectionClicked, model, &FileListModel::ClickColumn);
   QObject::connect(model, &FileListModel::sortIndicatorChanged, header, [header](int column, Qt::SortOrder order) {
     header->setSortIndicatorShown(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
@@ -11,6 +12,8 @@
 #include "contents/type_icon_index.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
+#include "settings/contrast.h"
+#include "support/dark_palette.h"
 #include "support/test_data.h"
 
 using namespace tavrix;
@@ -164,4 +167,50 @@ TEST_F(FileListViewTest, PaintsBundledAndSelectionModeRowsInTheirColours) {
   view.selectRow(4);
   EXPECT_EQ(PixelInRow(4, 1), colors.selectionMode);
   EXPECT_NE(PixelInRow(5, 1), colors.selectionMode);
+}
+
+namespace {
+
+double Contrast(const QColor& a, const QColor& b) {
+  return ContrastRatio({a.red(), a.green(), a.blue()}, {b.red(), b.green(), b.blue()});
+}
+
+// The strongest contrast any pixel of the cell's text has on the cell's background.
+double TextContrast(QTableView& view, const QModelIndex& index) {
+  const QRect cell = view.visualRect(index);
+  const QImage image = view.viewport()->grab().toImage();
+  const QColor background = image.pixelColor(cell.right() - 1, cell.top() + 1);
+  double best = 1;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x) best = std::max(best, Contrast(image.pixelColor(x, y), background));
+  return best;
+}
+
+}  // namespace
+
+// On a dark palette the marked rows keep readable text: the encrypted colour (purple by
+// default), the green of a running test and the text on the light bundled background.
+TEST_F(FileListViewTest, MarkedRowsStayReadableOnADarkPalette) {
+  const test::DarkPaletteScope dark;
+  FileRowColors colors;
+  colors.encrypted = QColor(0x80, 0x00, 0x80);
+  delegate.SetColors(colors);
+  list.SetEncryption(0, EncryptionState::Encrypted);
+  list.SetEncryption(1, EncryptionState::Testing);
+  list.SetBundled(3, BundledState::Bundled);
+  view.viewport()->repaint();
+  for (int row : {0, 1, 3}) EXPECT_GE(TextContrast(view, model->index(row, 1)), kReadableContrast) << row;
+}
+
+// The Name column takes the width the others leave, so the columns fill the list however
+// wide the window; the others keep the widths they were given.
+TEST_F(FileListViewTest, NameColumnFillsTheWidthTheOthersLeave) {
+  QHeaderView* header = view.horizontalHeader();
+  for (int column : {0, 2, 3}) header->resizeSection(column, 100);
+  for (int width : {700, 1100, 500}) {
+    view.resize(width, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->length(), view.viewport()->width()) << width;
+    for (int column : {0, 2, 3}) EXPECT_EQ(header->sectionSize(column), 100) << width;
+  }
 }
