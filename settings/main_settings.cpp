@@ -59,6 +59,7 @@ constexpr std::pair<const char*, bool MainSettings::*> kPlainFlags[] = {
     {"DumpINISection", &MainSettings::DumpINISection},
     {"AutodetectEncFiles", &MainSettings::AutodetectEncFiles},
     {"ListViewGridlines", &MainSettings::ListViewGridlines},
+    {"ListViewLocaleDates", &MainSettings::ListViewLocaleDates},
     {"SelectionMode", &MainSettings::SelectionMode},
 };
 

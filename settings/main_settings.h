@@ -68,7 +68,7 @@ struct MainSettings {
   int ChildWindowsOnTop = 0;
   bool DefaultDnDBehavior = false, DnDAsyncTT = true, LoadDirNames = true,
        ProcessEmbeddedFiles = true, DumpRegSection = true, DumpCodeSection = false,
-       DumpINISection = false, AutodetectEncFiles = false, ListViewGridlines = true,
+       DumpINISection = false, AutodetectEncFiles = false, ListViewGridlines = true, ListViewLocaleDates = false,
        SelectionMode = false;
 };
 

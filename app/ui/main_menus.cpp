@@ -144,6 +144,7 @@ MainMenus::MainMenus(QMainWindow* window) {
   Radio(units, sizesInKb = Item(unitsMenu, "KB1"));
   Radio(units, sizesInMb = Item(unitsMenu, "MB1"));
   Radio(units, sizesMixed = Item(unitsMenu, "Mixed1"));
+  localeDates = Item(listMenu, "Localedates1", true);
 
   editorsMenu = Submenu(optionsMenu, "Customeditor1");
   externalEditors = editorsMenu->menuAction();
@@ -257,7 +258,7 @@ void MainMenus::ApplyTexts(const LanguageTexts& t) {
       {titleModes[3], "MainMmC15"}, {dndModes[0], "MainMmC17"}, {dndModes[1], "MainMmC18"},
       {onTopModes[0], "MainMmC20"}, {onTopModes[1], "MainMmC21"}, {onTopModes[2], "MainMmC22"},
       {unpackerHomePage, "MainMmC25"}, {listDisplay, "MainMmC26"}, {showGridLines, "MainMmC28"},
-      {hideGridLines, "MainMmC29"}, {sizesMixed, "MainMmC31"}, {externalEditors, "MainMmC32"},
+      {hideGridLines, "MainMmC29"}, {sizesMixed, "MainMmC31"}, {localeDates, "MainMmC40"}, {externalEditors, "MainMmC32"},
       {setUpScriptEditor, "MainMmC33"}, {languageItem, "MainMmC35"}, {contact, "MainMmD3"},
       {changeLog, "MainMmD4"}, {homePage, "MainMmD5"}, {about, "MainMmD6"},
       {extractEntries, "MainPm5"}, {runEntry, "MainPm6"}, {selectAll, "MainPm12"},

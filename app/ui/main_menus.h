@@ -61,6 +61,7 @@ struct MainMenus {
   QAction *downloadUnpacker, *unpackerHomePage;
   QAction *showGridLines, *hideGridLines;
   QAction *sizesInBytes, *sizesInKb, *sizesInMb, *sizesMixed;
+  QAction* localeDates;  // dates in the locale's format rather than as listed
   QAction* setUpScriptEditor;
   std::array<QAction*, 3> setUpFileEditor;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
@@ -13,7 +14,9 @@
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
 #include "settings/contrast.h"
+#include "contents/ui/file_type_icons.h"
 #include "support/dark_palette.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 
 using namespace tavrix;
@@ -213,4 +216,62 @@ TEST_F(FileListViewTest, NameColumnFillsTheWidthTheOthersLeave) {
     EXPECT_EQ(header->length(), view.viewport()->width()) << width;
     for (int column : {0, 2, 3}) EXPECT_EQ(header->sectionSize(column), 100) << width;
   }
+}
+
+namespace {
+
+// A one-size icon theme in folder holding an icon of one colour for each given name.
+void WriteIconTheme(const std::filesystem::path& folder, const std::vector<std::pair<QString, QColor>>& icons) {
+  const auto theme = folder / "tavrixtest";
+  std::filesystem::create_directories(theme / "16x16/mimetypes");
+  test::WriteFile(theme / "index.theme",
+                  "[Icon Theme]\nName=tavrixtest\nDirectories=16x16/mimetypes\n\n"
+                  "[16x16/mimetypes]\nSize=16\nType=Fixed\n");
+  for (const auto& [name, colour] : icons) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    image.save(QString::fromStdString((theme / "16x16/mimetypes").string()) + "/" + name + ".png");
+  }
+}
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+}  // namespace
+
+// The theme's icon for the type, else for its generic kind, else the plain file icon; one
+// look-up per type, shared by its extensions.
+TEST(FileTypeIconsTest, ThemeIconByTypeElseGenericElseThePlainFile) {
+  const test::TempFolder folder;
+  WriteIconTheme(folder.Dir(), {{"text-plain", Qt::red}, {"text-x-generic", Qt::green}});
+  const QStringList paths = QIcon::themeSearchPaths();
+  const QString name = QIcon::themeName();
+  QIcon::setThemeSearchPaths({QString::fromStdString(folder.Dir().string())});
+  QIcon::setThemeName("tavrixtest");
+
+  FileTypeIcons icons;
+  EXPECT_EQ(Picture(icons.IconFor(".txt")).pixelColor(8, 8), QColor(Qt::red));
+  EXPECT_EQ(Picture(icons.IconFor(".c")).pixelColor(8, 8), QColor(Qt::green));  // text/x-csrc: generic
+  EXPECT_EQ(Picture(icons.IconFor(".zzqx")), Picture(QFileIconProvider().icon(QAbstractFileIconProvider::File)));
+  EXPECT_EQ(icons.IconFor(".htm").cacheKey(), icons.IconFor(".html").cacheKey());
+  EXPECT_EQ(icons.FetchCount(), 5);
+
+  QIcon::setThemeName(name);
+  QIcon::setThemeSearchPaths(paths);
+}
+
+// Dates as listed by default; in the locale's short format when chosen, the order staying
+// chronological.
+TEST_F(FileListViewTest, DatesInTheLocalesFormatOnRequest) {
+  const std::string listed = list.DateText(0);  // yyyy.mm.dd hh:mm
+  EXPECT_EQ(Text(0, ColumnDate).toStdString(), listed);
+  const QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+  model->SetLocaleDates(true);
+  EXPECT_EQ(changed.count(), 1);
+  const std::string german = listed.substr(8, 2) + "." + listed.substr(5, 2) + "." + listed.substr(2, 2) + listed.substr(10);
+  EXPECT_EQ(Text(0, ColumnDate).toStdString(), german);
+  model->SetLocaleDates(false);
+  EXPECT_EQ(Text(0, ColumnDate).toStdString(), listed);
+  QLocale::setDefault(previous);
 }

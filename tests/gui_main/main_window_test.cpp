@@ -418,6 +418,23 @@ TEST_F(MainWindowTest, ColumnWidthsComeBackAndNameFillsTheList) {
   EXPECT_NE(saved.find(",60,120\r\n"), std::string::npos) << saved;
 }
 
+// The choice of locale dates is an item of List display, off by default and remembered.
+TEST_F(MainWindowTest, LocaleDatesAreAChoiceKeptInTheSettings) {
+  {
+    MainWindow& w = Make();
+    EXPECT_FALSE(w.Menus().localeDates->isChecked());
+    EXPECT_FALSE(w.Model()->LocaleDates());
+    w.Menus().localeDates->trigger();
+    EXPECT_TRUE(w.Model()->LocaleDates());
+    w.close();
+    window_.reset();
+  }
+  EXPECT_NE(test::ReadFile(temp_ + "tavrix.dat").find("ListViewLocaleDates=1"), std::string::npos);
+  MainWindow& w = Make();
+  EXPECT_TRUE(w.Menus().localeDates->isChecked());
+  EXPECT_TRUE(w.Model()->LocaleDates());
+}
+
 TEST_F(MainWindowTest, SavedSettingsApplyAtStart) {
   struct Case {
     const char* settings;
