@@ -82,6 +82,7 @@ TEST_F(InstalledProgram, PutsEveryPieceInItsPlaceAndFindsThem) {
   for (const char* file : {"bin/tavrix", "bin/tavrix-cli", "bin/tavrix-thumbnailer", "share/man/man1/tavrix.1.gz", "share/man/man1/tavrix-cli.1.gz",
                            "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
                            "lib/tavrix/libdisasm.so", "share/tavrix/Languages.ini", "share/tavrix/Help.html",
+                           "share/tavrix/screenshots/main-window.png", "share/tavrix/screenshots/viewer.png",
                            "share/bash-completion/completions/tavrix-cli", "share/zsh/vendor-completions/_tavrix-cli"})
     EXPECT_TRUE(fs::exists(prefix_ / file)) << file;
   const std::string bin = (prefix_ / "bin").string() + "/";
