@@ -42,7 +42,7 @@ void ReadSetupDetails(const std::string& installer, const std::string& unpackerF
 
 bool FillPropertiesDetails(const std::string& installer, const std::string& unpackerFileName,
                            const ScriptLines& script, const RunCommand& run, const LanguageTexts& texts,
-                           MessagePort& messages, PropertiesDetails& details) {
+                           MessagePort& messages, PropertiesDetails& details, char decimalSeparator) {
   if (!FileExists(installer)) {
     ShowError(messages, texts, FormatWithPath(texts.Get(kFileDoesNotExist), installer));
     return false;
@@ -53,7 +53,7 @@ bool FillPropertiesDetails(const std::string& installer, const std::string& unpa
     ShowError(messages, texts, texts.Get(kPropertiesError));
     return false;
   }
-  details = PropertiesDetailsFromOutput(output, script, texts);
+  details = PropertiesDetailsFromOutput(output, script, texts, decimalSeparator);
   return true;
 }
 

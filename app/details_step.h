@@ -16,9 +16,10 @@ void ReadSetupDetails(const std::string& installer, const std::string& unpackerF
                       DetailsWindowState& state);
 
 // Runs the details command with -m and fills details; false after an error message
-// (missing file: Msg70; failed, stopped or empty run: Msg49).
+// (missing file: Msg70; failed, stopped or empty run: Msg49). Sizes take the decimal
+// separator the list writes them with.
 bool FillPropertiesDetails(const std::string& installer, const std::string& unpackerFileName,
                            const ScriptLines& script, const RunCommand& run, const LanguageTexts& texts,
-                           MessagePort& messages, PropertiesDetails& details);
+                           MessagePort& messages, PropertiesDetails& details, char decimalSeparator = '.');
 
 }  // namespace tavrix

@@ -139,7 +139,7 @@ void ApplySetupDetails(std::string_view output, const ScriptLines& script,
 }
 
 PropertiesDetails PropertiesDetailsFromOutput(std::string_view output, const ScriptLines& script,
-                                              const LanguageTexts& texts) {
+                                              const LanguageTexts& texts, char decimalSeparator) {
   PropertiesDetails details;
   auto& line = details.lines;
   std::vector<std::string> lines = SplitLines(output);
@@ -175,14 +175,14 @@ PropertiesDetails PropertiesDetailsFromOutput(std::string_view output, const Scr
     if (ContainsNoCase(current, "size:")) {
       std::string rest(TrimControl(std::string_view(current).substr(std::min<std::size_t>(5, current.size()))));
       if (auto n = ParseCount(rest))
-        current = "Size: " + rest + " " + texts.Get("PropertiesLbl7") + " / " + FormatSize(*n, SizeUnit::Mixed);
+        current = "Size: " + rest + " " + texts.Get("PropertiesLbl7") + " / " + FormatSize(*n, SizeUnit::Mixed, decimalSeparator);
       else
         current = rest;
     }
     if (ContainsNoCase(current, "compiled pascal script:")) {
       std::string rest(TrimControl(std::string_view(current).substr(std::min<std::size_t>(23, current.size()))));
       if (auto n = ParseCount(rest))
-        current = "Compiled Pascal script: " + FormatSize(*n, SizeUnit::Mixed);
+        current = "Compiled Pascal script: " + FormatSize(*n, SizeUnit::Mixed, decimalSeparator);
       else
         current = rest;
     }

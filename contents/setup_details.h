@@ -66,8 +66,8 @@ struct PropertiesDetails {
   std::array<std::string, 6> lines;
 };
 
-// The lines from the details output (run with -m).
+// The lines from the details output (run with -m); sizes with the list's decimal separator.
 PropertiesDetails PropertiesDetailsFromOutput(std::string_view output, const ScriptLines& script,
-                                              const LanguageTexts& texts);
+                                              const LanguageTexts& texts, char decimalSeparator = '.');
 
 }  // namespace tavrix

@@ -228,6 +228,7 @@ const std::vector<std::pair<std::string_view, std::string_view>>& BuiltInTexts()
       {"MainMmC34", "Files (%s)..."},
       {"MainMmC35", "Language"},
       {"MainMmC36", "Default"},
+      {"MainMmC40", "Dates in the locale's format"},
       // Main window help menu.
       {"MainMmD1", "Contents"},
       {"MainMmD2", "Online help"},

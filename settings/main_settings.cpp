@@ -59,6 +59,7 @@ constexpr std::pair<const char*, bool MainSettings::*> kPlainFlags[] = {
     {"DumpINISection", &MainSettings::DumpINISection},
     {"AutodetectEncFiles", &MainSettings::AutodetectEncFiles},
     {"ListViewGridlines", &MainSettings::ListViewGridlines},
+    {"ListViewLocaleDates", &MainSettings::ListViewLocaleDates},
     {"SelectionMode", &MainSettings::SelectionMode},
     {"MainFolderTree", &MainSettings::MainFolderTree},
     {"MainFolderTreeSubfolders", &MainSettings::MainFolderTreeSubfolders},
@@ -79,13 +80,16 @@ void ReadEditors(const SettingReader& r, ExtEditorSettings& e) {
 }  // namespace
 
 std::array<int, 4> ParseColumnWidths(const std::string& text) {
+  // Wider than any screen is a damaged value: the column would push the rest out of reach.
+  constexpr int kWidest = 10000;
   std::array<int, 4> widths{270, 250, 85, 120};
   std::size_t start = 0;
   for (std::size_t column = 0; column < widths.size() && start <= text.size(); ++column) {
     std::size_t comma = text.find(',', start);
     std::string_view item(text.data() + start,
                           (comma == std::string::npos ? text.size() : comma) - start);
-    if (auto width = ParseInteger(TrimControl(item)); width && *width >= 0) widths[column] = *width;
+    if (auto width = ParseInteger(TrimControl(item)); width && *width >= 0 && *width <= kWidest)
+      widths[column] = *width;
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

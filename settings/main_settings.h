@@ -68,7 +68,7 @@ struct MainSettings {
   int ChildWindowsOnTop = 0;
   bool DefaultDnDBehavior = false, DnDAsyncTT = true, LoadDirNames = true,
        ProcessEmbeddedFiles = true, DumpRegSection = true, DumpCodeSection = false,
-       DumpINISection = false, AutodetectEncFiles = false, ListViewGridlines = true,
+       DumpINISection = false, AutodetectEncFiles = false, ListViewGridlines = true, ListViewLocaleDates = false,
        SelectionMode = false;
   // The folder tree beside the list (off: the flat list), and whether a folder chosen in it
   // shows the files of the folders below it too.

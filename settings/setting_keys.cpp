@@ -34,6 +34,7 @@ const std::vector<SettingKeyInfo>& SettingKeys() {
       {O, "MainSearchRange", K::Integer, "1"},
       {O, "ListViewUnits", K::Integer, "0"},
       {O, "ListViewGridlines", K::FlagOnAt1, "1"},
+      {O, "ListViewLocaleDates", K::FlagOnAt1, "0"},
       {O, "SelectionMode", K::FlagOnAt1, "0"},
       {O, "MainFolderTree", K::FlagOnAt1, "0"},
       {O, "MainFolderTreeSubfolders", K::FlagUnless0, "1"},

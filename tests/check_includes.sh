@@ -7,7 +7,7 @@ set -eu
 root=${1:-.}
 cd "$root"
 
-folders="core platform settings unpacker script contents extract viewer search properties app cli"
+folders="core platform settings unpacker script contents extract viewer search properties app cli thumbnailer"
 existing=""
 for f in $folders; do [ -d "$f" ] && existing="$existing $f"; done
 
@@ -26,6 +26,7 @@ function allowed(from, to) {
     return to ~ /^(core|platform|settings|unpacker|script|contents|extract|viewer|search|properties)$/
   if (from == "app") return to != "app"  # every floor below
   if (from == "cli") return 1  # the terminal front end: every floor, never a window
+  if (from == "thumbnailer") return to != "app"  # a front end on the logic, no window
   return 0
 }
 {
@@ -36,7 +37,8 @@ function allowed(from, to) {
   from = dirs[1]
   window = (file ~ /\/ui\//)
   if (match(text, /<Q[A-Za-z]*>|<Qsci\//)) {
-    if (!window) { printf "%s:%s: logic includes a Qt header: %s\n", file, line, text; bad = 1 }
+    # The thumbnailer draws with the Qt image classes; its target links no widgets.
+    if (!window && from != "thumbnailer") { printf "%s:%s: logic includes a Qt header: %s\n", file, line, text; bad = 1 }
     next
   }
   if (!match(text, /"[a-z_]+\/[^"]*"/)) next

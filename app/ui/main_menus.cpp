@@ -8,11 +8,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/ui/readable_icon.h"
 #include "settings/caption_rules.h"
 
 namespace tavrix::ui {
 
 namespace {
+
+// The style's icon a toolbar button shows, kept on the button to draw it again for a new palette.
+constexpr const char* kStandardIcon = "tavrixStandardIcon";
 
 QAction* Item(QMenu* menu, const char* name, bool checkable = false) {
   QAction* action = menu->addAction(QString::fromLatin1(name));
@@ -39,6 +43,7 @@ QToolButton* Button(QToolBar* bar, const char* name, QStyle::StandardPixmap icon
   auto* button = new QToolButton(bar);
   button->setObjectName(name);
   button->setIcon(QApplication::style()->standardIcon(icon));
+  button->setProperty(kStandardIcon, int(icon));
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
   if (menu) {
@@ -141,6 +146,7 @@ MainMenus::MainMenus(QMainWindow* window) {
   Radio(units, sizesInKb = Item(unitsMenu, "KB1"));
   Radio(units, sizesInMb = Item(unitsMenu, "MB1"));
   Radio(units, sizesMixed = Item(unitsMenu, "Mixed1"));
+  localeDates = Item(listMenu, "Localedates1", true);
 
   editorsMenu = Submenu(optionsMenu, "Customeditor1");
   externalEditors = editorsMenu->menuAction();
@@ -204,6 +210,7 @@ MainMenus::MainMenus(QMainWindow* window) {
   optionsButton = Button(toolBar, "ToolButton5", QStyle::SP_FileDialogDetailedView, optionsMenu);
   helpButton = Button(toolBar, "ToolButton6", QStyle::SP_DialogHelpButton, helpMenu);
   exitButton = Button(toolBar, "ToolButton7", QStyle::SP_DialogCloseButton);
+  ApplyPaletteToIcons(window->palette());
   extractButton->setEnabled(false);  // the first listing enables it
   // Stop shows only while a job runs; QToolBar hides widgets through their actions.
   stopAction->setVisible(false);
@@ -216,6 +223,15 @@ void MainMenus::ApplyToolBarMode(bool captionsBelow, bool arrowsVisible) {
     button->setToolButtonStyle(toolBar->toolButtonStyle());
   // Without arrows a drop-down button looks plain and still opens its menu.
   toolBar->setStyleSheet(arrowsVisible ? QString() : "QToolButton::menu-indicator { image: none; width: 0px; }");
+}
+
+void MainMenus::ApplyPaletteToIcons(const QPalette& palette) {
+  const QColor background = palette.color(QPalette::Window);
+  for (QToolButton* button : {fileButton, extractButton, stopButton, viewButton, optionsButton,
+                              helpButton, exitButton}) {
+    const auto icon = QStyle::StandardPixmap(button->property(kStandardIcon).toInt());
+    button->setIcon(ReadableIcon(QApplication::style()->standardIcon(icon), background));
+  }
 }
 
 void MainMenus::ApplyTexts(const LanguageTexts& t) {
@@ -245,7 +261,7 @@ void MainMenus::ApplyTexts(const LanguageTexts& t) {
       {titleModes[3], "MainMmC15"}, {dndModes[0], "MainMmC17"}, {dndModes[1], "MainMmC18"},
       {onTopModes[0], "MainMmC20"}, {onTopModes[1], "MainMmC21"}, {onTopModes[2], "MainMmC22"},
       {unpackerHomePage, "MainMmC25"}, {listDisplay, "MainMmC26"}, {showGridLines, "MainMmC28"},
-      {hideGridLines, "MainMmC29"}, {sizesMixed, "MainMmC31"}, {externalEditors, "MainMmC32"},
+      {hideGridLines, "MainMmC29"}, {sizesMixed, "MainMmC31"}, {localeDates, "MainMmC40"}, {externalEditors, "MainMmC32"},
       {setUpScriptEditor, "MainMmC33"}, {languageItem, "MainMmC35"}, {contact, "MainMmD3"},
       {changeLog, "MainMmD4"}, {homePage, "MainMmD5"}, {about, "MainMmD6"},
       {extractEntries, "MainPm5"}, {runEntry, "MainPm6"}, {selectAll, "MainPm12"},

@@ -11,6 +11,7 @@ class QAction;
 class QActionGroup;
 class QMainWindow;
 class QMenu;
+class QPalette;
 class QToolBar;
 class QToolButton;
 
@@ -24,6 +25,8 @@ struct MainMenus {
   // Toolbar layout from ToolBarDisplayMode (captions below the icons) and
   // ToolBarArrowVisible (the drop-down arrows).
   void ApplyToolBarMode(bool captionsBelow, bool arrowsVisible);
+  // The toolbar's icons for the window's palette: turned light on a dark theme.
+  void ApplyPaletteToIcons(const QPalette& palette);
   // Where the view-file commands stand (CascadedExtEditors, with editors offered): in the
   // "View file" submenu, fifth item of the context menu, or each in the context menu itself.
   void GatherViewFileCommands(bool gathered);
@@ -59,6 +62,7 @@ struct MainMenus {
   QAction *downloadUnpacker, *unpackerHomePage;
   QAction *showGridLines, *hideGridLines;
   QAction *sizesInBytes, *sizesInKb, *sizesInMb, *sizesMixed;
+  QAction* localeDates;  // dates in the locale's format rather than as listed
   QAction* setUpScriptEditor;
   std::array<QAction*, 3> setUpFileEditor;
 

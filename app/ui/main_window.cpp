@@ -253,6 +253,8 @@ void MainWindow::ApplySettings() {
   for (int i = 0; i < 4; ++i) list_->horizontalHeader()->resizeSection(i, s.ColumnWidths[static_cast<std::size_t>(i)]);
   list_->setShowGrid(s.ListViewGridlines);
   (s.ListViewGridlines ? menus_->showGridLines : menus_->hideGridLines)->setChecked(true);
+  menus_->localeDates->setChecked(s.ListViewLocaleDates);
+  model_->SetLocaleDates(s.ListViewLocaleDates);
   SetUnitsSetting(s.ListViewUnits);
 
   for (const std::string& path : s.RecentFiles) recent_.Add(path, true);

@@ -83,6 +83,10 @@ void MainWindow::ConnectCommands() {
   }
   connect(m.showGridLines, &QAction::triggered, this, [this] { list_->setShowGrid(true); });
   connect(m.hideGridLines, &QAction::triggered, this, [this] { list_->setShowGrid(false); });
+  connect(m.localeDates, &QAction::toggled, this, [this](bool on) {
+    model_->SetLocaleDates(on);
+    settings_.ListViewLocaleDates = on;
+  });
   for (QAction* a : m.onTopModes) connect(a, &QAction::triggered, this, &MainWindow::ApplyChildWindowsOnTop);
   // The pipeline reads these options from the settings at each open.
   connect(m.loadFolderNames, &QAction::toggled, this, [this](bool on) { settings_.LoadDirNames = on; });
@@ -447,6 +451,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) ApplyChildWindowsOnTop();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    menus_->ApplyPaletteToIcons(palette());
 }
 
 }  // namespace tavrix::ui

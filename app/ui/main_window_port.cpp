@@ -1,5 +1,6 @@
 // What the open pipeline changes in the main window.
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -8,6 +9,7 @@
 
 #include "app/ui/extraction_commands.h"
 #include "app/ui/folder_tree_commands.h"
+#include "app/ui/installer_icon.h"
 #include "app/ui/list_search_commands.h"
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
@@ -46,7 +48,13 @@ void MainWindow::TickElapsed() {
                                           ElapsedText(clock_.NowMilliseconds() - elapsedStart_)));
 }
 
-void MainWindow::SetWindowTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+// The title names the installer just opened: the title bar shows its own icon too, or the
+// program's when it has none.
+void MainWindow::SetWindowTitle(const std::string& title) {
+  setWindowTitle(QString::fromStdString(title));
+  const QIcon own = InstallerIcon(state_.LoadedInstaller);
+  setWindowIcon(own.isNull() ? QApplication::windowIcon() : own);
+}
 
 void MainWindow::ApplyDetails(const DetailsWindowState& details) {
   status_->SetText(StatusPanel::Version, QString::fromStdString(details.versionPanelText));

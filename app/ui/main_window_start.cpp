@@ -134,6 +134,7 @@ void MainWindow::StoreWindowState() {
   for (int i = 0; i < 3; ++i)
     if (menus_->onTopModes[static_cast<std::size_t>(i)]->isChecked()) s.ChildWindowsOnTop = i;
   s.ListViewGridlines = menus_->showGridLines->isChecked();
+  s.ListViewLocaleDates = menus_->localeDates->isChecked();
   s.SelectionMode = selection_->ModeOn();
 }
 

@@ -16,6 +16,7 @@
 #include "app/ui/window_services.h"
 #include "app/ui/stays_on_top.h"
 #include "app/ui/status_bar.h"
+#include "contents/file_list.h"
 #include "core/file_exists.h"
 #include "extract/entry_facts.h"
 #include "extract/ui/entry_properties_dialog.h"
@@ -160,8 +161,9 @@ void WindowCommands::ShowSetupProperties() {
     {
       BusyGuard busy(state.BusyFlag);
       const RunCommand run = [this](const std::string& command) { return s_.open.runner.RunUnpacker(command, false); };
+      // Sizes as the list and the status bar write them.
       filled = FillPropertiesDetails(path, state.UnpackerFileName, state.Script.Lines, run, s_.open.texts,
-                                     s_.open.messages, details);
+                                     s_.open.messages, details, s_.open.list.DecimalSeparator());
     }
     if (!filled || s_.jobs.Closing()) return;
     properties_->Prepare(details, path, s_.settings.custom.VerifyTrust);

@@ -1,6 +1,8 @@
 #include "contents/ui/file_list_model.h"
 
+#include <QDateTime>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableView>
 
 #include "contents/format_size.h"
@@ -19,7 +21,26 @@ QVariant ColumnAlignment(int column) {
   return static_cast<int>(kAlignments[column] | Qt::AlignVCenter);
 }
 
+// The listed stamp yyyymmddhhmm as a date and time; invalid for a date no calendar has.
+QDateTime StampTime(FileStamp stamp) {
+  const auto part = [&stamp](int digits) {
+    int value = 0;
+    for (int scale = 1; digits-- > 0; scale *= 10, stamp /= 10) value += int(stamp % 10) * scale;
+    return value;
+  };
+  const int minute = part(2), hour = part(2), day = part(2), month = part(2), year = part(4);
+  return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
 }  // namespace
+
+QString FileListModel::DateText(std::size_t row) const {
+  if (localeDates_) {
+    const QDateTime time = StampTime(list_.ItemAt(row).stamp);
+    if (time.isValid()) return QLocale().toString(time, QLocale::ShortFormat);
+  }
+  return QString::fromStdString(list_.DateText(row));
+}
 
 FileListModel::FileListModel(FileList& list, const TypeIconIndex& icons, QObject* parent)
     : QAbstractTableModel(parent), list_(list), typeIndex_(icons), shownRows_(static_cast<int>(list.Count())) {
@@ -43,7 +64,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
         case ColumnPath: return FromView(list_.Caption(row));
         case ColumnName: return FromView(list_.Name(row));
         case ColumnSize: return QString::fromStdString(list_.SizeText(row));
-        case ColumnDate: return QString::fromStdString(list_.DateText(row));
+        case ColumnDate: return DateText(row);
       }
       return {};
     case Qt::DecorationRole: {
@@ -102,6 +123,12 @@ void FileListModel::SetUnit(SizeUnit unit) {
   emit headerDataChanged(Qt::Horizontal, ColumnSize, ColumnSize);
 }
 
+void FileListModel::SetLocaleDates(bool on) {
+  if (on == localeDates_) return;
+  localeDates_ = on;
+  if (shownRows_ > 0) emit dataChanged(index(0, ColumnDate), index(shownRows_ - 1, ColumnDate), {Qt::DisplayRole});
+}
+
 void FileListModel::OnListChanged(unsigned changes) {
   if (changes & (FileList::Rows | FileList::Order)) {
     beginResetModel();
@@ -133,6 +160,9 @@ void AttachFileListView(QTableView* view, FileListModel* model, QAbstractItemMod
   header->setSectionsClickable(true);
   header->setSortIndicatorShown(false);
   header->setStretchLastSection(false);
+  // The Name column takes whatever width the others leave, so the list fills the window;
+  // the others keep the widths the user gives them.
+  header->setSectionResizeMode(ColumnName, QHeaderView::Stretch);
   QObject::connect(header, &QHeaderView::sectionClicked, model, &FileListModel::ClickColumn);
   QObject::connect(model, &FileListModel::sortIndicatorChanged, header, [header](int column, Qt::SortOrder order) {
     header->setSortIndicatorShown(true);

@@ -34,6 +34,9 @@ class FileListModel : public QAbstractTableModel {
   // Base captions Path, Name, Size, Date; the Size caption gets the unit's suffix.
   void SetColumnCaptions(const QStringList& captions);
   void SetUnit(SizeUnit unit);
+  // Dates as listed ("yyyy.mm.dd hh:mm"), or in the locale's short date and time format.
+  void SetLocaleDates(bool on);
+  bool LocaleDates() const { return localeDates_; }
 
  public slots:
   // A click on a column header: sorts by it in that column's next direction.
@@ -46,12 +49,14 @@ class FileListModel : public QAbstractTableModel {
 
  private:
   void OnListChanged(unsigned changes);
+  QString DateText(std::size_t row) const;
 
   FileList& list_;
   const TypeIconIndex& typeIndex_;
   mutable FileTypeIcons icons_;
   QStringList captions_{"Path", "Name", "Size", "Date"};
-  int shownRows_ = 0;  // what the view was last told; rows beyond the list read as empty
+  int shownRows_ = 0;
+  bool localeDates_ = false;  // what the view was last told; rows beyond the list read as empty
 };
 
 // Puts the model into a table view the way the main list works: whole rows, several

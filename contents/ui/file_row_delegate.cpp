@@ -4,6 +4,7 @@
 
 #include "contents/file_entry.h"
 #include "contents/ui/file_list_model.h"
+#include "settings/contrast.h"
 
 namespace tavrix::ui {
 
@@ -11,6 +12,15 @@ namespace {
 
 constexpr int kTextMargin = 6;
 const QColor kTestingText(0, 128, 0);
+
+Rgb ToRgb(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
+
+// The colour as near as it stays readable on the background: a dark theme keeps the
+// entries' marking colours without losing their text.
+QColor ReadableText(const QColor& text, const QColor& background) {
+  const Rgb readable = ReadableOn(ToRgb(text), ToRgb(background));
+  return QColor(readable.r, readable.g, readable.b);
+}
 
 }  // namespace
 
@@ -28,6 +38,12 @@ void FileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     text = Qt::white;
   } else if (bundled == BundledState::Bundled) {
     background = colors_.bundledBackground;
+  }
+
+  if (background.isValid()) {
+    text = ReadableText(text, background);
+  } else {
+    text = ReadableText(text, option.palette.color(QPalette::Base));
   }
 
   painter->save();

@@ -5,6 +5,18 @@
 
 namespace tavrix::ui {
 
+namespace {
+
+// The theme's icon for the type, else its generic kind's, else the plain file icon.
+QIcon ThemeIcon(const QMimeType& type) {
+  QIcon icon = QIcon::fromTheme(type.iconName());
+  if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
+  if (icon.isNull()) icon = QFileIconProvider().icon(QAbstractFileIconProvider::File);
+  return icon;
+}
+
+}  // namespace
+
 QIcon FileTypeIcons::IconFor(const std::string& extension) {
   const QString key = QString::fromStdString(extension);
   auto found = icons_.constFind(key);
@@ -12,9 +24,10 @@ QIcon FileTypeIcons::IconFor(const std::string& extension) {
 
   ++fetches_;
   const QMimeType type = QMimeDatabase().mimeTypeForFile("file" + key, QMimeDatabase::MatchExtension);
-  QIcon icon = QIcon::fromTheme(type.iconName());
-  if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
-  if (icon.isNull()) icon = QFileIconProvider().icon(QAbstractFileIconProvider::File);
+  // Extensions of one type (.htm and .html, .jpg and .jpeg) share the theme's one look-up.
+  auto known = typeIcons_.constFind(type.name());
+  const QIcon icon = known != typeIcons_.constEnd() ? *known : ThemeIcon(type);
+  typeIcons_.insert(type.name(), icon);
   icons_.insert(key, icon);
   return icon;
 }

@@ -15,7 +15,8 @@ class FileTypeIcons {
   int FetchCount() const { return fetches_; }
 
  private:
-  QHash<QString, QIcon> icons_;
+  QHash<QString, QIcon> icons_;      // by extension
+  QHash<QString, QIcon> typeIcons_;  // by MIME type name
   int fetches_ = 0;
 };
 

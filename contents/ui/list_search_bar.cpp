@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "settings/contrast.h"
+
 namespace tavrix::ui {
 
 namespace {
@@ -156,6 +158,10 @@ void ListSearchBar::SetColour(SearchBoxColour colour) {
   QPalette palette;
   if (colour == SearchBoxColour::NotFound) palette.setColor(QPalette::Base, QColor(255, 128, 128));
   if (colour == SearchBoxColour::Found) palette.setColor(QPalette::Base, QColor(128, 255, 128));
+  // The light red and green stay on a dark theme too: its light text turns dark on them.
+  const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+  const Rgb readable = ReadableOn({text.red(), text.green(), text.blue()}, {base.red(), base.green(), base.blue()});
+  palette.setColor(QPalette::Text, QColor(readable.r, readable.g, readable.b));
   box_->setPalette(palette);
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "settings/centering.h"
+#include "settings/contrast.h"
 #include "script/setup_values.h"
 #include "settings/message_text.h"
 
@@ -106,6 +107,10 @@ MessageDialog::MessageDialog(const MessageRequest& request, const LanguageTexts&
   setFont(QApplication::font());
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
+  // The face stays white on a dark theme too: its light text would vanish there.
+  const QColor faceText = white.color(QPalette::WindowText);
+  const Rgb readable = ReadableOn({faceText.red(), faceText.green(), faceText.blue()}, {255, 255, 255});
+  white.setColor(QPalette::WindowText, QColor(readable.r, readable.g, readable.b));
   setPalette(white);
   setAutoFillBackground(true);
 

@@ -112,6 +112,12 @@ struct PropertiesCase {
 
 class PropertiesLines : public ::testing::TestWithParam<PropertiesCase> {};
 
+// The properties write sizes with the separator the list and the status bar use.
+TEST(PropertiesLinesSeparator, SizesTakeTheListsDecimalSeparator) {
+  const auto lines = PropertiesDetailsFromOutput(Fixture("files_line_without_blanks.txt"), {}, Texts(), ',').lines;
+  EXPECT_EQ(lines[4], "L5: 3456789 bytes / 3,30 MB");
+}
+
 TEST_P(PropertiesLines, FromOutput) {
   EXPECT_EQ(PropertiesDetailsFromOutput(test::DetailsFixture(GetParam().fixture), GetParam().script, test::DetailsTexts()).lines,
             GetParam().lines);

@@ -11,7 +11,9 @@
 #include "contents/ui/list_search_bar.h"
 #include "app/ui/list_search_commands.h"
 #include "entries_fixture.h"
+#include "settings/contrast.h"
 #include "settings/settings_file.h"
+#include "support/dark_palette.h"
 
 namespace tavrix::test {
 
@@ -35,6 +37,18 @@ std::vector<std::size_t> Matching(ui::MainWindow& w, const std::string& part) {
 }
 
 }  // namespace
+
+// The box's light red and green stay on a dark theme, with dark text on them.
+TEST(ListSearchBarTest, ColouredBoxKeepsReadableTextOnADarkPalette) {
+  const DarkPaletteScope dark;
+  ui::ListSearchBar bar;
+  for (SearchBoxColour colour : {SearchBoxColour::Found, SearchBoxColour::NotFound}) {
+    bar.SetColour(colour);
+    const QColor base = bar.Box()->palette().color(QPalette::Base), text = bar.Box()->palette().color(QPalette::Text);
+    EXPECT_GE(ContrastRatio({text.red(), text.green(), text.blue()}, {base.red(), base.green(), base.blue()}),
+              kReadableContrast);
+  }
+}
 
 TEST_F(EntriesTest, TypingSearchesByNameAndColoursTheBox) {
   ui::MainWindow& w = StartOn(kDemo);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
@@ -11,6 +13,10 @@
 #include "contents/type_icon_index.h"
 #include "contents/ui/file_list_model.h"
 #include "contents/ui/file_row_delegate.h"
+#include "settings/contrast.h"
+#include "contents/ui/file_type_icons.h"
+#include "support/dark_palette.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 
 using namespace tavrix;
@@ -164,4 +170,108 @@ TEST_F(FileListViewTest, PaintsBundledAndSelectionModeRowsInTheirColours) {
   view.selectRow(4);
   EXPECT_EQ(PixelInRow(4, 1), colors.selectionMode);
   EXPECT_NE(PixelInRow(5, 1), colors.selectionMode);
+}
+
+namespace {
+
+double Contrast(const QColor& a, const QColor& b) {
+  return ContrastRatio({a.red(), a.green(), a.blue()}, {b.red(), b.green(), b.blue()});
+}
+
+// The strongest contrast any pixel of the cell's text has on the cell's background.
+double TextContrast(QTableView& view, const QModelIndex& index) {
+  const QRect cell = view.visualRect(index);
+  const QImage image = view.viewport()->grab().toImage();
+  const QColor background = image.pixelColor(cell.right() - 1, cell.top() + 1);
+  double best = 1;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x) best = std::max(best, Contrast(image.pixelColor(x, y), background));
+  return best;
+}
+
+}  // namespace
+
+// On a dark palette the marked rows keep readable text: the encrypted colour (purple by
+// default), the green of a running test and the text on the light bundled background.
+TEST_F(FileListViewTest, MarkedRowsStayReadableOnADarkPalette) {
+  const test::DarkPaletteScope dark;
+  FileRowColors colors;
+  colors.encrypted = QColor(0x80, 0x00, 0x80);
+  delegate.SetColors(colors);
+  list.SetEncryption(0, EncryptionState::Encrypted);
+  list.SetEncryption(1, EncryptionState::Testing);
+  list.SetBundled(3, BundledState::Bundled);
+  view.viewport()->repaint();
+  for (int row : {0, 1, 3}) EXPECT_GE(TextContrast(view, model->index(row, 1)), kReadableContrast) << row;
+}
+
+// The Name column takes the width the others leave, so the columns fill the list however
+// wide the window; the others keep the widths they were given.
+TEST_F(FileListViewTest, NameColumnFillsTheWidthTheOthersLeave) {
+  QHeaderView* header = view.horizontalHeader();
+  for (int column : {0, 2, 3}) header->resizeSection(column, 100);
+  for (int width : {700, 1100, 500}) {
+    view.resize(width, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->length(), view.viewport()->width()) << width;
+    for (int column : {0, 2, 3}) EXPECT_EQ(header->sectionSize(column), 100) << width;
+  }
+}
+
+namespace {
+
+// A one-size icon theme in folder holding an icon of one colour for each given name.
+void WriteIconTheme(const std::filesystem::path& folder, const std::vector<std::pair<QString, QColor>>& icons) {
+  const auto theme = folder / "tavrixtest";
+  std::filesystem::create_directories(theme / "16x16/mimetypes");
+  test::WriteFile(theme / "index.theme",
+                  "[Icon Theme]\nName=tavrixtest\nDirectories=16x16/mimetypes\n\n"
+                  "[16x16/mimetypes]\nSize=16\nType=Fixed\n");
+  for (const auto& [name, colour] : icons) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(colour);
+    image.save(QString::fromStdString((theme / "16x16/mimetypes").string()) + "/" + name + ".png");
+  }
+}
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+}  // namespace
+
+// The theme's icon for the type, else for its generic kind, else the plain file icon; one
+// look-up per type, shared by its extensions.
+TEST(FileTypeIconsTest, ThemeIconByTypeElseGenericElseThePlainFile) {
+  const test::TempFolder folder;
+  WriteIconTheme(folder.Dir(), {{"text-plain", Qt::red}, {"text-x-generic", Qt::green}});
+  const QStringList paths = QIcon::themeSearchPaths();
+  const QString name = QIcon::themeName();
+  QIcon::setThemeSearchPaths({QString::fromStdString(folder.Dir().string())});
+  QIcon::setThemeName("tavrixtest");
+
+  FileTypeIcons icons;
+  EXPECT_EQ(Picture(icons.IconFor(".txt")).pixelColor(8, 8), QColor(Qt::red));
+  EXPECT_EQ(Picture(icons.IconFor(".c")).pixelColor(8, 8), QColor(Qt::green));  // text/x-csrc: generic
+  EXPECT_EQ(Picture(icons.IconFor(".zzqx")), Picture(QFileIconProvider().icon(QAbstractFileIconProvider::File)));
+  EXPECT_EQ(icons.IconFor(".htm").cacheKey(), icons.IconFor(".html").cacheKey());
+  EXPECT_EQ(icons.FetchCount(), 5);
+
+  QIcon::setThemeName(name);
+  QIcon::setThemeSearchPaths(paths);
+}
+
+// Dates as listed by default; in the locale's short format when chosen, the order staying
+// chronological.
+TEST_F(FileListViewTest, DatesInTheLocalesFormatOnRequest) {
+  const std::string listed = list.DateText(0);  // yyyy.mm.dd hh:mm
+  EXPECT_EQ(Text(0, ColumnDate).toStdString(), listed);
+  const QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+  model->SetLocaleDates(true);
+  EXPECT_EQ(changed.count(), 1);
+  const std::string german = listed.substr(8, 2) + "." + listed.substr(5, 2) + "." + listed.substr(2, 2) + listed.substr(10);
+  EXPECT_EQ(Text(0, ColumnDate).toStdString(), german);
+  model->SetLocaleDates(false);
+  EXPECT_EQ(Text(0, ColumnDate).toStdString(), listed);
+  QLocale::setDefault(previous);
 }

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -21,6 +22,7 @@
 
 #include "app/ui/main_menus.h"
 #include "app/ui/main_window.h"
+#include "app/ui/readable_icon.h"
 #include "app/ui/progress_strip.h"
 #include "app/ui/status_bar.h"
 #include "app/work_folder.h"
@@ -28,6 +30,8 @@
 #include "contents/format_size.h"
 #include "contents/ui/file_list_model.h"
 #include "settings/settings_file.h"
+#include "support/dark_palette.h"
+#include "support/icon_fixture.h"
 #include "support/port_recorders.h"
 #include "support/window_fixture.h"
 
@@ -394,6 +398,43 @@ TEST_F(MainWindowTest, SelectionCountsComeFromTheRanges) {
   EXPECT_EQ(panel(2), "Selected files: " + std::to_string(all));
 }
 
+// The widths of Path, Size and Date come back at start (a damaged one takes its default)
+// and are saved at close; Name fills the rest of the list.
+TEST_F(MainWindowTest, ColumnWidthsComeBackAndNameFillsTheList) {
+  std::ofstream(temp_ + "tavrix.dat") << "[Options]\nColumnsWidth=150,x,60,99999999\n";
+  MainWindow& w = Make();
+  w.Start({});
+  w.resize(900, 500);
+  QCoreApplication::processEvents();
+  QHeaderView* header = w.ListView()->horizontalHeader();
+  EXPECT_EQ(header->sectionSize(0), 150);
+  EXPECT_EQ(header->sectionSize(2), 60);
+  EXPECT_EQ(header->sectionSize(3), 120);
+  EXPECT_EQ(header->length(), w.ListView()->viewport()->width());
+  header->resizeSection(0, 210);
+  w.close();
+  const std::string saved = test::ReadFile(temp_ + "tavrix.dat");
+  EXPECT_NE(saved.find("ColumnsWidth=210,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(",60,120\r\n"), std::string::npos) << saved;
+}
+
+// The choice of locale dates is an item of List display, off by default and remembered.
+TEST_F(MainWindowTest, LocaleDatesAreAChoiceKeptInTheSettings) {
+  {
+    MainWindow& w = Make();
+    EXPECT_FALSE(w.Menus().localeDates->isChecked());
+    EXPECT_FALSE(w.Model()->LocaleDates());
+    w.Menus().localeDates->trigger();
+    EXPECT_TRUE(w.Model()->LocaleDates());
+    w.close();
+    window_.reset();
+  }
+  EXPECT_NE(test::ReadFile(temp_ + "tavrix.dat").find("ListViewLocaleDates=1"), std::string::npos);
+  MainWindow& w = Make();
+  EXPECT_TRUE(w.Menus().localeDates->isChecked());
+  EXPECT_TRUE(w.Model()->LocaleDates());
+}
+
 TEST_F(MainWindowTest, SavedSettingsApplyAtStart) {
   struct Case {
     const char* settings;
@@ -442,6 +483,39 @@ TEST_F(MainWindowTest, WindowHasItsIconLeastSizeAndDescribedFilters) {
   for (const QString& part : parts) {
     EXPECT_FALSE(part.startsWith("unknown", Qt::CaseInsensitive)) << part.toStdString();
     EXPECT_FALSE(part.startsWith(" (")) << part.toStdString();
+  }
+}
+
+// While an installer is open the title bar shows its own icon; one without an icon, like
+// the demo, shows the program's.
+TEST_F(MainWindowTest, TitleBarShowsTheOpenInstallersOwnIcon) {
+  MainWindow& w = StartOnDemo();
+  EXPECT_EQ(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+
+  const std::string withIcon = temp_ + "with-icon.exe";
+  test::WriteFile(withIcon, tavrix::testing::BuildPeWithIcons({{48, 32, 1, tavrix::testing::BitmapIconImage(48, 0xFF10E020u)}}));
+  w.State().LoadedInstaller = withIcon;
+  w.SetWindowTitle("with-icon.exe - Tavrix");
+  const QImage shown = w.windowIcon().pixmap(48, 48).toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.pixelColor(24, 24), QColor(0x10, 0xE0, 0x20));
+
+  w.State().LoadedInstaller = kDemo;
+  w.SetWindowTitle("demo.exe - Tavrix");
+  EXPECT_EQ(w.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+// The style's toolbar icons are dark glyphs; on a dark theme they turn light, also when
+// the theme changes while the window is open.
+TEST_F(MainWindowTest, ToolbarIconsStayVisibleOnADarkPalette) {
+  MainWindow& w = Make();
+  const test::DarkPaletteScope dark;
+  QCoreApplication::processEvents();
+  const QColor background = test::DarkPalette().color(QPalette::Window);
+  const ui::MainMenus& m = w.Menus();
+  for (QToolButton* button : {m.fileButton, m.extractButton, m.stopButton, m.viewButton, m.optionsButton,
+                              m.helpButton, m.exitButton}) {
+    EXPECT_GE(ui::IconContrast(button->icon(), background), 3.0) << button->objectName().toStdString();
   }
 }
 

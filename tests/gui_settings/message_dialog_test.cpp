@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "settings/contrast.h"
 #include "settings/ui/message_dialog.h"
+#include "support/dark_palette.h"
 
 namespace tavrix::ui {
 namespace {
@@ -54,6 +56,21 @@ TEST_F(MessageDialogTest, HeaderNamesTheKindInItsOwnFontAndColour) {
   EXPECT_EQ(header->y(), 10);
   EXPECT_EQ(header->x(), dialog.Message()->x());
   EXPECT_EQ(dialog.Message()->y(), header->geometry().bottom() + 1 + 6);
+}
+
+// The dialog's face is white on every theme: on a dark one its message and choices read
+// dark on it, not in the theme's light text.
+TEST_F(MessageDialogTest, MessageReadsOnTheWhiteFaceUnderADarkPalette) {
+  const test::DarkPaletteScope dark;
+  MessageRequest request = Request("Done.", MsgButton::Ok, {"OK"});
+  request.showChoices = true;
+  MessageDialog dialog(request, texts_, nullptr);
+  const QColor text = dialog.Message()->palette().color(QPalette::WindowText);
+  EXPECT_GE(ContrastRatio({text.red(), text.green(), text.blue()}, {255, 255, 255}), kReadableContrast);
+  for (QRadioButton* choice : dialog.findChildren<QRadioButton*>()) {
+    const QColor c = choice->palette().color(QPalette::WindowText);
+    EXPECT_GE(ContrastRatio({c.red(), c.green(), c.blue()}, {255, 255, 255}), kReadableContrast);
+  }
 }
 
 TEST_F(MessageDialogTest, LongLineWrapsAt450Pixels) {

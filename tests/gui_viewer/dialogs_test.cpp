@@ -13,10 +13,14 @@
 #include "viewer/ui/font_dialog.h"
 #include "viewer/ui/search_dialog.h"
 #include "viewer/ui/strings_list_window.h"
+#include "settings/contrast.h"
+#include "support/dark_palette.h"
 #include "viewer_fixture.h"
 
 namespace tavrix::ui::test {
 namespace {
+
+using tavrix::test::DarkPaletteScope;
 
 using Sci = QsciScintillaBase;
 
@@ -77,6 +81,23 @@ TEST_F(SearchTest, CountShowsTheNumberAndTurnsBlueWhenStale) {
   box->setEditText("");
   QTest::mouseClick(label, Qt::LeftButton);
   EXPECT_EQ(label->text(), "(count)");
+}
+
+// On a dark theme the stale count's blue turns light enough to read.
+TEST_F(SearchTest, StaleCountReadsOnADarkPalette) {
+  const DarkPaletteScope dark;
+  viewer_->ShowContent(FileContent("a.txt", "abc abc"));
+  auto* box = Child<QComboBox>("ComboBox1");
+  auto* label = Child<QLabel>("Label3");
+  box->setEditText("abc");
+  QTest::mouseClick(label, Qt::LeftButton);
+  box->lineEdit()->end(false);
+  QTest::keyClick(box->lineEdit(), Qt::Key_X);
+  const QColor text = label->palette().color(QPalette::WindowText), window = Dialog()->palette().color(QPalette::Window);
+  EXPECT_NE(text, label->palette().color(QPalette::Window)) << "the label must still differ";
+  EXPECT_GE(ContrastRatio({text.red(), text.green(), text.blue()}, {window.red(), window.green(), window.blue()}),
+            kReadableContrast);
+  EXPECT_GT(text.blue(), text.red()) << "still a blue";
 }
 
 TEST_F(SearchTest, FindNextCommandTakesTheSelectionAndHistoryIsKept) {

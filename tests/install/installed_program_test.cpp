@@ -79,9 +79,10 @@ class InstalledProgram : public ::testing::Test {
 };
 
 TEST_F(InstalledProgram, PutsEveryPieceInItsPlaceAndFindsThem) {
-  for (const char* file : {"bin/tavrix", "bin/tavrix-cli", "share/man/man1/tavrix.1.gz", "share/man/man1/tavrix-cli.1.gz",
+  for (const char* file : {"bin/tavrix", "bin/tavrix-cli", "bin/tavrix-thumbnailer", "share/man/man1/tavrix.1.gz", "share/man/man1/tavrix-cli.1.gz",
                            "lib/tavrix/innounp.exe", "lib/tavrix/tavrix-decompile",
                            "lib/tavrix/libdisasm.so", "share/tavrix/Languages.ini", "share/tavrix/Help.html",
+                           "share/tavrix/screenshots/main-window.png", "share/tavrix/screenshots/viewer.png",
                            "share/bash-completion/completions/tavrix-cli", "share/zsh/vendor-completions/_tavrix-cli"})
     EXPECT_TRUE(fs::exists(prefix_ / file)) << file;
   const std::string bin = (prefix_ / "bin").string() + "/";
@@ -118,6 +119,12 @@ TEST_F(InstalledProgram, DesktopEntryIconAndMetainfoShareOneId) {
   const std::string preference = EntryValue(entry, "InitialPreference").value_or("");
   ASSERT_FALSE(preference.empty()) << "without it, desktops rank the entry as high as any other";
   EXPECT_LE(std::stoi(preference), 1);
+
+  // File managers find the thumbnailer by its entry and start it by the name it gives.
+  const std::string thumbnailer = ReadAll(prefix_ / "share/thumbnailers/tavrix.thumbnailer");
+  EXPECT_EQ(EntryValue(thumbnailer, "Exec"), "tavrix-thumbnailer -s %s %i %o");
+  EXPECT_TRUE(fs::exists(prefix_ / "bin" / EntryValue(thumbnailer, "TryExec").value_or("?")));
+  EXPECT_NE(EntryValue(thumbnailer, "MimeType").value_or("").find("application/x-ms-dos-executable;"), std::string::npos);
 
   const std::string metainfo = ReadAll(metainfoFile);
   EXPECT_NE(metainfo.find("<id>" + id + "</id>"), std::string::npos);

@@ -151,6 +151,7 @@ TEST_F(MainSettingsTest, SaveWritesOnlyValuesTheMenusCanShowAndKeepsTheLanguage)
 TEST(ColumnWidths, MalformedItemsKeepTheirDefaults) {
   EXPECT_EQ(ParseColumnWidths(" 10 , x,, 40,99"), (std::array<int, 4>{10, 250, 85, 40}));
   EXPECT_EQ(ParseColumnWidths(""), (std::array<int, 4>{270, 250, 85, 120}));
+  EXPECT_EQ(ParseColumnWidths("2147483647,-1,99999999999,300"), (std::array<int, 4>{270, 250, 85, 300}));
 }
 
 TEST(SettingKeys, TableHoldsEachKeyOnce) {

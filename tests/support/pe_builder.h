@@ -1,5 +1,7 @@
-// Builds small Windows executables with a version resource for the tests and fuzz seeds.
+// Builds small Windows executables with resources (a version resource, icons) for the
+// tests and fuzz seeds.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -92,32 +94,13 @@ inline std::string BuildVersionInfo(const VersionInfoSpec& plan) {
   return Node("VS_VERSION_INFO", fixed, 52, 0, children);
 }
 
-// A minimal PE file (PE32, or PE32+ with pe64) whose one section holds a resource
-// directory with the given version resource; without one the file has no resources.
-// Offsets of interest for tests that damage the file are fixed:
-// e_lfanew at 0x3C, PE header at 0x40, resource section at file offset 0x200 (RVA 0x1000).
-inline std::string BuildPe(const std::string& versionInfo, bool pe64 = false) {
-  using namespace pe_detail;
+namespace pe_detail {
+
+// A PE file around one section of resource data at RVA 0x1000, file offset 0x200;
+// without resources the section holds filler and the resource directory is empty.
+inline std::string WrapResources(std::string rsrc, bool hasResources, bool pe64 = false) {
   const std::uint32_t sectionRva = 0x1000, sectionFile = 0x200;
-  std::string rsrc;
-  if (!versionInfo.empty()) {
-    auto directory = [&rsrc](std::uint32_t id, std::uint32_t offset) {
-      rsrc += std::string(14, '\0');
-      PutU16(rsrc, 1);  // one id entry
-      PutU32(rsrc, id);
-      PutU32(rsrc, offset);
-    };
-    directory(16, 0x80000000u | 0x18);    // RT_VERSION
-    directory(1, 0x80000000u | 0x30);     // VS_VERSION_INFO
-    directory(0x0409, 0x48);              // language, leaf
-    PutU32(rsrc, sectionRva + 0x58);      // data entry: RVA, size, code page, reserved
-    PutU32(rsrc, std::uint32_t(versionInfo.size()));
-    PutU32(rsrc, 0);
-    PutU32(rsrc, 0);
-    rsrc += versionInfo;
-  } else {
-    rsrc = std::string(16, '\xC3');
-  }
+  if (!hasResources) rsrc = std::string(16, '\xC3');
   const std::uint32_t rawSize = std::uint32_t((rsrc.size() + 0x1FF) & ~std::size_t(0x1FF));
 
   std::string file(0x40, '\0');
@@ -138,7 +121,7 @@ inline std::string BuildPe(const std::string& versionInfo, bool pe64 = false) {
   SetU16(file, optional, pe64 ? 0x20B : 0x10B);
   const std::size_t directories = optional + (pe64 ? 112 : 96);
   SetU32(file, directories - 4, 16);
-  if (!versionInfo.empty()) {
+  if (hasResources) {
     SetU32(file, directories + 16, sectionRva);
     SetU32(file, directories + 20, std::uint32_t(rsrc.size()));
   }
@@ -152,6 +135,107 @@ inline std::string BuildPe(const std::string& versionInfo, bool pe64 = false) {
   file.resize(sectionFile, '\0');
   rsrc.resize(rawSize, '\0');
   return file + rsrc;
+}
+
+}  // namespace pe_detail
+
+// A minimal PE file (PE32, or PE32+ with pe64) whose one section holds a resource
+// directory with the given version resource; without one the file has no resources.
+// Offsets of interest for tests that damage the file are fixed:
+// e_lfanew at 0x3C, PE header at 0x40, resource section at file offset 0x200 (RVA 0x1000).
+inline std::string BuildPe(const std::string& versionInfo, bool pe64 = false) {
+  using namespace pe_detail;
+  const std::uint32_t sectionRva = 0x1000;
+  std::string rsrc;
+  if (!versionInfo.empty()) {
+    auto directory = [&rsrc](std::uint32_t id, std::uint32_t offset) {
+      rsrc += std::string(14, '\0');
+      PutU16(rsrc, 1);  // one id entry
+      PutU32(rsrc, id);
+      PutU32(rsrc, offset);
+    };
+    directory(16, 0x80000000u | 0x18);    // RT_VERSION
+    directory(1, 0x80000000u | 0x30);     // VS_VERSION_INFO
+    directory(0x0409, 0x48);              // language, leaf
+    PutU32(rsrc, sectionRva + 0x58);      // data entry: RVA, size, code page, reserved
+    PutU32(rsrc, std::uint32_t(versionInfo.size()));
+    PutU32(rsrc, 0);
+    PutU32(rsrc, 0);
+    rsrc += versionInfo;
+  }
+  return WrapResources(rsrc, !versionInfo.empty(), pe64);
+}
+
+// One resource: its type, its numeric id or (when name is set) an upper-case name.
+struct PeResource {
+  std::uint32_t type;
+  std::uint32_t id;
+  std::string data;
+  std::string name;
+};
+
+// A PE file with the given resources in one language, grouped by type in their order.
+inline std::string BuildPeWithResources(const std::vector<PeResource>& resources) {
+  using namespace pe_detail;
+  const std::uint32_t sectionRva = 0x1000;
+  std::vector<std::uint32_t> types;
+  for (const auto& r : resources)
+    if (std::find(types.begin(), types.end(), r.type) == types.end()) types.push_back(r.type);
+  // Layout: root, one name directory per type, one language directory per resource,
+  // the data entries, the names, then the data.
+  const std::size_t root = 0, names = 16 + 8 * types.size();
+  std::size_t at = names;
+  std::vector<std::size_t> nameDirectory;
+  for (auto type : types) {
+    nameDirectory.push_back(at);
+    at += 16 + 8 * std::size_t(std::count_if(resources.begin(), resources.end(),
+                                             [type](const PeResource& r) { return r.type == type; }));
+  }
+  const std::size_t languages = at, entries = languages + 24 * resources.size();
+  std::size_t strings = entries + 16 * resources.size();
+  std::vector<std::size_t> nameAt;
+  for (const auto& r : resources) {
+    nameAt.push_back(strings);
+    if (!r.name.empty()) strings += 2 + 2 * r.name.size();
+  }
+  std::size_t dataAt = (strings + 3) & ~std::size_t(3);
+  std::string rsrc(dataAt, '\0');
+  auto header = [&rsrc](std::size_t where, std::uint16_t named, std::uint16_t ids) {
+    SetU16(rsrc, where + 12, named);
+    SetU16(rsrc, where + 14, ids);
+  };
+  header(root, 0, std::uint16_t(types.size()));
+  for (std::size_t t = 0; t < types.size(); ++t) {
+    SetU32(rsrc, root + 16 + 8 * t, types[t]);
+    SetU32(rsrc, root + 20 + 8 * t, 0x80000000u | std::uint32_t(nameDirectory[t]));
+    std::size_t slot = 0;
+    std::uint16_t named = 0, ids = 0;
+    for (std::size_t i = 0; i < resources.size(); ++i) {
+      const auto& r = resources[i];
+      if (r.type != types[t]) continue;
+      const std::size_t entry = nameDirectory[t] + 16 + 8 * slot++;
+      if (r.name.empty()) {
+        SetU32(rsrc, entry, r.id);
+        ++ids;
+      } else {
+        SetU32(rsrc, entry, 0x80000000u | std::uint32_t(nameAt[i]));
+        SetU16(rsrc, nameAt[i], std::uint16_t(r.name.size()));
+        for (std::size_t c = 0; c < r.name.size(); ++c) SetU16(rsrc, nameAt[i] + 2 + 2 * c, std::uint8_t(r.name[c]));
+        ++named;
+      }
+      const std::size_t language = languages + 24 * i;
+      SetU32(rsrc, entry + 4, 0x80000000u | std::uint32_t(language));
+      header(language, 0, 1);
+      SetU32(rsrc, language + 16, 0x0409);
+      SetU32(rsrc, language + 20, std::uint32_t(entries + 16 * i));
+      SetU32(rsrc, entries + 16 * i, sectionRva + std::uint32_t(rsrc.size()));
+      SetU32(rsrc, entries + 16 * i + 4, std::uint32_t(r.data.size()));
+      rsrc += r.data;
+      Pad4(rsrc);
+    }
+    header(nameDirectory[t], named, ids);
+  }
+  return WrapResources(rsrc, !resources.empty());
 }
 
 // An executable whose version resource has the given Comments string.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <Qsci/qsciscintilla.h>
 
+#include "settings/contrast.h"
 #include "viewer/ui/viewer_window.h"
 
 namespace tavrix::ui {
@@ -178,13 +179,20 @@ std::int64_t SearchDialog::CountMatches(const QString& text) {
 
 void SearchDialog::MarkCountStale() {
   counted_.clear();
-  if (count_->text().contains(": ") && count_->palette().color(QPalette::WindowText) != QColor(Qt::blue))
+  if (count_->text().contains(": ") && count_->palette().color(QPalette::WindowText) != ReadableCount(Qt::blue))
     SetCountColour(Qt::blue);
+}
+
+QColor SearchDialog::ReadableCount(const QColor& colour) const {
+  // Red while counting and blue when stale, as near as they stay readable on the theme.
+  const QColor window = palette().color(QPalette::Window);
+  const Rgb shown = ReadableOn({colour.red(), colour.green(), colour.blue()}, {window.red(), window.green(), window.blue()});
+  return QColor(shown.r, shown.g, shown.b);
 }
 
 void SearchDialog::SetCountColour(const QColor& colour) {
   QPalette p = count_->palette();
-  p.setColor(QPalette::WindowText, colour);
+  p.setColor(QPalette::WindowText, ReadableCount(colour));
   count_->setPalette(p);
 }
 

@@ -49,6 +49,7 @@ class SearchDialog : public QDialog {
   void OptionClicked();
   void SearchTextChanged(const QString& text);
   void SetCountColour(const QColor& colour);
+  QColor ReadableCount(const QColor& colour) const;
   void SaveSettings();
   SearchOptions Options() const;
 
