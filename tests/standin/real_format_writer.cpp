@@ -261,7 +261,6 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   const bool sha1 = v >= V(5, 3, 9);                // SHA-1 checks; MD5 before, CRC-32 before 4.2
   const bool md5 = v >= V(4, 2, 0);
   const bool exe = o.setupExe && v < V(5, 0, 0);    // the data inside setup.exe, no slices
-  const std::uint64_t dataStart = exe ? 0 : 12;     // chunks count from the data's start
   // 6.4: a key derived from the password, a random base nonce, a check value.
   const std::string keySalt = "key-salt-16bytes", baseNonce = "base-nonce-of-24-bytes!!";
   std::string key(32, '\0');
@@ -312,7 +311,7 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
   }
   // A slice's head: its mark and total size, the size 64-bit from 6.5.2.
   const std::uint64_t sliceHead = wideOffset ? 16 : 12;
-  const std::uint64_t dataStart = sliceHead + o.dataGap;
+  const std::uint64_t dataStart = exe ? 0 : sliceHead + o.dataGap;  // chunks count from the data's start
   std::vector<Placed> placed;
   std::string chunk;  // all chunks back to back, as they lie after the slice header
   if (o.chunkPerFile || v < V(4, 0, 1)) {
