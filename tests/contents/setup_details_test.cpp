@@ -114,7 +114,7 @@ class PropertiesLines : public ::testing::TestWithParam<PropertiesCase> {};
 
 // The properties write sizes with the separator the list and the status bar use.
 TEST(PropertiesLinesSeparator, SizesTakeTheListsDecimalSeparator) {
-  const auto lines = PropertiesDetailsFromOutput(Fixture("files_line_without_blanks.txt"), {}, Texts(), ',').lines;
+  const auto lines = PropertiesDetailsFromOutput(test::DetailsFixture("files_line_without_blanks.txt"), {}, test::DetailsTexts(), ',').lines;
   EXPECT_EQ(lines[4], "L5: 3456789 bytes / 3,30 MB");
 }
 
