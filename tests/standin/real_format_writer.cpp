@@ -452,7 +452,8 @@ std::string WriteRealFormatInstaller(const std::string& folder, const std::vecto
       if (v >= V(5, 6, 0)) h.U32(0);
       else h.Str("");
     }
-    if (o.method == RealFormatOptions::Method::kBzip2 || (o.method == RealFormatOptions::Method::kZlib && v >= V(4, 2, 6)))
+    using Method = RealFormatOptions::Method;  // the decompressor library
+    if (o.method == Method::kBzip2 || o.method == Method::kZstd || (o.method == Method::kZlib && v >= V(4, 2, 6)))
       h.Str("");
     if (encrypted && !derivedKey && v != V(5, 5, 0, 1)) h.Str("");
   };
