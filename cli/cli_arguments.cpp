@@ -128,7 +128,7 @@ bool ParseArguments(int argc, char** argv, CliArguments& a, std::string& error) 
       {"language-only", no_argument, nullptr, kLanguageOnly},
       {"collisions", required_argument, nullptr, kCollisions}, {"no-times", no_argument, nullptr, kNoTimes},
       {"dry-run", no_argument, nullptr, kDryRun}, {"quiet", no_argument, nullptr, kQuiet},
-      {"silent", no_argument, nullptr, kSilent},,
+      {"silent", no_argument, nullptr, kSilent},
       {"slashes", no_argument, nullptr, kSlashes}, {"dest", required_argument, nullptr, kDest},
       {nullptr, 0, nullptr, 0}};
   int first = 1;
