@@ -28,6 +28,9 @@ class ChildProcess {
   bool OutputEnded() const { return outputEnded_; }
   // The pipe's read end, for the event loop to watch; -1 when there is none.
   std::intptr_t ReadHandle() const;
+  // A handle that turns readable once the process has ended, for the event loop to
+  // watch; -1 where the system has none (then only IsRunning tells).
+  std::intptr_t ExitHandle() const;
   // Reaps the process when it has ended; true while it still runs.
   bool IsRunning();
   // Exit code once ended (128 + signal number for a killed process), -1 before.
@@ -42,12 +45,14 @@ class ChildProcess {
 
  private:
   void ClosePipe();
+  void CloseExitHandle();
 #ifdef _WIN32
   void* process_ = nullptr;
   void* readEnd_ = nullptr;
 #else
   int pid_ = -1;
   int readFd_ = -1;
+  int exitFd_ = -1;
 #endif
   int exitCode_ = -1;
   int endSignal_ = 0;

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ void SetError(std::string* error, const std::string& what, int code) {
 ChildProcess::~ChildProcess() {
   if (pid_ > 0) Terminate();
   ClosePipe();
+  CloseExitHandle();
 }
 
 bool ChildProcess::Start(const std::vector<std::string>& argv, std::string* error) {
@@ -72,6 +74,12 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, std::string* erro
   }
   pid_ = pid;
   readFd_ = output[0];
+  CloseExitHandle();
+#ifdef SYS_pidfd_open
+  // Readable when the process ends (and closed on exec): a wait that expects its end
+  // need not poll for it.
+  exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#endif
 #ifdef F_SETPIPE_SZ
   // A roomy pipe keeps the child writing while the parent's event loop is busy elsewhere
   // (painting, filling a list) instead of blocking on a full one. Best effort: the
@@ -104,6 +112,8 @@ std::size_t ChildProcess::Read(char* buffer, std::size_t maxBytes) {
 }
 
 std::intptr_t ChildProcess::ReadHandle() const { return readFd_; }
+
+std::intptr_t ChildProcess::ExitHandle() const { return exitFd_; }
 
 bool ChildProcess::IsRunning() {
   if (pid_ <= 0) return false;
@@ -145,6 +155,11 @@ void ChildProcess::Interrupt(int graceMs) {
 void ChildProcess::ClosePipe() {
   if (readFd_ >= 0) close(readFd_);
   readFd_ = -1;
+}
+
+void ChildProcess::CloseExitHandle() {
+  if (exitFd_ >= 0) close(exitFd_);
+  exitFd_ = -1;
 }
 
 }  // namespace tavrix::platform

@@ -57,7 +57,9 @@ void PollEvents::WaitForEvents() {
       fds.push_back({entry.fd, POLLIN, 0});
       fdIds.push_back(id);
     } else {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(entry.due - now).count();
+      // Rounded up: a timer less than a millisecond away would otherwise make a wait of
+      // none, again and again until it is due.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(entry.due - now).count();
       timeout = std::min<int>(timeout, static_cast<int>(std::max<long long>(0, left)));
     }
   }

@@ -33,7 +33,8 @@ constexpr int kStopGraceMs = 2000;
 constexpr int kReapCheckMs = 1;
 // An extraction names each file as it starts it, so its pipe would wake the loop once per
 // file: a drained pipe is left to fill this long before it is read again. Progress still
-// moves a hundred times a second, and a pipe that comes full is read on at once.
+// moves a hundred times a second, and a pipe that comes full is read on at once, as is
+// one whose unpacker has ended (its last lines are not left waiting for the rest's end).
 constexpr int kRestMs = 10;
 constexpr std::string_view kSliceText = "reading slice";
 
@@ -134,10 +135,7 @@ class UnpackerRunner::Reading {
 
   // After a turn of the loop: the pipe is watched again once its rest is over.
   void EndRestWhenOver() {
-    if (!restOver_) return;
-    restTimer_.reset();
-    restOver_ = false;
-    if (!stopped_) WatchOutput();
+    if (restOver_) EndRest();
   }
 
   // Ends the run when the stop flag is set; true once it has. The log says so at once,
@@ -149,6 +147,7 @@ class UnpackerRunner::Reading {
       stopped_ = true;
       readWatch_.reset();
       restTimer_.reset();
+      exitWatch_.reset();
       if (options_.feedLog) LogTheStop();
     }
     return stopped_;
@@ -194,6 +193,16 @@ class UnpackerRunner::Reading {
   void Rest() {
     readWatch_.reset();
     restTimer_ = ports_.events.Every(kRestMs, [this] { restOver_ = true; });
+    // Ended at once, from whichever loop turns: the exit handle stays readable.
+    if (child_.ExitHandle() >= 0)
+      exitWatch_ = ports_.events.WatchReadable(child_.ExitHandle(), [this] { EndRest(); });
+  }
+
+  void EndRest() {
+    restTimer_.reset();
+    exitWatch_.reset();
+    restOver_ = false;
+    if (!stopped_) WatchOutput();
   }
 
   void AddProgress(std::int64_t marks) {
@@ -211,6 +220,7 @@ class UnpackerRunner::Reading {
   std::vector<char> buffer_;
   std::unique_ptr<EventPort::Watch> readWatch_;
   std::unique_ptr<EventPort::Watch> restTimer_;  // while the pipe rests
+  std::unique_ptr<EventPort::Watch> exitWatch_;  // ends the rest when the unpacker ends
   bool restOver_ = false;
   KeptOutput kept_;
   LogFeed logFeed_;  // what of the output the log has had

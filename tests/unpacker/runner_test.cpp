@@ -109,6 +109,30 @@ TEST_F(RunnerTest, ProgressCountsMarksReadOneByteAtATime) {
   EXPECT_EQ(progress.taskbarMax, 10);
 }
 
+// An event port whose timers never fire: only the pipe and the unpacker's end move a run.
+class TimersThatNeverFire : public EventsRecorder {
+ public:
+  std::unique_ptr<Watch> Every(int, std::function<void()>) override { return std::make_unique<Inert>(); }
+
+ private:
+  struct Inert : Watch {};
+};
+
+// A resting pipe is read on as soon as the unpacker ends, not when the rest is over: the
+// last lines of a run come at its end, not a rest later.
+TEST_F(RunnerTest, ARestingPipeIsReadOnWhenTheUnpackerEnds) {
+  TimersThatNeverFire frozen;
+  int turns = 0;
+  frozen.beforeWait = [&] {
+    if (++turns > 100) stopFlag = true;  // ten seconds of the port's longest wait
+  };
+  const RunResult result =
+      UnpackerRunner(environment, texts, {messages, log, progress, frozen})
+          .RunUnpacker(Replay(Fixture("extraction.txt")), true);
+  EXPECT_EQ(result.outcome, RunOutcome::Completed);
+  EXPECT_EQ(result.output, ReadWholeFile(Fixture("extraction.txt")));
+}
+
 TEST_F(RunnerTest, WithoutProgressModeTheBarStays) {
   Runner().RunUnpacker(Replay(Fixture("extraction.txt")), false);
   EXPECT_EQ(progress.position, 0);
