@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/file_text.h"
 #include "real_format_writer.h"
 
 using namespace tavrix::bench;
@@ -40,8 +41,7 @@ double BestOfThree(const std::vector<std::string>& args, const fs::path& scratch
 }
 
 struct Programs {
-  std::string cli, innounp;
-  bool cliTests = false;  // this tavrix-cli has the test command
+  std::string cli;
 };
 
 void PrintCase(const std::string& name, const char* job, double ours, double theirs) {
@@ -60,29 +60,8 @@ void Compare(const Programs& p, const std::string& name, const std::string& inst
   const std::string out = (scratch / "out").string();
   PrintCase(name, "extract", BestOfThree({p.cli, "extract", "-o", out, installer}, scratch),
             BestOfThree({kInnoextract, "-s", "-e", "-d", out, installer}, scratch));
-  // TODO: once every branch has tavrix-cli's test command, drop this fallback to the
-  // unpacker's own -t (which leaves out tavrix-cli's start and its open of the installer).
-  const std::vector<std::string> test =
-      p.cliTests ? std::vector<std::string>{p.cli, "test", installer}
-                 : std::vector<std::string>{p.innounp, "-t", "-a", "-b", installer};
-  PrintCase(name, p.cliTests ? "test" : "test(-t)", BestOfThree(test, scratch),
+  PrintCase(name, "test", BestOfThree({p.cli, "test", installer}, scratch),
             BestOfThree({kInnoextract, "-s", "-t", installer}, scratch));
-}
-
-// Text that compresses about as well as program files do: words of a small vocabulary.
-std::string FileText(std::uint32_t seed, std::size_t size) {
-  static const char* const kWords[] = {"setup", "file", "data", "the", "window", "value", "install", "program",
-                                       "0x3F", "return", "if", "else", "string", "buffer", "count", "error"};
-  std::string s;
-  s.reserve(size + 16);
-  while (s.size() < size) {
-    seed = seed * 1103515245u + 12345u;
-    s += kWords[(seed >> 16) % 16];
-    s += (seed >> 8) % 7 == 0 ? '\n' : ' ';
-    if ((seed >> 4) % 5 == 0) s += std::to_string(seed % 100000);
-  }
-  s.resize(size);
-  return s;
 }
 
 // An installer of the tests' writer in folder; innoextract finds its data slice under the
@@ -120,10 +99,7 @@ int main() {
   const std::string bin = std::string(TAVRIX_BIN_DIR) + "/";
   const fs::path scratch = fs::temp_directory_path() / ("tavrix-bench-innoextract-" + std::to_string(getpid()));
   fs::create_directories(scratch);
-  Programs programs{bin + "tavrix-cli", bin + "innounp.exe"};
-  programs.cliTests =
-      TimedRun({programs.cli, "test", "--help"}, (scratch / "help.txt").string(), (scratch / "messages.txt").string())
-          .exitCode == 0;
+  Programs programs{bin + "tavrix-cli"};
   std::printf("%-28s %-8s %9s %9s %6s\n", "installer", "job", "tavrix", "innoext", "ratio");
 
   // innoextract 1.9 reads the installers up to 6.0.5 (and a few later ones): those it lists

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/file_text.h"
 #include "real_format_writer.h"
 
 using namespace tavrix::bench;
@@ -63,22 +64,6 @@ void Compare(const Programs& p, const std::string& name, const std::string& inst
               listTheirs.peakKb, listOurs.peakKb - listTheirs.peakKb, extractOurs.peakKb, extractTheirs.peakKb,
               extractOurs.peakKb - extractTheirs.peakKb);
   std::fflush(stdout);
-}
-
-// Text that compresses about as well as program files do: words of a small vocabulary.
-std::string FileText(std::uint32_t seed, std::size_t size) {
-  static const char* const kWords[] = {"setup", "file", "data", "the", "window", "value", "install", "program",
-                                       "0x3F", "return", "if", "else", "string", "buffer", "count", "error"};
-  std::string s;
-  s.reserve(size + 16);
-  while (s.size() < size) {
-    seed = seed * 1103515245u + 12345u;
-    s += kWords[(seed >> 16) % 16];
-    s += (seed >> 8) % 7 == 0 ? '\n' : ' ';
-    if ((seed >> 4) % 5 == 0) s += std::to_string(seed % 100000);
-  }
-  s.resize(size);
-  return s;
 }
 
 // A large installer of the test writer in `folder`, written unless it is there already. It
