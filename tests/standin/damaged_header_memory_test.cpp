@@ -22,6 +22,22 @@ namespace {
 
 constexpr rlim_t kAddressSpace = 256ull << 20;
 
+// AddressSanitizer reserves terabytes of shadow memory at start, so a sanitized unpacker
+// (and this test's own sanitized child) cannot run under the limit at all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+#define SKIP_WHEN_SANITIZED() \
+  if (kSanitized) GTEST_SKIP() << "an address-space limit cannot hold a sanitized program"
+
 struct LimitedRun {
   std::string output;
   bool exited = false;  // ended by itself, not by a signal
@@ -79,6 +95,7 @@ SplitSetup Split(const std::string& bytes) {
 class DamagedHeaderMemory : public testing::Test {
  protected:
   void SetUp() override {
+    SKIP_WHEN_SANITIZED();
     RealFormatOptions options;
     options.layout = RealFormatLayout::k6100;
     const std::vector<RealFormatFile> files = {{"{app}\\readme.txt", "read me"}, {"{app}\\b.txt", "b"}};
@@ -138,6 +155,7 @@ TEST_F(DamagedHeaderMemory, ForgedDictionarySize) {
 
 // Every installer of the corpus lists within the same limit.
 TEST(DamagedHeaderMemoryCorpus, EveryCorpusInstallerListsWithinTheLimit) {
+  SKIP_WHEN_SANITIZED();
   const fs::path corpus = fs::weakly_canonical(fs::path(TAVRIX_TEST_DATA_DIR) / "../../../shared/real-installers");
   if (!fs::exists(corpus / "README.md")) GTEST_SKIP() << "the corpus of real installers is absent: " << corpus;
   for (const auto& entry : fs::recursive_directory_iterator(corpus))
