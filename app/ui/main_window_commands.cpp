@@ -120,8 +120,8 @@ MenuState MainWindow::CurrentMenuState() const {
   s.loaded = !state_.LoadedInstaller.empty();
   s.recentHasItems = !recent_.Items().empty();
   s.extractButtonEnabled = menus_->extractButton->isEnabled();
-  s.rowCount = static_cast<int>(files_.Count());
   const SelectionModel& selection = selection_->Model();
+  s.rowCount = static_cast<int>(selection.RowCount());  // the rows shown: a folder's, or all
   s.selectedRows = static_cast<int>(selection.Count());
   if (selection.Count() == 1 && *selection_->First() < files_.Count()) {
     const std::size_t row = *selection_->First();

@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <algorithm>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTreeView>
 
@@ -111,6 +112,22 @@ TEST_F(FolderTreeWindow, KeysGoUpAndTheChoiceFollowsSubfoldersAndTheTreesPlace) 
   EXPECT_EQ(ShownRows(), 1);
   w.Menus().folderTree->trigger();
   EXPECT_EQ(ShownRows(), all);
+}
+
+// The list's context menu offers its selection commands only where the list shows rows: a
+// folder that holds only folders shows none without its subfolders.
+TEST_F(FolderTreeWindow, SelectionCommandsNeedRowsShown) {
+  ui::MainWindow& w = StartOn(kDemo);
+  w.Menus().folderTree->trigger();
+  w.Menus().includeSubfolders->trigger();  // off
+  for (const auto& [folder, rows] : std::vector<std::pair<std::string, int>>{{"{cf}\\", 0}, {"{sys}\\", 1}}) {
+    Choose(folder);
+    ASSERT_EQ(ShownRows(), rows) << folder;
+    emit w.ListView()->customContextMenuRequested(QPoint(5, 5));
+    for (QAction* a : {w.Menus().selectAll, w.Menus().invertSelection, w.Menus().selectByType})
+      EXPECT_EQ(a->isEnabled(), rows > 0) << folder << " " << a->text().toStdString();
+    w.Menus().contextMenu->close();
+  }
 }
 
 TEST_F(FolderTreeWindow, TabGoesBetweenTheTreeAndTheList) {
