@@ -20,9 +20,10 @@ add_custom_target(tavrix_package_files ALL DEPENDS ${compressed})
 
 install(FILES ${package_build}/man/tavrix.1.gz ${package_build}/man/tavrix-cli.1.gz DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/${TAVRIX_DESKTOP_ID}.metainfo.xml DESTINATION share/metainfo)
-# The screenshots the metainfo names (made by the gui_views test), shipped with the data.
-install(FILES ${CMAKE_SOURCE_DIR}/resources/screenshots/main-window.png ${CMAKE_SOURCE_DIR}/resources/screenshots/viewer.png
-        DESTINATION ${TAVRIX_DATA_DIR}/screenshots)
+# The screenshots the metainfo names, rendered by the build (tests/CMakeLists.txt), shipped
+# with the data; a build without the window tests has none.
+install(FILES ${CMAKE_BINARY_DIR}/screenshots/main-window.png ${CMAKE_BINARY_DIR}/screenshots/viewer.png
+        DESTINATION ${TAVRIX_DATA_DIR}/screenshots OPTIONAL)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/debian/copyright ${package_build}/doc/changelog.gz
         DESTINATION share/doc/tavrix)
 

@@ -1,8 +1,8 @@
 // The screenshots the AppStream metainfo names: the main window with the demo installer
-// open and the viewer with its script, rendered on the offscreen platform. Run with
-// TAVRIX_UPDATE_SCREENSHOTS=1 to write them to resources/screenshots/; every run checks
-// that a fresh render is a real picture and that the shipped ones are present, small and
-// named in the metainfo.
+// open and the viewer with its script, rendered on the offscreen platform. The build runs
+// this test with TAVRIX_SCREENSHOTS_DIR set to write them there (they are installed from
+// the build folder); every run checks that a fresh render is a real picture, small once
+// written, and named in the metainfo.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -24,7 +24,6 @@ using tavrix::test::WaitFor;
 
 namespace {
 
-const fs::path kShipped = fs::path(TAVRIX_SOURCE_DIR) / "resources/screenshots";
 const fs::path kMetainfo = fs::path(TAVRIX_SOURCE_DIR) / "resources/org.example.tavrix.Tavrix.metainfo.xml";
 constexpr std::uintmax_t kMostBytesEach = 150 * 1024;
 
@@ -41,7 +40,7 @@ class Screenshots : public test::WindowFixture {
   test::MessageRecorder messages_;
 };
 
-TEST_F(Screenshots, MainWindowAndViewerAreShippedAndNamedInTheMetainfo) {
+TEST_F(Screenshots, MainWindowAndViewerAreRenderedAndNamedInTheMetainfo) {
   // The demo's Russian custom messages shown as text, not as bytes.
   SettingsFile(temp_ + "tavrix.dat").WriteSetting("Custom", "ConvertCMSection", "1");
   ui::MainWindow& w = MakeWindow(WindowSetup(messages_));
@@ -59,16 +58,15 @@ TEST_F(Screenshots, MainWindowAndViewerAreShippedAndNamedInTheMetainfo) {
   const QImage script = viewer->grab().toImage();
 
   const std::pair<const char*, QImage> shots[] = {{"main-window.png", main}, {"viewer.png", script}};
-  const bool update = qEnvironmentVariableIsSet("TAVRIX_UPDATE_SCREENSHOTS");
-  if (update) fs::create_directories(kShipped);
+  const fs::path written = qEnvironmentVariable("TAVRIX_SCREENSHOTS_DIR").toStdString();
+  if (!written.empty()) fs::create_directories(written);
   const std::string metainfo = test::ReadFile(kMetainfo);
   for (const auto& [name, image] : shots) {
     EXPECT_GT(DistinctColours(image), 20) << name;
-    if (update) {
-      ASSERT_TRUE(image.save(QString::fromStdString((kShipped / name).string()), "PNG", 9)) << name;
+    if (!written.empty()) {
+      ASSERT_TRUE(image.save(QString::fromStdString((written / name).string()), "PNG", 9)) << name;
+      EXPECT_LE(fs::file_size(written / name), kMostBytesEach) << name;
     }
-    ASSERT_TRUE(fs::exists(kShipped / name)) << name;
-    EXPECT_LE(fs::file_size(kShipped / name), kMostBytesEach) << name;
     EXPECT_NE(metainfo.find(std::string("/screenshots/") + name + "</image>"), std::string::npos) << name;
   }
 }
