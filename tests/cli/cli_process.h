@@ -6,11 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -91,6 +95,23 @@ class CliProcess {
   }
   std::filesystem::path out_, err_;
   pid_t pid_ = -1;
+};
+
+// A test that runs tavrix-cli in a folder of its own, with its own temporary folder, so
+// that its work folder can be checked.
+class CliFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.Path().empty());
+    root_ = folder_.Dir();
+    std::filesystem::create_directories(root_ / "tmp");
+  }
+  CliRun Run(const std::vector<std::string>& args) {
+    return CliProcess(args, root_, {"TMPDIR=" + (root_ / "tmp").string() + "/"}).Wait();
+  }
+
+  TempFolder folder_;
+  std::filesystem::path root_;
 };
 
 }  // namespace tavrix::test

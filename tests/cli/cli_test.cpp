@@ -120,18 +120,8 @@ class Opened {
   bool opened = false;
 };
 
-class Cli : public ::testing::Test {
+class Cli : public tavrix::test::CliFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder_.Path().empty());
-    root_ = folder_.Dir();
-    fs::create_directories(root_ / "tmp");
-  }
-
-  // Runs the front end with its own temporary folder, so its work folder can be checked.
-  CliRun Run(const std::vector<std::string>& args) {
-    return CliProcess(args, root_, {"TMPDIR=" + (root_ / "tmp").string() + "/"}).Wait();
-  }
   bool WorkAreaEmpty() const { return fs::is_empty(root_ / "tmp"); }
 
   // Whether text parses as JSON (python3's reader); skips the check without python3.
@@ -143,9 +133,6 @@ class Cli : public ::testing::Test {
                                 file.string() + "'";
     return std::system(command.c_str()) == 0;
   }
-
-  tavrix::test::TempFolder folder_;
-  fs::path root_;
 };
 
 std::string WithLineEnd(std::string text) {

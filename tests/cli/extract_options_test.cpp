@@ -27,17 +27,8 @@ const std::string kBin = std::string(TAVRIX_BIN_DIR) + "/";
 
 using Paths = std::set<std::string>;
 
-class CliExtract : public ::testing::Test {
+class CliExtract : public test::CliFolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder_.Path().empty());
-    root_ = folder_.Dir();
-    fs::create_directories(root_ / "tmp");
-  }
-
-  CliRun Run(const std::vector<std::string>& args) {
-    return CliProcess(args, root_, {"TMPDIR=" + (root_ / "tmp").string() + "/"}).Wait();
-  }
 
   // The regular files below folder, with "/" between the folders.
   static Paths FilesBelow(const fs::path& folder) {
@@ -58,9 +49,6 @@ class CliExtract : public ::testing::Test {
     test::WriteFile(copy.string(), bytes);
     return copy;
   }
-
-  test::TempFolder folder_;
-  fs::path root_;
 };
 
 TEST_F(CliExtract, TestChecksEveryFileAndNamesTheDamagedOnes) {
