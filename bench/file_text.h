@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "real_format_writer.h"
 
 namespace tavrix::bench {
 
@@ -20,6 +23,15 @@ inline std::string FileText(std::uint32_t seed, std::size_t size) {
   }
   s.resize(size);
   return s;
+}
+
+// The files of a generated installer: a hundred to a folder below {app}, each of this size.
+inline std::vector<RealFormatFile> GeneratedFiles(int files, std::size_t fileSize) {
+  std::vector<RealFormatFile> contents;
+  for (int k = 0; k < files; ++k)
+    contents.push_back({"{app}\\dir" + std::to_string(k / 100) + "\\file" + std::to_string(k) + ".txt",
+                        FileText(static_cast<std::uint32_t>(k) + 1, fileSize)});
+  return contents;
 }
 
 }  // namespace tavrix::bench

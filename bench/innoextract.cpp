@@ -68,10 +68,7 @@ void Compare(const Programs& p, const std::string& name, const std::string& inst
 // name it derives from the file it is given (setup-0-1.bin).
 std::string Generated(const fs::path& folder, int files, std::size_t fileSize, bool solid) {
   fs::create_directories(folder);
-  std::vector<RealFormatFile> contents;
-  for (int k = 0; k < files; ++k)
-    contents.push_back({"{app}\\dir" + std::to_string(k / 100) + "\\file" + std::to_string(k) + ".txt",
-                        FileText(static_cast<std::uint32_t>(k) + 1, fileSize)});
+  const std::vector<RealFormatFile> contents = GeneratedFiles(files, fileSize);
   RealFormatOptions options;
   options.method = RealFormatOptions::Method::kLzma;
   options.chunkPerFile = !solid;

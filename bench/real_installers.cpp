@@ -78,10 +78,7 @@ std::string Generated(const fs::path& folder, int files, std::size_t fileSize, b
   std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
-    std::vector<RealFormatFile> contents;
-    for (int k = 0; k < files; ++k)
-      contents.push_back({"{app}\\dir" + std::to_string(k / 100) + "\\file" + std::to_string(k) + ".txt",
-                          FileText(static_cast<std::uint32_t>(k) + 1, fileSize)});
+    const std::vector<RealFormatFile> contents = GeneratedFiles(files, fileSize);
     RealFormatOptions options;
     options.method = RealFormatOptions::Method::kLzma;
     options.chunkPerFile = !solid;
