@@ -187,7 +187,8 @@ ScriptLines WrittenScript(const std::string& folder) {
 bool MakeFolders(CliSession& session, const std::string& folder, const std::vector<std::string>& names) {
   const FoldersMade folders = MakeScriptFolders(folder, names);
   for (const std::string& name : folders.refused)
-    session.messages.Error("the [Dirs] folder " + name + " is not made: it would leave the folder or meet a link");
+    session.messages.Error("the [Dirs] folder " + PrintableLine(name) +
+                           " is not made: it would leave the folder or meet a link");
   return folders.refused.empty();
 }
 

@@ -10,9 +10,17 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// No Windows file name holds a control character (NUL included); one in an installer's
+// name could steer a terminal or a log line that shows the path.
+bool HasControl(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20) return true;
+  return false;
+}
+
 // Components of a relative installer path; nothing when any of them is unsafe.
 std::optional<std::vector<std::string_view>> SafeComponents(std::string_view path) {
-  if (path.empty() || IsSeparator(path.front()) || path.find('\0') != std::string_view::npos) {
+  if (path.empty() || IsSeparator(path.front()) || HasControl(path)) {
     return std::nullopt;
   }
   std::vector<std::string_view> parts;
@@ -59,7 +67,7 @@ std::optional<std::string> PlainFileName(std::string_view installerPath) {
   const std::size_t slash = installerPath.rfind('\\');
   const std::string_view name = slash == std::string_view::npos ? installerPath : installerPath.substr(slash + 1);
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
-      name.find('\0') != std::string_view::npos) {
+      HasControl(name)) {
     return std::nullopt;
   }
   return std::string(name);

@@ -88,4 +88,11 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string PrintableLine(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  return shown;
+}
+
 }  // namespace tavrix

@@ -30,6 +30,10 @@ std::string ReplaceFirst(std::string_view text, std::string_view what, std::stri
 
 // Splits text into lines at CR LF, LF or CR; a final line end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+
+// The text with each control character (below 0x20) shown as "?", for a line on a terminal
+// or in a log that an outside name must not steer.
+std::string PrintableLine(std::string_view text);
 // The lines joined, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
 

@@ -308,7 +308,8 @@ TEST_F(CliExtract, DirsSectionFoldersAreMadeInsideTheDestination) {
   test::WriteFile((package / "files/{app}/a.txt").string(), "a");
   test::WriteFile((package / "install_script.iss").string(),
                   "[Setup]\r\nAppName=Dirs\r\n\r\n[Dirs]\r\nName: \"{app}\\data\\cache\"\r\n"
-                  "Name: \"{commonappdata}\\Dirs\\\"\r\nName: \"{app}\\..\\..\\..\\escaped\"\r\n");
+                  "Name: \"{commonappdata}\\Dirs\\\"\r\nName: \"{app}\\..\\..\\..\\escaped\"\r\n"
+                  "Name: \"{app}\\red\x1b[31m\"\r\n");
   test::WriteFile((package / "package.txt").string(), "version=5.5.0\nunicode=yes\nscript=install_script.iss\nfiles=files\n");
   const fs::path installer = root_ / "dirs.exe";
   const std::string pack = kBin + "tavrix-pack '" + (package / "package.txt").string() + "' '" + installer.string() +
@@ -330,6 +331,9 @@ TEST_F(CliExtract, DirsSectionFoldersAreMadeInsideTheDestination) {
     const CliRun run = Run(args);
     EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.err;
     EXPECT_NE(run.err.find("escaped is not made"), std::string::npos) << c.name << "\n" << run.err;
+    // A control character in a folder's name is refused, and said without it.
+    EXPECT_NE(run.err.find("red?[31m is not made"), std::string::npos) << c.name << "\n" << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.name;
     EXPECT_TRUE(fs::is_directory(out / c.cache)) << c.name;
     EXPECT_EQ(fs::is_directory(out / "{commonappdata}/Dirs"), c.commonData) << c.name;
   }

@@ -57,6 +57,8 @@ TEST(ContainedPath, KeepsInstallerNamesInsideTheFolder) {
       {"{app}\\a/../../x", nullptr},
       {"{app}\\\\a", nullptr},
       {"", nullptr},
+      {"{app}\\red\x1b[31m.txt", nullptr},  // a terminal's escape in the name
+      {"{app}\\tab\there", nullptr},
   };
   for (const Case& c : cases) {
     const auto path = ContainedPath("/b/", c.path);
@@ -69,6 +71,7 @@ TEST(ContainedPath, KeepsInstallerNamesInsideTheFolder) {
   EXPECT_EQ(PlainFileName("{app}\\sub\\setup.exe"), "setup.exe");
   EXPECT_FALSE(PlainFileName("{app}\\.."));
   EXPECT_FALSE(PlainFileName("{app}\\a/b"));
+  EXPECT_FALSE(PlainFileName("{app}\\bell\a.exe"));
 }
 
 TEST(BundledSizes, FreeSpaceAndCandidateSizes) {
