@@ -46,18 +46,21 @@ void PrintJson(const SetupComponents& c, const std::string& language) {
   std::printf("}\n");
 }
 
+// The script's texts shown as lines: a control character in them never reaches the terminal.
 void PrintText(const SetupComponents& c) {
+  const auto shown = [](const std::string& text) { return PrintableLine(text); };
   std::printf("[Types]\n");
-  for (const auto& t : c.types) std::printf("%s\t%s\n", t.name.c_str(), t.description.c_str());
+  for (const auto& t : c.types) std::printf("%s\t%s\n", shown(t.name).c_str(), shown(t.description).c_str());
   std::printf("\n[Components]\n");
   for (const auto& x : c.components) {
-    std::printf("%s\t%s\ttypes: %s\n", x.name.c_str(), x.description.c_str(), Joined(x.types).c_str());
-    for (const auto& file : x.files) std::printf("  %s\n", file.c_str());
+    std::printf("%s\t%s\ttypes: %s\n", shown(x.name).c_str(), shown(x.description).c_str(),
+                shown(Joined(x.types)).c_str());
+    for (const auto& file : x.files) std::printf("  %s\n", shown(file).c_str());
   }
   std::printf("\n[Tasks]\n");
   for (const auto& t : c.tasks)
-    std::printf("%s\t%s%s%s\n", t.name.c_str(), t.description.c_str(), t.components.empty() ? "" : "\tcomponents: ",
-                Joined(t.components).c_str());
+    std::printf("%s\t%s%s%s\n", shown(t.name).c_str(), shown(t.description).c_str(),
+                t.components.empty() ? "" : "\tcomponents: ", shown(Joined(t.components)).c_str());
 }
 
 // The language the texts are read in: the one asked for, else the installer's first.

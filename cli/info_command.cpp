@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/installer_facts.h"
 #include "cli/json_text.h"
+#include "core/ascii_text.h"
 #include "properties/signature_check.h"
 #include "script/script_loader.h"
 #include "script/script_text.h"
@@ -29,16 +30,18 @@ void PrintText(const InfoFacts& f, const std::string& installer) {
   const InstallerFacts& i = f.installer;
   std::printf("Installer: %s\n", installer.c_str());
   std::printf("Inno Setup: %s%s\n", i.version.c_str(), i.unicode ? " (Unicode)" : "");
-  std::printf("Application: %s\n", i.application.c_str());
+  // The script's texts as lines: a control character in them never reaches the terminal.
+  std::printf("Application: %s\n", PrintableLine(i.application).c_str());
   std::string languages;
   for (const auto& l : f.languages) languages += (languages.empty() ? "" : ", ") + l;
-  std::printf("Languages: %s\n", languages.c_str());
+  std::printf("Languages: %s\n", PrintableLine(languages).c_str());
   std::printf("Sections: [Code] %s, [Registry] %s, [INI] %s\n", f.code ? "yes" : "no", f.registry ? "yes" : "no",
               f.ini ? "yes" : "no");
   std::printf("Files: %ju\n", static_cast<std::uintmax_t>(i.fileCount));
   std::printf("Encrypted files: %s\n", i.details.encryptedFiles.c_str());
   for (std::size_t n = 0; n < f.properties.lines.size(); ++n)
-    if (n != kPropertiesFilesLine && !f.properties.lines[n].empty()) std::printf("%s\n", f.properties.lines[n].c_str());
+    if (n != kPropertiesFilesLine && !f.properties.lines[n].empty())
+      std::printf("%s\n", PrintableLine(f.properties.lines[n]).c_str());
   if (!f.signature.empty()) std::printf("Signature: %s\n", f.signature.c_str());
 }
 

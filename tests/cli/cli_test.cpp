@@ -238,6 +238,28 @@ TEST_F(Cli, RegistryAndIniReadAsWindowsUnlessGivenAFolder) {
 
 // The list of an installer with encrypted files carries the detection's marks, on exactly
 // the files the installer encrypts.
+// The script's texts an installer supplies reach a terminal without their control
+// characters: an escape in a component's description or the application's name is shown as "?".
+TEST_F(Cli, TextsFromTheScriptReachTheTerminalWithoutControlCharacters) {
+  const fs::path package = root_ / "package";
+  tavrix::test::WriteFile(package / "files/{app}/a.txt", "a");
+  tavrix::test::WriteFile(package / "install_script.iss",
+                          "[Setup]\r\nAppName=Red\x1b[31mApp\r\nAppVersion=1\r\n\r\n"
+                          "[Components]\r\nName: \"main\"; Description: \"Main\x1b]0;title\x07 files\"\r\n");
+  tavrix::test::WriteFile(package / "package.txt",
+                          "version=5.5.0\nunicode=yes\nscript=install_script.iss\nfiles=files\n");
+  const fs::path installer = root_ / "texts.exe";
+  const std::string pack = kBin + "tavrix-pack '" + (package / "package.txt").string() + "' '" + installer.string() +
+                           "' > /dev/null";
+  ASSERT_EQ(std::system(pack.c_str()), 0);
+  for (const char* command : {"components", "info"}) {
+    const CliRun run = Run({command, installer.string()});
+    EXPECT_EQ(run.exitCode, 0) << command << "\n" << run.err;
+    EXPECT_EQ(run.out.find_first_of("\x1b\x07"), std::string::npos) << command << "\n" << run.out;
+  }
+  EXPECT_NE(Run({"components", installer.string()}).out.find("Main?]0;title? files"), std::string::npos);
+}
+
 TEST_F(Cli, ListMarksTheEncryptedFiles) {
   const std::string encrypted = std::string(TAVRIX_SAMPLES_DIR) + "/encrypted.exe";
   const CliRun run = Run({"list", encrypted});
